@@ -1,0 +1,212 @@
+#include "common/LocalFileSystem.h"
+
+#include "common/NativePath.h"
+
+#include <cstdio>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quorlin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::FILE* OpenFile(const fs::path& path, const char* mode)
+{
+#ifdef _WIN32
+    std::wstring wideMode(mode, mode + std::char_traits<char>::length(mode));
+    return _wfopen(path.c_str(), wideMode.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+bool IsOpenFolder(std::FILE* file)
+{
+#ifdef _WIN32
+    (void)file;
+    return false;  // Windows refuses to open a folder as a file
+#else
+    struct stat info {};
+    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+#endif
+}
+
+bool SyncToDisk(std::FILE* file)
+{
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+std::optional<std::uint64_t> OpenFileSize(std::FILE* file)
+{
+#ifdef _WIN32
+    struct _stat64 info {};
+    if (_fstat64(_fileno(file), &info) != 0)
+        return std::nullopt;
+#else
+    struct stat info {};
+    if (fstat(fileno(file), &info) != 0)
+        return std::nullopt;
+#endif
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+class LocalInputFile final : public InputFile {
+public:
+    explicit LocalInputFile(std::FILE* file) : m_file(file), m_size(OpenFileSize(file)) {}
+    ~LocalInputFile() override { std::fclose(m_file); }
+    LocalInputFile(const LocalInputFile&) = delete;
+    LocalInputFile& operator=(const LocalInputFile&) = delete;
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override
+    {
+        const std::size_t count = std::fread(buffer, 1, size, m_file);
+        if (count == 0 && std::ferror(m_file))
+            return -1;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+    std::optional<std::uint64_t> Size() override { return m_size; }
+
+private:
+    std::FILE* m_file;
+    std::optional<std::uint64_t> m_size;
+};
+
+class LocalOutputFile final : public OutputFile {
+public:
+    LocalOutputFile(std::FILE* file, fs::path temporary, fs::path target)
+        : m_file(file), m_temporary(std::move(temporary)), m_target(std::move(target))
+    {
+    }
+    ~LocalOutputFile() override
+    {
+        if (m_file)
+            std::fclose(m_file);
+        if (!m_committed) {
+            std::error_code ignored;
+            fs::remove(m_temporary, ignored);
+        }
+    }
+    LocalOutputFile(const LocalOutputFile&) = delete;
+    LocalOutputFile& operator=(const LocalOutputFile&) = delete;
+
+    bool Write(std::string_view bytes) override
+    {
+        if (!m_file || m_failed)
+            return false;
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+            m_failed = true;
+        return !m_failed;
+    }
+
+    bool Commit() override
+    {
+        if (!m_file || m_failed)
+            return false;
+        bool ok = std::fflush(m_file) == 0 && SyncToDisk(m_file);
+        ok = std::fclose(m_file) == 0 && ok;
+        m_file = nullptr;
+        if (!ok)
+            return false;
+        std::error_code error;
+        fs::rename(m_temporary, m_target, error);
+        m_committed = !error;
+        return m_committed;
+    }
+
+private:
+    std::FILE* m_file;
+    fs::path m_temporary;
+    fs::path m_target;
+    bool m_failed = false;
+    bool m_committed = false;
+};
+
+// A name beside the target that no reader takes for the target's kind of file: hidden, and
+// ending in ".tmp" rather than in the target's extension.
+fs::path TemporaryNameFor(const fs::path& target, std::mt19937& random)
+{
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
+    fs::path name = target.filename();
+    name = fs::path(".") += name;
+    name += suffix;
+    return target.parent_path() / name;
+}
+
+}  // namespace
+
+bool LocalFileSystem::IsFolder(const std::string& path)
+{
+    std::error_code error;
+    return fs::is_directory(NativePath(path), error);
+}
+
+std::unique_ptr<InputFile> LocalFileSystem::OpenInput(const std::string& path, OpenMode mode)
+{
+    std::FILE* file = OpenFile(NativePath(path), mode == OpenMode::ReadUpdate ? "r+b" : "rb");
+    if (!file)
+        return nullptr;
+    if (IsOpenFolder(file)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    // The callers read in large pieces or buffer themselves; a second buffer would only copy.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return std::make_unique<LocalInputFile>(file);
+}
+
+std::unique_ptr<OutputFile> LocalFileSystem::CreateOutput(const std::string& target)
+{
+    const fs::path targetPath = NativePath(target);
+    std::error_code error;
+    if (targetPath.filename().empty() || fs::is_directory(targetPath, error))
+        return nullptr;
+
+    std::mt19937 random(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path temporary = TemporaryNameFor(targetPath, random);
+        // "x": never open a file that exists already, whoever made it.
+        if (std::FILE* file = OpenFile(temporary, "wbx"))
+            return std::make_unique<LocalOutputFile>(file, std::move(temporary), targetPath);
+        if (!fs::exists(temporary, error))
+            return nullptr;  // not a name clash: the folder cannot take the file
+    }
+    return nullptr;
+}
+
+std::optional<std::vector<std::string>> LocalFileSystem::ListFolder(const std::string& folder)
+{
+    std::error_code error;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : NativePath(folder), error);
+    if (error)
+        return std::nullopt;
+    std::vector<std::string> names;
+    while (it != fs::directory_iterator()) {
+        names.push_back(Utf8Path(it->path().filename()));
+        if (it.increment(error); error)
+            return std::nullopt;
+    }
+    return names;
+}
+
+FileSystem& FileSystem::Local()
+{
+    static LocalFileSystem instance;
+    return instance;
+}
+
+}  // namespace quorlin

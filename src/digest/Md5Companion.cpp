@@ -1,0 +1,39 @@
+#include "digest/Md5Companion.h"
+
+#include "digest/TCMD5.h"
+
+namespace quorlin {
+
+std::string Md5CompanionPath(std::string_view path, PathStyle style)
+{
+    for (std::size_t i = path.size(); i-- > 0;) {
+        if (IsPathSeparator(path[i], style))
+            break;
+        if (path[i] == '.')
+            return std::string(path.substr(0, i)) + ".md5";
+    }
+    return std::string(path) + ".md5";
+}
+
+bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem)
+{
+    const std::string caption(Md5Messages::kCaption);
+    TCMD5 md5;
+    if (!md5.HashFile(path, fileSystem)) {
+        messages.ShowCaptionedMessage(caption, "Can't calculate MD5 from file '" + path + "'",
+                                      MessageIcon::Error);
+        return false;
+    }
+    const std::string companion = Md5CompanionPath(path);
+    bool written = false;
+    if (const std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(companion))
+        written = file->Write(md5.GetDigest()) && file->Commit();
+    if (!written) {
+        messages.ShowCaptionedMessage(caption, "Can't create MD5 file '" + companion + "'",
+                                      MessageIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quorlin

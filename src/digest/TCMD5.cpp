@@ -1,0 +1,67 @@
+#include "digest/TCMD5.h"
+
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/md5.h>
+
+#include <array>
+#include <memory>
+
+namespace quorlin {
+namespace {
+
+constexpr std::size_t kPieceSize = 1 << 20;
+
+std::string HexDigest(CryptoPP::HashTransformation& hash)
+{
+    std::array<CryptoPP::byte, CryptoPP::Weak1::MD5::DIGESTSIZE> digest{};
+    hash.Final(digest.data());
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * digest.size());
+    for (const CryptoPP::byte b : digest) {
+        text += kHex[b >> 4];
+        text += kHex[b & 0xF];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string TCMD5::HashData(const void* data, std::size_t length)
+{
+    CryptoPP::Weak1::MD5 md5;
+    CryptoPP::HashTransformation& hash = md5;
+    hash.Update(static_cast<const CryptoPP::byte*>(data), length);
+    m_Digest = HexDigest(hash);
+    return m_Digest;
+}
+
+bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem)
+{
+    const std::unique_ptr<InputFile> file = fileSystem.OpenInput(path, OpenMode::ReadUpdate);
+    if (!file)
+        return false;
+    const std::optional<std::uint64_t> size = file->Size();
+
+    // In pieces, so that memory stays the same for files of any size.
+    const auto piece = std::make_unique_for_overwrite<char[]>(kPieceSize);
+    CryptoPP::Weak1::MD5 md5;
+    CryptoPP::HashTransformation& hash = md5;
+    std::uint64_t total = 0;
+    for (;;) {
+        const std::ptrdiff_t count = file->Read(piece.get(), kPieceSize);
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        hash.Update(reinterpret_cast<const CryptoPP::byte*>(piece.get()), static_cast<std::size_t>(count));
+        total += static_cast<std::uint64_t>(count);
+    }
+    // A file that shrank or grew while it was read is not the file whose digest we would report.
+    if (!size || total != *size)
+        return false;
+    m_Digest = HexDigest(hash);
+    return true;
+}
+
+}  // namespace quorlin

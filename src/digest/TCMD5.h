@@ -1,0 +1,30 @@
+#pragma once
+
+#include "common/FileSystem.h"
+
+#include <cstddef>
+#include <string>
+
+namespace quorlin {
+
+// MD5 digests as 32 lower-case hexadecimal digits. Every hashing starts afresh; nothing of one
+// survives into the next but the digest text.
+class TCMD5 {
+public:
+    TCMD5() = default;
+    virtual ~TCMD5() = default;
+
+    // Hashes the file's bytes. The file is opened for reading and update, so a file that may not
+    // be written is refused. False, with the digest unchanged, when the file cannot be opened,
+    // a read fails, or fewer or more bytes arrive than the file held when it was opened.
+    bool HashFile(const std::string& path, FileSystem& fileSystem = FileSystem::Local());
+
+    std::string HashData(const void* data, std::size_t length);
+
+    std::string GetDigest() const { return m_Digest; }
+
+private:
+    std::string m_Digest;
+};
+
+}  // namespace quorlin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/MessageSink.h"
+#include "schedule/LocalTime.h"
+
+#include <string>
+
+namespace quorlin {
+
+// What the generation run needs of the window that started it.
+class GenerationHost : public MessageSink {
+public:
+    // Moves the keyboard focus to the control with that number.
+    virtual void FocusField(int control) = 0;
+
+    // Wait cursor around each day's writing.
+    virtual void BeginWait() = 0;
+    virtual void EndWait() = 0;
+
+    // Shows the day in the first-date field, rebuilds the schedule file name from it and returns
+    // the new full path of the schedule file.
+    virtual std::string ShowDay(Instant day) = 0;
+
+    // Writes the MD5 companion of the file; false after its own message has been shown.
+    virtual bool FillMd5(const std::string& path) = 0;
+
+    // Told after each day whose schedule and companion are both written, so that a front end can
+    // show progress or list the files.
+    virtual void DayWritten(const std::string& path, int dayNumber, int dayCount)
+    {
+        (void)path, (void)dayNumber, (void)dayCount;
+    }
+};
+
+}  // namespace quorlin

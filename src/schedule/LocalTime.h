@@ -1,0 +1,62 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+namespace quorlin {
+
+// A point in time: seconds since 1970-01-01 00:00:00 UTC.
+using Instant = std::int64_t;
+
+inline constexpr Instant kSecondsPerDay = 86400;
+
+struct CalendarDate {
+    int year = 1970;
+    int month = 1;  // 1 to 12
+    int day = 1;    // 1 to 31
+    friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
+};
+
+struct TimeOfDay {
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    friend auto operator<=>(const TimeOfDay&, const TimeOfDay&) = default;
+};
+
+struct LocalDateTime {
+    CalendarDate date;
+    TimeOfDay time;
+    friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+};
+
+// Local calendar fields by the machine's time-zone rules, summer time included.
+LocalDateTime ToLocalDateTime(Instant instant);
+
+// The instant of a local date and time; the local rules decide whether summer time applies.
+Instant ToInstant(const CalendarDate& date, const TimeOfDay& time);
+
+// Day counts of the proleptic Gregorian calendar, day 0 being 1970-01-01.
+std::int64_t DaysFromCivil(const CalendarDate& date);
+CalendarDate CivilFromDays(std::int64_t days);
+CalendarDate AddDays(const CalendarDate& date, std::int64_t days);
+
+Instant CurrentInstant();
+
+// The machine's standard-time offset from UTC in seconds east, never the summer-time one.
+std::int32_t LocalStandardOffset();
+
+// ToLocalDateTime for runs of nearby instants, as a schedule day asks for: it remembers the
+// offset to UTC over the hour around the last instant it had to look up, and converts inside it
+// by arithmetic. Results are the same as ToLocalDateTime's.
+class LocalTimeCache {
+public:
+    LocalDateTime Convert(Instant instant);
+
+private:
+    Instant m_from = 0;
+    Instant m_until = 0;  // the offset holds for m_from <= t < m_until
+    std::int64_t m_offset = 0;
+};
+
+}  // namespace quorlin

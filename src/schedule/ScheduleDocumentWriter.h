@@ -1,0 +1,61 @@
+#pragma once
+
+#include "adlist/AdEntry.h"
+#include "common/ByteSink.h"
+#include "schedule/LocalTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorlin {
+
+struct ScheduleDocumentParams {
+    std::string_view zoneId;
+    std::string_view networkName;
+    std::string_view zoneSuffix;  // appended to every date-time; never shifts a time
+    Instant dayStart = 0;
+    Instant dayEnd = 0;           // avails start strictly before it
+    std::int32_t period = 3600;   // seconds between avail starts, at least 1
+    std::int32_t spotBudget = 0;  // seconds of spots one avail may hold
+    std::span<const AdEntry> ads;
+    std::optional<std::size_t> startIndex;  // the row the first avail starts with; none is 0
+};
+
+// Writes one broadcast day as an SCTE 118-3 schedule document: UTF-8 without byte-order mark,
+// CR LF line ends, no line end after the closing tag. Every attribute value is escaped, so the
+// document is well-formed XML whatever the names hold. The text goes to the sink in large pieces;
+// false as soon as the sink fails, and the document is then incomplete.
+class ScheduleDocumentWriter {
+public:
+    ScheduleDocumentWriter(ByteSink& sink, const ScheduleDocumentParams& params);
+
+    bool WriteScheduleDocument();
+
+private:
+    bool WriteAvailWindow(std::int64_t availNum, Instant availStart, std::size_t first,
+                          std::int64_t& trafficId);
+    bool FlushIfFull();
+    bool Flush();
+
+    ByteSink& m_sink;
+    const ScheduleDocumentParams& m_params;
+    std::string m_buffer;
+    LocalTimeCache m_clock;
+    std::string m_windowDuration;
+    std::string m_previousAvailStart;  // the next window starts where this avail started
+    std::string m_currentAvailStart;
+    std::vector<std::string> m_spotHeads;  // each ad's Spot line up to its positionInAvail value
+};
+
+bool WriteScheduleDocument(ByteSink& sink, const ScheduleDocumentParams& params);
+
+// Appends text as the value of a double-quoted attribute: the five XML special characters become
+// entities, TAB, CR and LF character references (so attribute normalisation keeps them), and
+// anything XML 1.0 cannot carry, malformed UTF-8 included, becomes U+FFFD.
+void AppendXmlAttributeValue(std::string& out, std::string_view text);
+
+}  // namespace quorlin

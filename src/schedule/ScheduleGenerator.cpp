@@ -1,0 +1,114 @@
+#include "schedule/ScheduleGenerator.h"
+
+#include "common/ControlId.h"
+#include "common/LeadingInteger.h"
+#include "schedule/NetworkName.h"
+#include "schedule/ScheduleDocumentWriter.h"
+#include "schedule/TimeZoneTable.h"
+
+#include <algorithm>
+
+namespace quorlin {
+namespace {
+
+constexpr std::int32_t kMinimumSeconds = 10;
+
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+void Refuse(GenerationHost& host, std::string_view message, int control)
+{
+    host.ShowMessage(std::string(message));
+    host.FocusField(control);
+}
+
+}  // namespace
+
+bool IsValidZoneId(std::string_view text)
+{
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), IsHexDigit);
+}
+
+DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const TimeOfDay& to)
+{
+    DayFrame frame{ToInstant(date, from), ToInstant(date, to)};
+    if (frame.end < frame.start)
+        frame.end = ToInstant(AddDays(date, 1), to);
+    return frame;
+}
+
+void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings,
+                       GenerationHost& host, FileSystem& fileSystem)
+{
+    using namespace GenerationMessages;
+
+    if (!IsValidZoneId(request.zoneId))
+        return Refuse(host, kBadZoneId, kZoneIdEdit);
+
+    const std::int32_t period = LeadingInteger(request.periodText);
+    if (period < kMinimumSeconds)
+        return Refuse(host, kBadPeriod, kPeriodEdit);
+    settings.Period = period;
+
+    const std::int32_t spotBudget = LeadingInteger(request.spotBudgetText);
+    if (spotBudget < kMinimumSeconds)
+        return Refuse(host, kBadSpotBudget, kSpotEdit);
+    settings.SpotDuration = spotBudget;
+
+    // A row outside the table (a stored index from elsewhere) has no label: no document is
+    // written with a suffix made up for it.
+    if (!IsTimeZoneRow(request.zoneIndex))
+        return Refuse(host, kNoTimeZone, kTimeZoneList);
+    const std::string_view zoneSuffix = TimeZoneTable[request.zoneIndex].label;
+    settings.TimeOffsetIndex = request.zoneIndex;
+    settings.DayOffset = request.dayOffset;
+
+    // Every day after the first begins at dayOffset:00:00 on the local clock of its own date.
+    const TimeOfDay laterStart{request.dayOffset, 0, 0};
+    DayFrame day = MakeDayFrame(request.firstDate, request.fromTime, request.toTime);
+    const Instant firstStart = day.start;
+    const std::int64_t dayCount =
+        std::max<std::int64_t>(0, DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1);
+
+    ScheduleDocumentParams document;
+    document.zoneId = request.zoneId;
+    document.networkName = NetworkName;
+    document.zoneSuffix = zoneSuffix;
+    document.period = period;
+    document.spotBudget = spotBudget;
+    document.ads = request.ads;
+    document.startIndex = request.startIndex;
+
+    std::string path = request.firstPath;
+    CalendarDate date = request.firstDate;
+    for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
+        std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(path);
+        if (!file)
+            return Refuse(host, kCannotCreate, kScheduleEdit);
+
+        document.dayStart = day.start;
+        document.dayEnd = day.end;
+        host.BeginWait();
+        const bool written = WriteScheduleDocument(*file, document) && file->Commit();
+        host.EndWait();
+        if (!written) {
+            file.reset();  // the temporary file goes before the user hears of it
+            return Refuse(host, kCannotWrite, kScheduleEdit);
+        }
+        if (!host.FillMd5(path)) {
+            host.FocusField(kScheduleEdit);
+            return;
+        }
+        host.DayWritten(path, static_cast<int>(dayNumber), static_cast<int>(dayCount));
+
+        date = AddDays(date, 1);
+        day = MakeDayFrame(date, laterStart, request.toTime);
+        path = host.ShowDay(day.start);
+    }
+    host.ShowDay(firstStart);
+    host.ShowMessage(std::string(kAllDone));
+}
+
+}  // namespace quorlin

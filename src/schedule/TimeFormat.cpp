@@ -1,0 +1,77 @@
+#include "schedule/TimeFormat.h"
+
+#include <charconv>
+
+namespace quorlin {
+
+void AppendPadded(std::string& out, std::int64_t value, int width)
+{
+    char digits[24];
+    const bool negative = value < 0;
+    // Through unsigned, so that the lowest value has a magnitude too.
+    const std::uint64_t magnitude =
+        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    const auto end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+    const int length = static_cast<int>(end - digits);
+    if (negative)
+        out += '-';
+    const int zeros = width - length - (negative ? 1 : 0);
+    if (zeros > 0)
+        out.append(static_cast<std::size_t>(zeros), '0');
+    out.append(digits, end);
+}
+
+void AppendIsoDateTime(std::string& out, const LocalDateTime& local, std::string_view suffix)
+{
+    AppendPadded(out, local.date.year, 4);
+    out += '-';
+    AppendPadded(out, local.date.month, 2);
+    out += '-';
+    AppendPadded(out, local.date.day, 2);
+    out += 'T';
+    AppendPadded(out, local.time.hour, 2);
+    out += ':';
+    AppendPadded(out, local.time.minute, 2);
+    out += ':';
+    AppendPadded(out, local.time.second, 2);
+    out += suffix;
+}
+
+void AppendBroadcastDate(std::string& out, const CalendarDate& date)
+{
+    AppendPadded(out, date.year, 4);
+    AppendPadded(out, date.month, 2);
+    AppendPadded(out, date.day, 2);
+}
+
+void AppendDuration(std::string& out, std::int64_t s)
+{
+    // Divisions truncate toward zero, so negative counts give negative fields.
+    AppendPadded(out, s / 3600 - (s / 86400) * 24, 2);
+    AppendPadded(out, s / 60 - (s / 3600) * 60, 2);
+    AppendPadded(out, s - (s / 60) * 60, 2);
+    out += "00";
+}
+
+std::string FormatIsoDateTime(Instant instant, std::string_view suffix)
+{
+    std::string text;
+    AppendIsoDateTime(text, ToLocalDateTime(instant), suffix);
+    return text;
+}
+
+std::string FormatBroadcastDate(Instant instant)
+{
+    std::string text;
+    AppendBroadcastDate(text, ToLocalDateTime(instant).date);
+    return text;
+}
+
+std::string FormatDuration(std::int64_t seconds)
+{
+    std::string text;
+    AppendDuration(text, seconds);
+    return text;
+}
+
+}  // namespace quorlin

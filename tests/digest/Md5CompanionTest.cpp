@@ -1,0 +1,192 @@
+#include "digest/Md5Companion.h"
+#include "digest/TCMD5.h"
+
+#include "support/FaultyFileSystem.h"
+#include "support/RecordingMessages.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <cstdio>
+#include <memory>
+
+namespace quorlin {
+namespace {
+
+using test::ReadFile;
+using test::RecordingMessages;
+using test::ShownMessage;
+using test::TempDir;
+
+TEST(TCMD5Test, MatchesTheReferenceVectors)
+{
+    const std::pair<const char*, const char*> vectors[] = {
+        {"", "d41d8cd98f00b204e9800998ecf8427e"},
+        {"a", "0cc175b9c0f1b6a831c399e269772661"},
+        {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {"message digest", "f96b697d7cb7938d525a2f31aaf161d0"},
+        {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "57edf4a22be3c955ac49da2e2107b67a"},
+    };
+    for (const auto& [input, digest] : vectors) {
+        TCMD5 md5;
+        EXPECT_EQ(md5.HashData(input, std::strlen(input)), digest) << input;
+        EXPECT_EQ(md5.GetDigest(), digest);
+    }
+}
+
+std::string Md5sumOf(const std::string& path)
+{
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("md5sum '" + path + "'").c_str(), "r"), pclose);
+    std::array<char, 33> digest{};
+    if (!pipe || std::fread(digest.data(), 1, 32, pipe.get()) != 32)
+        return "md5sum failed";
+    return digest.data();
+}
+
+TEST(TCMD5Test, HashesAFileOfSeveralPiecesAsMd5sumDoes)
+{
+    TempDir dir;
+    std::string bytes(3 * (1 << 20) + 12345, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 131 % 251);
+    const std::string path = dir.Write("movie.ts", bytes);
+    TCMD5 md5;
+    ASSERT_TRUE(md5.HashFile(path));
+    EXPECT_EQ(md5.GetDigest(), Md5sumOf(path));
+}
+
+TEST(TCMD5Test, LeavesTheDigestWhenTheFileCannotBeRead)
+{
+    TempDir dir;
+    const std::string path = dir.Write("movie.ts", std::string(5 << 20, 'x'));
+    TCMD5 md5;
+    md5.HashData("abc", 3);
+
+    EXPECT_FALSE(md5.HashFile(dir / "missing.ts"));
+    EXPECT_FALSE(md5.HashFile(dir.MakeFolder("folder.ts")));
+    test::FaultyFileSystem disk;  // the medium fails two megabytes in
+    disk.readFault = test::FaultyFileSystem::Fault{"movie.ts", 2 << 20};
+    EXPECT_FALSE(md5.HashFile(path, disk));
+    EXPECT_EQ(md5.GetDigest(), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+// A file that shrinks while it is read (still being copied, or cut short by another program)
+// gives fewer bytes than it held: that is no digest of the file.
+TEST(TCMD5Test, RefusesAFileThatChangesSizeWhileRead)
+{
+    class ShrinkingInput : public InputFile {
+    public:
+        std::ptrdiff_t Read(char* buffer, std::size_t size) override
+        {
+            if (m_done)
+                return 0;
+            m_done = true;
+            std::fill_n(buffer, std::min<std::size_t>(size, 100), 'x');
+            return 100;
+        }
+        std::optional<std::uint64_t> Size() override { return 200; }
+
+    private:
+        bool m_done = false;
+    };
+    class ShrinkingDisk : public test::FaultyFileSystem {
+    public:
+        std::unique_ptr<InputFile> OpenInput(const std::string&, OpenMode) override
+        {
+            return std::make_unique<ShrinkingInput>();
+        }
+    } disk;
+    TCMD5 md5;
+    EXPECT_FALSE(md5.HashFile("any.ts", disk));
+}
+
+struct CompanionCase {
+    const char* path;
+    PathStyle style;
+    const char* companion;
+};
+
+void PrintTo(const CompanionCase& c, std::ostream* os) { *os << c.path; }
+
+class Md5CompanionPathTest : public testing::TestWithParam<CompanionCase> {};
+
+TEST_P(Md5CompanionPathTest, ReplacesTheExtensionOfTheName)
+{
+    EXPECT_EQ(Md5CompanionPath(GetParam().path, GetParam().style), GetParam().companion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Md5CompanionPathTest,
+    testing::Values(CompanionCase{R"(D:\ads\spot1.ts)", PathStyle::Windows, R"(D:\ads\spot1.md5)"},
+                    CompanionCase{R"(D:\ads\spot1)", PathStyle::Windows, R"(D:\ads\spot1.md5)"},
+                    CompanionCase{R"(D:\a.b\spot1)", PathStyle::Windows, R"(D:\a.b\spot1.md5)"},
+                    CompanionCase{"a.part1.ts", PathStyle::Windows, "a.part1.md5"},
+                    CompanionCase{"/srv/ads/spot1.ts", PathStyle::Posix, "/srv/ads/spot1.md5"},
+                    CompanionCase{"/srv/a.b/spot1", PathStyle::Posix, "/srv/a.b/spot1.md5"},
+                    CompanionCase{"/srv/ads/x\\y.ts", PathStyle::Posix, "/srv/ads/x\\y.md5"}));
+
+TEST(FillMd5Test, WritesExactlyTheDigestBesideTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.Write("spot1.ts", "abc");
+    dir.Write("spot1.md5", "an older, longer companion that must go entirely");
+    RecordingMessages messages;
+    ASSERT_TRUE(FillMd5(path, messages));
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(ReadFile(dir / "spot1.md5"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"spot1.md5", "spot1.ts"}));
+}
+
+TEST(FillMd5Test, FilesDifferingOnlyInExtensionShareOneCompanion)
+{
+    TempDir dir;
+    RecordingMessages messages;
+    ASSERT_TRUE(FillMd5(dir.Write("spot.ts", "abc"), messages));
+    ASSERT_TRUE(FillMd5(dir.Write("spot.mpg", ""), messages));
+    EXPECT_EQ(ReadFile(dir / "spot.md5"), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(FillMd5Test, ReportsAFileThatCannotBeHashed)
+{
+    TempDir dir;
+    RecordingMessages messages;
+    EXPECT_FALSE(FillMd5(dir / "missing.ts", messages));
+    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Fill MD5", "Can't calculate MD5 from file '" +
+                                                                           (dir / "missing.ts") + "'",
+                                                          MessageIcon::Error}}));
+    EXPECT_FALSE(test::Exists(dir / "missing.md5"));
+}
+
+TEST(FillMd5Test, ReportsACompanionThatCannotBeCreatedAndLeavesTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.Write("spot1.ts", "abc");
+    dir.MakeFolder("spot1.md5");
+    RecordingMessages messages;
+    EXPECT_FALSE(FillMd5(path, messages));
+    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Fill MD5", "Can't create MD5 file '" +
+                                                                           (dir / "spot1.md5") + "'",
+                                                          MessageIcon::Error}}));
+    EXPECT_EQ(ReadFile(path), "abc");
+}
+
+TEST(FillMd5Test, AFailedCompanionWriteKeepsTheOlderCompanion)
+{
+    TempDir dir;
+    const std::string path = dir.Write("spot1.ts", "abc");
+    dir.Write("spot1.md5", "0cc175b9c0f1b6a831c399e269772661");
+    test::FaultyFileSystem disk;
+    disk.writeFault = test::FaultyFileSystem::Fault{"spot1.md5", 10};
+    RecordingMessages messages;
+    EXPECT_FALSE(FillMd5(path, messages, disk));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
+    EXPECT_EQ(ReadFile(dir / "spot1.md5"), "0cc175b9c0f1b6a831c399e269772661");
+    EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"spot1.md5", "spot1.ts"}));
+}
+
+}  // namespace
+}  // namespace quorlin

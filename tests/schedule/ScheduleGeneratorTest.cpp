@@ -1,0 +1,331 @@
+#include "schedule/ScheduleGenerator.h"
+
+#include "common/ControlId.h"
+#include "digest/TCMD5.h"
+#include "schedule/ScheduleFileName.h"
+#include "schedule/TimeFormat.h"
+#include "schedule/TimeZoneTable.h"
+#include "support/FakeGenerationHost.h"
+#include "support/FaultyFileSystem.h"
+#include "support/TempDir.h"
+#include "support/TimeZoneScope.h"
+
+#include <gtest/gtest.h>
+
+namespace quorlin {
+namespace {
+
+using namespace GenerationMessages;
+using test::FakeGenerationHost;
+using test::ReadFile;
+using test::TempDir;
+using test::TimeZoneScope;
+
+class ScheduleGeneratorTest : public testing::Test {
+protected:
+    ScheduleGeneratorTest()
+    {
+        request.zoneId = "0295";
+        request.periodText = "3600";
+        request.spotBudgetText = "60";
+        request.firstDate = {2017, 12, 5};
+        request.lastDate = {2017, 12, 5};
+        request.fromTime = {6, 0, 0};
+        request.toTime = {5, 59, 59};
+        request.zoneIndex = 17;  // +03:00
+        request.dayOffset = 6;
+        request.ads = {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}};
+        request.firstPath = PathOf(request.firstDate);
+        settings.Period = 10;
+        settings.SpotDuration = 10;
+        settings.TimeOffsetIndex = -1;
+        settings.DayOffset = 0;
+    }
+
+    std::string PathOf(const CalendarDate& date) const
+    {
+        return BuildScheduleFileName(m_dir / "x.sch", date, "0295", "VORN", 1);
+    }
+
+    FakeGenerationHost Run(FileSystem& fileSystem = FileSystem::Local())
+    {
+        FakeGenerationHost host(request.firstPath, request.zoneId, 1, fileSystem);
+        GenerateSchedules(request, settings, host, fileSystem);
+        EXPECT_EQ(host.waitDepth, 0);  // every wait cursor is taken back
+        return host;
+    }
+
+    std::vector<std::string> Files() const { return test::ListNames(m_dir.Path()); }
+
+    TimeZoneScope m_zone{"Europe/Moscow"};
+    TempDir m_dir;
+    GenerationRequest request;
+    ScheduleSettings settings;
+};
+
+struct RefusalCase {
+    const char* zoneId;
+    const char* period;
+    const char* spot;
+    std::string_view message;
+    int focus;
+    std::int32_t storedPeriod;  // 10 when the period was never accepted
+    std::int32_t storedSpot;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << '"' << c.zoneId << "\" \"" << c.period << "\" \"" << c.spot << '"';
+}
+
+class RefusalTest : public ScheduleGeneratorTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, ShowsTheFirstFailureAndWritesNothing)
+{
+    const RefusalCase& c = GetParam();
+    request.zoneId = c.zoneId;
+    request.periodText = c.period;
+    request.spotBudgetText = c.spot;
+    const FakeGenerationHost host = Run();
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(c.message)});
+    EXPECT_EQ(host.focus, std::vector<int>{c.focus});
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(settings.Period, c.storedPeriod);
+    EXPECT_EQ(settings.SpotDuration, c.storedSpot);
+    EXPECT_EQ(settings.TimeOffsetIndex, -1);
+    EXPECT_EQ(settings.DayOffset, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusalTest,
+    testing::Values(
+        RefusalCase{"02g5", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
+        RefusalCase{"029", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
+        RefusalCase{"02955", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
+        // The zone ID is checked first, even when the period is bad too.
+        RefusalCase{"", "5", "5", kBadZoneId, kZoneIdEdit, 10, 10},
+        RefusalCase{"0295", "9", "60", kBadPeriod, kPeriodEdit, 10, 10},
+        RefusalCase{"0295", "abc", "60", kBadPeriod, kPeriodEdit, 10, 10},
+        RefusalCase{"0295", "-3600", "60", kBadPeriod, kPeriodEdit, 10, 10},
+        // A refused budget leaves the newly accepted period stored.
+        RefusalCase{"0295", "12ab", "9", kBadSpotBudget, kSpotEdit, 12, 10},
+        RefusalCase{"0295", "3600", "x60", kBadSpotBudget, kSpotEdit, 3600, 10}));
+
+TEST_F(ScheduleGeneratorTest, AcceptsMixedCaseZoneIdsAndTheLowestValues)
+{
+    request.zoneId = "0a9F";
+    request.periodText = "10";
+    request.spotBudgetText = " 10 seconds";
+    request.firstPath = m_dir / "20171205-0a9F-VORN-1.sch";
+    const FakeGenerationHost host = Run();
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
+    EXPECT_NE(ReadFile(request.firstPath).find("zoneName=\"0a9F\""), std::string::npos);
+    EXPECT_EQ(settings.Period, 10);
+    EXPECT_EQ(settings.SpotDuration, 10);
+}
+
+TEST_F(ScheduleGeneratorTest, RefusesATimeZoneRowOutsideTheTable)
+{
+    request.zoneIndex = 40;
+    const FakeGenerationHost host = Run();
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kNoTimeZone)});
+    EXPECT_EQ(host.focus, std::vector<int>{kTimeZoneList});
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(settings.TimeOffsetIndex, -1);
+    EXPECT_EQ(settings.Period, 3600);  // the values checked before it stay accepted
+}
+
+TEST_F(ScheduleGeneratorTest, WritesOneDocumentAndCompanionPerDayAndStoresTheSettings)
+{
+    request.lastDate = {2017, 12, 7};
+    const FakeGenerationHost host = Run();
+
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                                 "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch",
+                                                 "20171207-0295-VORN-1.md5", "20171207-0295-VORN-1.sch"}));
+    EXPECT_EQ(ReadFile(request.firstPath), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    TCMD5 md5;
+    ASSERT_TRUE(md5.HashFile(PathOf({2017, 12, 6})));
+    EXPECT_EQ(ReadFile(m_dir / "20171206-0295-VORN-1.md5"), md5.GetDigest());
+    EXPECT_NE(ReadFile(PathOf({2017, 12, 7})).find(
+                  R"(begDateTime="2017-12-07T06:00:00+03:00" endDateTime="2017-12-08T05:59:59+03:00")"),
+              std::string::npos);
+
+    // The date field and the schedule path end on the first day again.
+    EXPECT_EQ(host.shownDate, (CalendarDate{2017, 12, 5}));
+    EXPECT_EQ(host.schedulePath, request.firstPath);
+    EXPECT_EQ(host.written, (std::vector<std::string>{request.firstPath, PathOf({2017, 12, 6}),
+                                                      PathOf({2017, 12, 7})}));
+    EXPECT_EQ(host.dayWrittenCount, 3);
+    EXPECT_EQ(host.waits, 3);
+    EXPECT_EQ(settings.Period, 3600);
+    EXPECT_EQ(settings.SpotDuration, 60);
+    EXPECT_EQ(settings.TimeOffsetIndex, 17);
+    EXPECT_EQ(settings.DayOffset, 6);
+}
+
+TEST_F(ScheduleGeneratorTest, ALastDateBeforeTheFirstWritesNothingButStillEndsWell)
+{
+    request.lastDate = {2017, 12, 4};
+    const FakeGenerationHost host = Run();
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
+    EXPECT_EQ(host.shownDate, (CalendarDate{2017, 12, 5}));
+}
+
+TEST_F(ScheduleGeneratorTest, FromEqualToToGivesDocumentsWithoutAvails)
+{
+    request.toTime = request.fromTime;
+    Run();
+    const std::string text = ReadFile(request.firstPath);
+    EXPECT_NE(text.find("<Program "), std::string::npos);
+    EXPECT_EQ(text.find("<Window"), std::string::npos);
+}
+
+TEST_F(ScheduleGeneratorTest, AFileThatCannotBeCreatedOnTheThirdDayStopsThere)
+{
+    request.lastDate = {2017, 12, 9};
+    std::filesystem::create_directory(PathOf({2017, 12, 7}));  // a folder where the file should go
+    const FakeGenerationHost host = Run();
+
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotCreate)});
+    EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                                 "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch",
+                                                 "20171207-0295-VORN-1.sch"}));
+    EXPECT_EQ(host.shownDate, (CalendarDate{2017, 12, 7}));
+    EXPECT_EQ(settings.TimeOffsetIndex, 17);
+}
+
+TEST_F(ScheduleGeneratorTest, AMissingFolderCannotTakeTheFile)
+{
+    request.firstPath = m_dir / "gone/20171205-0295-VORN-1.sch";
+    const FakeGenerationHost host = Run();
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotCreate)});
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(ScheduleGeneratorTest, AFailedWriteKeepsTheOlderFileAndWritesNoCompanion)
+{
+    request.lastDate = {2017, 12, 6};
+    m_dir.Write("20171206-0295-VORN-1.sch", "yesterday's plan");
+    test::FaultyFileSystem disk;
+    disk.writeFault = test::FaultyFileSystem::Fault{"20171206-0295-VORN-1.sch", 4096};
+    const FakeGenerationHost host = Run(disk);
+
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotWrite)});
+    EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
+    // The first day is complete; the second is the older file, untouched, with no companion and
+    // no temporary file beside it.
+    EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                                 "20171206-0295-VORN-1.sch"}));
+    EXPECT_EQ(ReadFile(PathOf({2017, 12, 6})), "yesterday's plan");
+    EXPECT_EQ(host.written, std::vector<std::string>{request.firstPath});
+}
+
+TEST_F(ScheduleGeneratorTest, AFailedRenameIsAFailedWrite)
+{
+    test::FaultyFileSystem disk;
+    disk.commitFault = "20171205-0295-VORN-1.sch";
+    const FakeGenerationHost host = Run(disk);
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotWrite)});
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(ScheduleGeneratorTest, ACompanionThatCannotBeWrittenStopsTheRun)
+{
+    request.lastDate = {2017, 12, 6};
+    std::filesystem::create_directory(m_dir / "20171205-0295-VORN-1.md5");
+    const FakeGenerationHost host = Run();
+    ASSERT_EQ(host.messages.shown.size(), 1u);
+    EXPECT_EQ(host.messages.shown[0].caption, "Fill MD5");
+    EXPECT_EQ(host.messages.shown[0].text, "Can't create MD5 file '" + (m_dir / "20171205-0295-VORN-1.md5") + "'");
+    EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
+    EXPECT_TRUE(host.written.empty());
+}
+
+TEST_F(ScheduleGeneratorTest, AFolderThatDisappearsDuringTheRunStopsItWithoutSuccess)
+{
+    request.lastDate = {2017, 12, 9};
+    test::FaultyFileSystem disk;
+    disk.beforeCreate = [&](const std::string& target) {
+        if (target == PathOf({2017, 12, 7}))
+            std::filesystem::remove_all(m_dir.Path());
+    };
+    const FakeGenerationHost host = Run(disk);
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotCreate)});
+    EXPECT_EQ(host.written.size(), 2u);
+}
+
+// Days across the changes to and from summer time, in a zone that has them.
+class SummerTimeRunTest : public ScheduleGeneratorTest {
+protected:
+    TimeZoneScope m_berlin{"Europe/Berlin"};
+
+    std::string Frame(const CalendarDate& date)
+    {
+        const std::string text = ReadFile(PathOf(date));
+        const std::size_t at = text.find("begDateTime=");
+        return text.substr(at, text.find(" schemaVersion") - at);
+    }
+    std::size_t AvailCount(const CalendarDate& date)
+    {
+        const std::string text = ReadFile(PathOf(date));
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = text.find("<Avail ", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(SummerTimeRunTest, EveryDayRunsFromTheOffsetHourToOneSecondBeforeTheNext)
+{
+    request.zoneIndex = 15;  // +01:00
+    request.firstDate = {2018, 3, 24};
+    request.lastDate = {2018, 3, 27};
+    request.firstPath = PathOf(request.firstDate);
+    Run();
+    EXPECT_EQ(Frame({2018, 3, 24}), R"(begDateTime="2018-03-24T06:00:00+01:00" endDateTime="2018-03-25T05:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 3, 25}), R"(begDateTime="2018-03-25T06:00:00+01:00" endDateTime="2018-03-26T05:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 3, 26}), R"(begDateTime="2018-03-26T06:00:00+01:00" endDateTime="2018-03-27T05:59:59+01:00")");
+    // The clock skips 02:00 to 03:00 in the night to 25 March: that broadcast day is 23 hours
+    // less one second, and the days after it keep to the offset hour with no overlap.
+    EXPECT_EQ(AvailCount({2018, 3, 24}), 23u);
+    EXPECT_EQ(AvailCount({2018, 3, 25}), 24u);
+    EXPECT_EQ(AvailCount({2018, 3, 26}), 24u);
+}
+
+TEST_F(SummerTimeRunTest, TheDayThatGainsAnHourHoldsOneMoreAvail)
+{
+    request.zoneIndex = 15;
+    request.firstDate = {2018, 10, 27};
+    request.lastDate = {2018, 10, 29};
+    request.firstPath = PathOf(request.firstDate);
+    Run();
+    EXPECT_EQ(Frame({2018, 10, 27}), R"(begDateTime="2018-10-27T06:00:00+01:00" endDateTime="2018-10-28T05:59:59+01:00")");
+    EXPECT_EQ(AvailCount({2018, 10, 27}), 25u);  // 25 hours less one second
+    EXPECT_EQ(Frame({2018, 10, 28}), R"(begDateTime="2018-10-28T06:00:00+01:00" endDateTime="2018-10-29T05:59:59+01:00")");
+    EXPECT_EQ(AvailCount({2018, 10, 28}), 24u);
+}
+
+TEST_F(SummerTimeRunTest, DayOffsetZeroAcrossTheChangeBackStillMovesOn)
+{
+    // Midnight plus 86,400 seconds is 23:00 of the same date on the day that gains an hour;
+    // aligning that to the offset hour would repeat the same day for ever.
+    request.zoneIndex = 15;
+    request.dayOffset = 0;
+    request.fromTime = {0, 0, 0};
+    request.toTime = {23, 59, 59};
+    request.firstDate = {2018, 10, 27};
+    request.lastDate = {2018, 10, 30};
+    request.firstPath = PathOf(request.firstDate);
+    const FakeGenerationHost host = Run();
+    EXPECT_EQ(host.written.size(), 4u);
+    EXPECT_EQ(Frame({2018, 10, 28}), R"(begDateTime="2018-10-28T00:00:00+01:00" endDateTime="2018-10-28T23:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 10, 29}), R"(begDateTime="2018-10-29T00:00:00+01:00" endDateTime="2018-10-29T23:59:59+01:00")");
+}
+
+}  // namespace
+}  // namespace quorlin

@@ -1,0 +1,143 @@
+#include "schedule/LocalTime.h"
+#include "schedule/TimeFormat.h"
+#include "schedule/TimeZoneTable.h"
+#include "support/TimeZoneScope.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace quorlin {
+namespace {
+
+using test::TimeZoneScope;
+
+struct NearestCase {
+    std::int32_t offset;
+    int row;
+};
+
+void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.offset; }
+
+class FindNearestTimeZoneTest : public testing::TestWithParam<NearestCase> {};
+
+TEST_P(FindNearestTimeZoneTest, PicksTheFirstNearestRowWithinAnHour)
+{
+    EXPECT_EQ(FindNearestTimeZone(GetParam().offset), GetParam().row) << GetParam().offset;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FindNearestTimeZoneTest,
+    testing::Values(NearestCase{10800, 17}, NearestCase{0, 14}, NearestCase{19800, 22},
+                    NearestCase{45900, 36}, NearestCase{-12600, 10},
+                    NearestCase{-45000, 0},  // within the hour of row 0
+                    NearestCase{55000, 0},   // no row within an hour: row 0 as well
+                    NearestCase{5400, 15},   // halfway between two rows: the first wins
+                    NearestCase{20700, 23}));
+
+TEST(TimeZoneTableTest, LabelsMatchTheirOffsets)
+{
+    ASSERT_EQ(TimeZoneTable.size(), 39u);
+    for (const TimeZoneEntry& row : TimeZoneTable) {
+        if (row.offset == 0) {
+            EXPECT_EQ(row.label, "Z");
+            continue;
+        }
+        const int magnitude = std::abs(row.offset);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%c%02d:%02d", row.offset < 0 ? '-' : '+',
+                      magnitude / 3600, magnitude / 60 % 60);
+        EXPECT_EQ(row.label, expected);
+    }
+    EXPECT_EQ(FindTimeZoneByLabel("+05:45"), 23);
+    EXPECT_EQ(FindTimeZoneByLabel("Z"), 14);
+    EXPECT_EQ(FindTimeZoneByLabel("+5:45"), std::nullopt);
+}
+
+struct DurationCase {
+    std::int64_t seconds;
+    const char* text;
+};
+
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.seconds; }
+
+class FormatDurationTest : public testing::TestWithParam<DurationCase> {};
+
+TEST_P(FormatDurationTest, DropsWholeDaysAndPadsEachField)
+{
+    EXPECT_EQ(FormatDuration(GetParam().seconds), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FormatDurationTest,
+                         testing::Values(DurationCase{30, "00003000"}, DurationCase{10800, "03000000"},
+                                         DurationCase{86400, "00000000"},
+                                         DurationCase{86399, "23595900"},
+                                         DurationCase{90061, "01010100"}, DurationCase{59, "00005900"},
+                                         DurationCase{0, "00000000"},
+                                         DurationCase{-5, "0000-500"},
+                                         DurationCase{-3661, "-1-1-100"}));
+
+TEST(FormatDateTimeTest, PadsEveryFieldAndAppendsTheSuffixUnchanged)
+{
+    TimeZoneScope utc("UTC");
+    const Instant t = ToInstant({2018, 1, 2}, {3, 4, 5});
+    EXPECT_EQ(FormatIsoDateTime(t, "Z"), "2018-01-02T03:04:05Z");
+    EXPECT_EQ(FormatIsoDateTime(t, "+03:00"), "2018-01-02T03:04:05+03:00");
+    EXPECT_EQ(FormatBroadcastDate(t), "20180102");
+}
+
+TEST(FormatDateTimeTest, UsesLocalClockTimeWhateverTheSuffix)
+{
+    TimeZoneScope berlin("Europe/Berlin");
+    const Instant noonUtc = 1530446400;  // 2018-07-01 12:00:00 UTC
+    EXPECT_EQ(FormatIsoDateTime(noonUtc, "Z"), "2018-07-01T14:00:00Z");
+}
+
+TEST(LocalStandardOffsetTest, IgnoresSummerTime)
+{
+    {
+        TimeZoneScope stJohns("America/St_Johns");
+        EXPECT_EQ(LocalStandardOffset(), -12600);
+    }
+    {
+        TimeZoneScope berlin("Europe/Berlin");
+        EXPECT_EQ(LocalStandardOffset(), 3600);
+    }
+    {
+        TimeZoneScope kathmandu("Asia/Kathmandu");
+        EXPECT_EQ(LocalStandardOffset(), 20700);
+    }
+}
+
+TEST(CalendarTest, DayCountsRoundTrip)
+{
+    EXPECT_EQ(DaysFromCivil({1970, 1, 1}), 0);
+    EXPECT_EQ(DaysFromCivil({2000, 3, 1}), 11017);
+    for (std::int64_t day = -800000; day < 800000; day += 997)
+        EXPECT_EQ(DaysFromCivil(CivilFromDays(day)), day);
+    EXPECT_EQ(AddDays({2016, 2, 28}, 1), (CalendarDate{2016, 2, 29}));
+    EXPECT_EQ(AddDays({2017, 12, 31}, 1), (CalendarDate{2018, 1, 1}));
+}
+
+// The cache must give what the C library gives, also in the hours around a change of offset.
+class LocalTimeCacheTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(LocalTimeCacheTest, AgreesWithTheLibraryAcrossOffsetChanges)
+{
+    TimeZoneScope zone(GetParam());
+    for (const int year : {2017, 2018}) {
+        LocalTimeCache cache;
+        const Instant from = ToInstant({year, 1, 1}, {0, 0, 0});
+        const Instant until = ToInstant({year + 1, 1, 1}, {0, 0, 0});
+        for (Instant t = from; t < until; t += 599)
+            ASSERT_EQ(cache.Convert(t), ToLocalDateTime(t)) << GetParam() << " at " << t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeCacheTest,
+                         testing::Values("Europe/Berlin", "America/St_Johns",
+                                         "Australia/Lord_Howe", "UTC"));
+
+}  // namespace
+}  // namespace quorlin

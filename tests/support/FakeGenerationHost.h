@@ -1,0 +1,45 @@
+#pragma once
+
+#include "common/FileSystem.h"
+#include "schedule/GenerationHost.h"
+#include "schedule/LocalTime.h"
+#include "support/RecordingMessages.h"
+
+#include <string>
+#include <vector>
+
+namespace quorlin::test {
+
+// A main window without a window: it records what the run asks of it and rebuilds the schedule
+// path the way the dialog does.
+class FakeGenerationHost : public GenerationHost {
+public:
+    explicit FakeGenerationHost(std::string schedulePath, std::string zoneId = "0295",
+                                int revision = 1, FileSystem& fileSystem = FileSystem::Local());
+
+    void ShowMessage(const std::string& text) override;
+    void ShowCaptionedMessage(const std::string& caption, const std::string& text,
+                              MessageIcon icon) override;
+    void FocusField(int control) override { focus.push_back(control); }
+    void BeginWait() override { ++waitDepth, ++waits; }
+    void EndWait() override { --waitDepth; }
+    std::string ShowDay(Instant day) override;
+    bool FillMd5(const std::string& path) override;
+    void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
+
+    RecordingMessages messages;
+    std::vector<int> focus;
+    std::vector<std::string> written;  // paths told by DayWritten
+    CalendarDate shownDate;            // what the first-date field shows
+    std::string schedulePath;          // the SchedulePath setting, as rebuilt
+    int waitDepth = 0;
+    int waits = 0;
+    int dayWrittenCount = 0;
+
+private:
+    std::string m_zoneId;
+    int m_revision;
+    FileSystem& m_fileSystem;
+};
+
+}  // namespace quorlin::test

@@ -1,0 +1,100 @@
+#include "support/FaultyFileSystem.h"
+
+namespace quorlin::test {
+namespace {
+
+bool Matches(const std::optional<FaultyFileSystem::Fault>& fault, const std::string& path)
+{
+    return fault && path.find(fault->pathContains) != std::string::npos;
+}
+
+class FaultyOutputFile final : public OutputFile {
+public:
+    FaultyOutputFile(std::unique_ptr<OutputFile> inner, std::optional<std::uint64_t> writeLimit,
+                     bool failCommit)
+        : m_inner(std::move(inner)), m_writeLimit(writeLimit), m_failCommit(failCommit)
+    {
+    }
+
+    bool Write(std::string_view bytes) override
+    {
+        if (m_writeLimit && m_written + bytes.size() > *m_writeLimit) {
+            // What fits goes through, the rest fails: a disk that fills in the middle of a write.
+            m_inner->Write(bytes.substr(0, *m_writeLimit - m_written));
+            m_written = *m_writeLimit;
+            return false;
+        }
+        m_written += bytes.size();
+        return m_inner->Write(bytes);
+    }
+
+    bool Commit() override { return !m_failCommit && m_inner->Commit(); }
+
+private:
+    std::unique_ptr<OutputFile> m_inner;
+    std::optional<std::uint64_t> m_writeLimit;
+    bool m_failCommit;
+    std::uint64_t m_written = 0;
+};
+
+class FaultyInputFile final : public InputFile {
+public:
+    FaultyInputFile(std::unique_ptr<InputFile> inner, std::uint64_t readLimit)
+        : m_inner(std::move(inner)), m_readLimit(readLimit)
+    {
+    }
+
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override
+    {
+        if (m_read >= m_readLimit)
+            return -1;
+        const std::ptrdiff_t count =
+            m_inner->Read(buffer, std::min<std::uint64_t>(size, m_readLimit - m_read));
+        if (count > 0)
+            m_read += static_cast<std::uint64_t>(count);
+        return count;
+    }
+
+    std::optional<std::uint64_t> Size() override { return m_inner->Size(); }
+
+private:
+    std::unique_ptr<InputFile> m_inner;
+    std::uint64_t m_readLimit;
+    std::uint64_t m_read = 0;
+};
+
+}  // namespace
+
+bool FaultyFileSystem::IsFolder(const std::string& path)
+{
+    return FileSystem::Local().IsFolder(path);
+}
+
+std::unique_ptr<InputFile> FaultyFileSystem::OpenInput(const std::string& path, OpenMode mode)
+{
+    std::unique_ptr<InputFile> file = FileSystem::Local().OpenInput(path, mode);
+    if (file && Matches(readFault, path))
+        return std::make_unique<FaultyInputFile>(std::move(file), readFault->afterBytes);
+    return file;
+}
+
+std::unique_ptr<OutputFile> FaultyFileSystem::CreateOutput(const std::string& target)
+{
+    if (beforeCreate)
+        beforeCreate(target);
+    std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(target);
+    if (!file)
+        return nullptr;
+    std::optional<std::uint64_t> limit;
+    if (Matches(writeFault, target))
+        limit = writeFault->afterBytes;
+    const bool failCommit = commitFault && target.find(*commitFault) != std::string::npos;
+    return std::make_unique<FaultyOutputFile>(std::move(file), limit, failCommit);
+}
+
+std::optional<std::vector<std::string>> FaultyFileSystem::ListFolder(const std::string& folder)
+{
+    return FileSystem::Local().ListFolder(folder);
+}
+
+}  // namespace quorlin::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/FileSystem.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quorlin::test {
+
+// The machine's file system with faults injected on request, matched by a part of the path.
+class FaultyFileSystem : public FileSystem {
+public:
+    struct Fault {
+        std::string pathContains;
+        std::uint64_t afterBytes = 0;  // bytes that still go through before the fault
+    };
+
+    std::optional<Fault> writeFault;    // a write beyond the limit fails, as on a full disk
+    std::optional<std::string> commitFault;  // the final rename fails
+    std::optional<Fault> readFault;     // a read beyond the limit fails, as on a bad medium
+    std::function<void(const std::string& target)> beforeCreate;  // runs before each creation
+
+    bool IsFolder(const std::string& path) override;
+    std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;
+    std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override;
+    std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override;
+};
+
+}  // namespace quorlin::test

@@ -1,0 +1,72 @@
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace quorlin::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir()
+{
+    std::mt19937_64 random(std::random_device{}());
+    for (;;) {
+        m_path = fs::temp_directory_path() / ("quorlin-test-" + std::to_string(random()));
+        if (fs::create_directory(m_path))
+            break;
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ignored;
+    fs::remove_all(m_path, ignored);
+}
+
+std::string TempDir::operator/(const std::string& name) const
+{
+    return (m_path / name).string();
+}
+
+std::string TempDir::Write(const std::string& name, const std::string& bytes) const
+{
+    const fs::path path = m_path / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
+std::string TempDir::MakeFolder(const std::string& name) const
+{
+    fs::create_directories(m_path / name);
+    return (m_path / name).string();
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Exists(const fs::path& path)
+{
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+std::vector<std::string> ListNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace quorlin::test
