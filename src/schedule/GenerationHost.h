@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/MessageSink.h"
+#include "digest/Md5Host.h"
 #include "schedule/LocalTime.h"
 
 #include <string>
@@ -8,7 +8,7 @@
 namespace quorlin {
 
 // What the generation run needs of the window that started it.
-class GenerationHost : public MessageSink {
+class GenerationHost : public Md5Host {
 public:
     // Moves the keyboard focus to the control with that number.
     virtual void FocusField(int control) = 0;
@@ -20,9 +20,6 @@ public:
     // Shows the day in the first-date field, rebuilds the schedule file name from it and returns
     // the new full path of the schedule file.
     virtual std::string ShowDay(Instant day) = 0;
-
-    // Writes the MD5 companion of the file; false after its own message has been shown.
-    virtual bool FillMd5(const std::string& path) = 0;
 
     // Told after each day whose schedule and companion are both written, so that a front end can
     // show progress or list the files.

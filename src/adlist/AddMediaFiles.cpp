@@ -1,0 +1,67 @@
+#include "adlist/AddMediaFiles.h"
+
+#include "adlist/MediaDurationCatalogue.h"
+#include "common/PathRules.h"
+#include "common/Utf8.h"
+
+namespace quorlin {
+namespace {
+
+// The name as it can be shown: every character a schedule cannot carry becomes U+FFFD.
+std::string ShowableName(std::string_view name)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t start = i;
+        const char32_t c = DecodeUtf8(name, i);
+        if (c == kInvalidCodePoint || !IsXmlChar(c) || c == '\t' || c == '\n' || c == '\r')
+            AppendUtf8(shown, kReplacementCharacter);
+        else
+            shown.append(name.substr(start, i - start));
+    }
+    return shown;
+}
+
+}  // namespace
+
+bool IsSchedulableFileName(std::string_view fileName)
+{
+    for (std::size_t i = 0; i < fileName.size();) {
+        const char32_t c = DecodeUtf8(fileName, i);
+        if (c == kInvalidCodePoint || !IsXmlChar(c))
+            return false;
+    }
+    return true;
+}
+
+std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list,
+                          std::string& mediaPath, Md5Host& host, FileSystem& fileSystem)
+{
+    MediaDurationCatalogue catalogue;
+    std::size_t added = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
+        const std::size_t nameStart = FinalComponentStart(path);
+        const std::string fileName = path.substr(nameStart);
+        if (i == 0) {
+            const std::string folder = path.substr(0, nameStart);
+            if (!ReadMediaDurations(folder + std::string(kMediaDurationFileName), catalogue, host, fileSystem))
+                return 0;
+            mediaPath = folder + "*.ts";
+        }
+        if (!IsSchedulableFileName(fileName)) {
+            host.ShowMessage("File name '" + ShowableName(fileName) +
+                             "' has characters that a schedule cannot hold!!!");
+            continue;
+        }
+        std::int32_t duration = 0;
+        if (!FindMovieDuration(fileName, catalogue, duration, host))
+            continue;
+        list.Append({fileName, duration});
+        ++added;
+        host.FillMd5(path);
+    }
+    return added;
+}
+
+}  // namespace quorlin

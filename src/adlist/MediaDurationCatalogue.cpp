@@ -1,0 +1,52 @@
+#include "adlist/MediaDurationCatalogue.h"
+
+#include "common/LeadingInteger.h"
+#include "common/LineReader.h"
+#include "common/Utf8.h"
+
+namespace quorlin {
+namespace {
+
+// The reading buffer of the catalogue's format: 511 bytes and a terminator.
+constexpr std::size_t kPieceLength = 511;
+
+}  // namespace
+
+bool ReadMediaDurations(const std::string& path, MediaDurationCatalogue& catalogue,
+                        MessageSink& messages, FileSystem& fileSystem)
+{
+    const std::unique_ptr<InputFile> file = fileSystem.OpenInput(path, OpenMode::Read);
+    if (!file) {
+        messages.ShowMessage("There is no file with movie durations\n" + path +
+                             "\n\nFile format:\nmovie.ts\\tN\nwhere N = duration of the movie "
+                             "'movie.ts' in seconds.");
+        return false;
+    }
+    LineReader reader(*file);
+    for (std::string piece; reader.NextPiece(piece, kPieceLength);) {
+        // A piece is text up to its first NUL byte, as a C string would be.
+        if (const std::size_t nul = piece.find('\0'); nul != std::string::npos)
+            piece.resize(nul);
+        const std::string text = DecodeEightBitText(piece);
+        const std::size_t tab = text.find('\t');
+        if (tab == std::string::npos || tab == 0)
+            continue;
+        catalogue.records.push_back({text.substr(0, tab), LeadingInteger(std::string_view(text).substr(tab + 1))});
+    }
+    return true;
+}
+
+bool FindMovieDuration(std::string_view fileName, const MediaDurationCatalogue& catalogue,
+                       std::int32_t& duration, MessageSink& messages)
+{
+    for (const MovieDuration& record : catalogue.records) {
+        if (record.Movie == fileName) {
+            duration = record.Duration;
+            return true;
+        }
+    }
+    messages.ShowMessage("File 'media.duration' has not info about movie '" + std::string(fileName) + "'!!!");
+    return false;
+}
+
+}  // namespace quorlin

@@ -1,0 +1,105 @@
+#include "adlist/AddMediaFiles.h"
+
+#include "support/RecordingMd5Host.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace quorlin {
+namespace {
+
+using test::ReadFile;
+using test::RecordingMd5Host;
+using test::TempDir;
+
+class AddMediaFilesTest : public testing::Test {
+protected:
+    AddMediaFilesTest()
+    {
+        m_dir.Write("ads/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n");
+        for (const char* name : {"a.ts", "b.ts", "c.ts", "unknown.ts"})
+            m_dir.Write(std::string("ads/") + name, name);
+    }
+
+    std::string Ad(const std::string& name) const { return m_dir / ("ads/" + name); }
+
+    TempDir m_dir;
+    AdList list;
+    std::string mediaPath = "/previous/*.ts";
+    RecordingMd5Host host;
+};
+
+TEST_F(AddMediaFilesTest, AppendsEachKnownFileWithItsDurationAndCompanion)
+{
+    list.Append({"old.ts", 5});
+    list.Select(0);
+    EXPECT_EQ(AddMediaFiles({Ad("b.ts"), Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host), 3u);
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"old.ts", 5}, {"b.ts", 20}, {"a.ts", 30}, {"b.ts", 20}}));
+    EXPECT_EQ(list.Selected(), 0u);  // the selection stays
+    EXPECT_EQ(mediaPath, m_dir / "ads/*.ts");
+    EXPECT_TRUE(host.messages.shown.empty());
+    EXPECT_EQ(host.hashed, (std::vector<std::string>{Ad("b.ts"), Ad("a.ts"), Ad("b.ts")}));
+    EXPECT_EQ(ReadFile(m_dir / "ads/a.md5"), "a53fd9e1cd21050c0d1c94ed8f5c332f");  // MD5 of the file's bytes "a.ts"
+}
+
+TEST_F(AddMediaFilesTest, SkipsFilesWithoutARecordAndTakesTheOthers)
+{
+    EXPECT_EQ(AddMediaFiles({Ad("unknown.ts"), Ad("c.ts")}, list, mediaPath, host), 1u);
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"c.ts", 45}}));
+    EXPECT_EQ(host.messages.Texts(),
+              std::vector<std::string>{"File 'media.duration' has not info about movie 'unknown.ts'!!!"});
+    EXPECT_FALSE(test::Exists(m_dir / "ads/unknown.md5"));
+}
+
+TEST_F(AddMediaFilesTest, NoKnownFileLeavesTheListButStillMovesTheMediaPath)
+{
+    EXPECT_EQ(AddMediaFiles({Ad("unknown.ts"), Ad("unknown.ts")}, list, mediaPath, host), 0u);
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(host.messages.shown.size(), 2u);  // one message per file
+    EXPECT_EQ(mediaPath, m_dir / "ads/*.ts");
+}
+
+TEST_F(AddMediaFilesTest, WithoutACatalogueNothingIsAddedAndTheMediaPathStays)
+{
+    const std::string other = m_dir.Write("other/a.ts", "a");
+    EXPECT_EQ(AddMediaFiles({other, Ad("a.ts")}, list, mediaPath, host), 0u);
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(mediaPath, "/previous/*.ts");
+    ASSERT_EQ(host.messages.shown.size(), 1u);
+    EXPECT_TRUE(host.messages.shown[0].text.starts_with("There is no file with movie durations\n" +
+                                                        (m_dir / "other/media.duration") + "\n"));
+    EXPECT_TRUE(host.hashed.empty());
+}
+
+TEST_F(AddMediaFilesTest, AnEntryStaysWhenItsCompanionCannotBeWritten)
+{
+    m_dir.MakeFolder("ads/a.md5");
+    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host), 2u);
+    EXPECT_EQ(list.Size(), 2u);
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (m_dir / "ads/a.md5") + "'"});
+    EXPECT_TRUE(test::Exists(m_dir / "ads/b.md5"));
+}
+
+TEST_F(AddMediaFilesTest, RefusesNamesAScheduleCannotHoldAndTakesTheRest)
+{
+    const std::string bell = std::string("bell\x07") + ".ts";
+    const std::string latin1 = "caf\xE9.ts";  // not UTF-8: a POSIX name can be any bytes
+    m_dir.Write("ads/media.duration", "a.ts\t30\n" + bell + "\t10\ncaf\xC3\xA9.ts\t10\n");
+    EXPECT_EQ(AddMediaFiles({Ad(bell), Ad(latin1), Ad("a.ts")}, list, mediaPath, host), 1u);
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"a.ts", 30}}));
+    EXPECT_EQ(host.messages.Texts(),
+              (std::vector<std::string>{"File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!",
+                                        "File name 'caf\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
+}
+
+TEST_F(AddMediaFilesTest, TakesNamesWithXmlSpecialCharactersAndNonAsciiLetters)
+{
+    const std::string name = "Caf\xC3\xA9 & <Bar> \"1\".ts";
+    m_dir.Write("ads/" + name, "x");
+    m_dir.Write("ads/media.duration", name + "\t15\n");
+    EXPECT_EQ(AddMediaFiles({Ad(name)}, list, mediaPath, host), 1u);
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{name, 15}}));
+}
+
+}  // namespace
+}  // namespace quorlin
