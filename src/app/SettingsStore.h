@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ftpcheck/FtpCredentials.h"
+#include "schedule/ScheduleSettings.h"
+
+#include <QSettings>
+#include <QString>
+
+namespace quorlin {
+
+// The per-user store of the persisted settings: on Windows the registry key
+// HKEY_CURRENT_USER\Software\Tavicor-ORX\<application name>\Quorlin, elsewhere the same layout in
+// the platform's per-user configuration file. A value that is missing, or that cannot be read as
+// its kind, gives its default.
+class SettingsStore {
+public:
+    // The store of the named application; the desktop program passes its executable's name.
+    explicit SettingsStore(const QString& applicationName);
+
+    ScheduleSettings LoadSettings() const;
+    void SaveSettings(const ScheduleSettings& settings);
+
+    // Read only: the program never writes the FTP account.
+    FtpCredentials LoadFtpCredentials() const;
+
+    // The name the desktop program stores its settings under when started as shipped.
+    static QString DesktopApplicationName();
+
+    static constexpr const char* kOrganization = "Tavicor-ORX";
+    static constexpr const char* kSection = "Quorlin";
+
+private:
+    mutable QSettings m_settings;
+};
+
+}  // namespace quorlin

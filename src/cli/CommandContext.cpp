@@ -1,0 +1,41 @@
+#include "cli/CommandContext.h"
+
+#include "cli/CommandLine.h"
+
+#include <ostream>
+
+namespace quorlin {
+
+CommandContext::CommandContext(QString command, QString synopsis, std::ostream& out, std::ostream& err)
+    : m_command(std::move(command)), m_synopsis(std::move(synopsis)), m_out(out), m_err(err)
+{
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Qt's own help option would also offer --help-all with the toolkit's options.
+    m_parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                          QStringLiteral("Shows this help.")));
+}
+
+bool CommandContext::Parse(const QStringList& arguments, int& exitStatus)
+{
+    if (!m_parser.parse(arguments)) {
+        exitStatus = UsageError(m_parser.errorText());
+        return false;
+    }
+    if (m_parser.isSet(QStringLiteral("help"))) {
+        m_out << "Usage: quorlin-cli " << m_synopsis.toStdString() << "\n"
+              << m_parser.helpText().section(QLatin1Char('\n'), 1).toStdString();
+        exitStatus = kExitOk;
+        return false;
+    }
+    return true;
+}
+
+int CommandContext::UsageError(const QString& problem)
+{
+    m_err << "quorlin-cli " << m_command.toStdString() << ": " << problem.toStdString() << "\n"
+          << "Usage: quorlin-cli " << m_synopsis.toStdString() << "\n"
+          << "Try 'quorlin-cli " << m_command.toStdString() << " --help' for more." << std::endl;
+    return kExitUsage;
+}
+
+}  // namespace quorlin

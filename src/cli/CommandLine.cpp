@@ -1,0 +1,66 @@
+#include "cli/CommandLine.h"
+
+#include "cli/CommandContext.h"
+
+#include <QCoreApplication>
+
+#include <ostream>
+
+namespace quorlin {
+namespace {
+
+constexpr const char* kOverview =
+    "Usage: quorlin-cli COMMAND [options] ARGUMENTS...\n"
+    "\n"
+    "Runs Quorlin's jobs without a window, on the settings stored by the desktop program, which\n"
+    "it never changes. Messages that the desktop program shows in a box go to standard error.\n"
+    "\n"
+    "Commands:\n"
+    "  generate [options] MEDIA_FILE...   add the media files to an ad list as \"Add...\" does,\n"
+    "                                     then write the schedules as \"Generate\" does\n"
+    "  md5 FILE...                        write the MD5 companion of each file\n"
+    "  check-ftp [--ip A.B.C.D] FOLDER    check the FTP root FOLDER of the ad insertion system\n"
+    "\n"
+    "  quorlin-cli COMMAND --help         the options of a command and their defaults\n"
+    "  quorlin-cli --version              the version\n"
+    "\n"
+    "Exit status: 0 when the job completed without a message, 1 when anything was refused,\n"
+    "skipped or failed (or the FTP check found a problem), 2 for a wrong command line.\n";
+
+}  // namespace
+
+int RunCommandLine(const QStringList& arguments, const SettingsStore& store, std::ostream& out,
+                   std::ostream& err)
+{
+    const QString first = arguments.value(1);
+    if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+        out << kOverview;
+        return kExitOk;
+    }
+    if (first == QLatin1String("--version")) {
+        out << "quorlin-cli " << QCoreApplication::applicationVersion().toStdString() << std::endl;
+        return kExitOk;
+    }
+    // The command's parser sees "quorlin-cli COMMAND" as the program and the rest as its own.
+    QStringList rest = arguments.mid(2);
+    rest.prepend(arguments.value(0) + QLatin1Char(' ') + first);
+    if (first == QLatin1String("generate")) {
+        CommandContext context(first, QStringLiteral("generate [options] MEDIA_FILE..."), out, err);
+        return RunGenerateCommand(context, rest, store);
+    }
+    if (first == QLatin1String("md5")) {
+        CommandContext context(first, QStringLiteral("md5 FILE..."), out, err);
+        return RunMd5Command(context, rest);
+    }
+    if (first == QLatin1String("check-ftp")) {
+        CommandContext context(first, QStringLiteral("check-ftp [--ip A.B.C.D] FOLDER"), out, err);
+        return RunCheckFtpCommand(context, rest, store);
+    }
+    err << "quorlin-cli: " << (first.isEmpty() ? std::string("no command given")
+                                                : "unknown command '" + first.toStdString() + "'")
+        << "\n\n"
+        << kOverview;
+    return kExitUsage;
+}
+
+}  // namespace quorlin

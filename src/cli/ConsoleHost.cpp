@@ -1,0 +1,57 @@
+#include "cli/ConsoleHost.h"
+
+#include "digest/Md5Companion.h"
+#include "schedule/NetworkName.h"
+#include "schedule/ScheduleFileName.h"
+#include "schedule/ScheduleGenerator.h"
+
+#include <ostream>
+
+namespace quorlin {
+
+ConsoleHost::ConsoleHost(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
+
+void ConsoleHost::SetScheduleName(std::string schedulePath, std::string zoneId, int revision)
+{
+    m_schedulePath = std::move(schedulePath);
+    m_zoneId = std::move(zoneId);
+    m_revision = revision;
+}
+
+void ConsoleHost::ShowMessage(const std::string& text)
+{
+    if (text == GenerationMessages::kAllDone) {
+        m_completed = true;
+        m_out << text << std::endl;
+        return;
+    }
+    ++m_problems;
+    m_err << text << std::endl;
+}
+
+void ConsoleHost::ShowCaptionedMessage(const std::string&, const std::string& text, MessageIcon)
+{
+    ++m_problems;
+    m_err << text << std::endl;
+}
+
+std::string ConsoleHost::ShowDay(Instant day)
+{
+    if (!m_schedulePath.empty()) {
+        m_schedulePath = BuildScheduleFileName(m_schedulePath, ToLocalDateTime(day).date, m_zoneId,
+                                               NetworkName, m_revision);
+    }
+    return m_schedulePath;
+}
+
+bool ConsoleHost::FillMd5(const std::string& path)
+{
+    return quorlin::FillMd5(path, *this);
+}
+
+void ConsoleHost::DayWritten(const std::string& path, int, int)
+{
+    m_out << path << '\n';
+}
+
+}  // namespace quorlin

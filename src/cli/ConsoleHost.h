@@ -1,0 +1,44 @@
+#pragma once
+
+#include "schedule/GenerationHost.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace quorlin {
+
+// The command line's stand-in for the main window: each message box becomes one message on
+// standard error, except the success message, which goes to standard output after one line per
+// schedule file written. It remembers whether anything was reported, for the exit status.
+class ConsoleHost final : public GenerationHost {
+public:
+    ConsoleHost(std::ostream& out, std::ostream& err);
+
+    // What ShowDay needs to rebuild the schedule file name, as the window's fields would.
+    void SetScheduleName(std::string schedulePath, std::string zoneId, int revision);
+
+    void ShowMessage(const std::string& text) override;
+    void ShowCaptionedMessage(const std::string& caption, const std::string& text,
+                              MessageIcon icon) override;
+    void FocusField(int) override {}
+    void BeginWait() override {}
+    void EndWait() override {}
+    std::string ShowDay(Instant day) override;
+    bool FillMd5(const std::string& path) override;
+    void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
+
+    // A message other than the success message was shown.
+    bool ReportedProblems() const { return m_problems > 0; }
+    bool Completed() const { return m_completed; }
+
+private:
+    std::ostream& m_out;
+    std::ostream& m_err;
+    std::string m_schedulePath;
+    std::string m_zoneId;
+    int m_revision = 1;
+    int m_problems = 0;
+    bool m_completed = false;
+};
+
+}  // namespace quorlin

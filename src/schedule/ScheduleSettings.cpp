@@ -1,0 +1,22 @@
+#include "schedule/ScheduleSettings.h"
+
+#include "schedule/LocalTime.h"
+#include "schedule/TimeZoneTable.h"
+
+#include <algorithm>
+
+namespace quorlin {
+
+void RaiseToMinimumSeconds(ScheduleSettings& settings)
+{
+    settings.Period = std::max(settings.Period, 10);
+    settings.SpotDuration = std::max(settings.SpotDuration, 10);
+}
+
+void ChooseDefaultTimeZone(ScheduleSettings& settings)
+{
+    if (settings.TimeOffsetIndex < 0)
+        settings.TimeOffsetIndex = FindNearestTimeZone(LocalStandardOffset());
+}
+
+}  // namespace quorlin

@@ -1,0 +1,105 @@
+#include "app/SettingsStore.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+
+namespace quorlin {
+namespace {
+
+using test::TempDir;
+
+// Points the per-user store at a temporary folder for the test's life.
+class SettingsStoreTest : public testing::Test {
+protected:
+    SettingsStoreTest()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(m_dir.Path().string()));
+    }
+
+    // The file that holds the store of this application, as the platform lays it out.
+    std::string StoreFile(const std::string& application = "quorlin") const
+    {
+        return m_dir / ("Tavicor-ORX/" + application + ".conf");
+    }
+    void WriteStore(const std::string& text, const std::string& application = "quorlin")
+    {
+        m_dir.Write("Tavicor-ORX/" + application + ".conf", text);
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(SettingsStoreTest, MissingValuesGiveTheirDefaults)
+{
+    const ScheduleSettings settings = SettingsStore(QStringLiteral("quorlin")).LoadSettings();
+    EXPECT_EQ(settings.Period, 0);
+    EXPECT_EQ(settings.SpotDuration, 0);
+    EXPECT_EQ(settings.TimeOffsetIndex, -1);
+    EXPECT_EQ(settings.DayOffset, 6);
+    EXPECT_EQ(settings.ZoneID, "0295");
+    EXPECT_EQ(settings.MediaPath, "");
+    EXPECT_EQ(settings.SchedulePath, "");
+    EXPECT_EQ(settings.IP, QUORLIN_DEFAULT_IP);
+    EXPECT_FALSE(test::Exists(StoreFile()));  // reading creates nothing
+}
+
+TEST_F(SettingsStoreTest, SavedValuesComeBackInTheirSectionAndKinds)
+{
+    const ScheduleSettings saved{3600, 60, 17, 0, "0a9F", "/srv/ads, new/*.ts",
+                                 "/srv/ais/schedule/20171205-0a9F-VORN-1.sch", "10.0.0.7"};
+    SettingsStore(QStringLiteral("quorlin")).SaveSettings(saved);
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadSettings(), saved);
+
+    const std::string file = test::ReadFile(StoreFile());
+    EXPECT_NE(file.find("[Quorlin]"), std::string::npos);
+    EXPECT_NE(file.find("Period=3600"), std::string::npos);
+    EXPECT_NE(file.find("ZoneID=0a9F"), std::string::npos);
+}
+
+TEST_F(SettingsStoreTest, MinusOneRoundTripsAndAnUnsignedWordReadsSigned)
+{
+    ScheduleSettings saved;
+    saved.TimeOffsetIndex = -1;
+    SettingsStore(QStringLiteral("quorlin")).SaveSettings(saved);
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadSettings().TimeOffsetIndex, -1);
+
+    WriteStore("[Quorlin]\nTimeOffsetIndex=4294967295\n");
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadSettings().TimeOffsetIndex, -1);
+}
+
+TEST_F(SettingsStoreTest, UnreadableValuesGiveTheirDefaultsAndTheOthersStay)
+{
+    WriteStore("[Quorlin]\nPeriod=abc\nSpotDuration=99999999999\nDayOffset=\nTimeOffsetIndex=22\nZoneID=1234\n");
+    const ScheduleSettings settings = SettingsStore(QStringLiteral("quorlin")).LoadSettings();
+    EXPECT_EQ(settings.Period, 0);
+    EXPECT_EQ(settings.SpotDuration, 0);
+    EXPECT_EQ(settings.DayOffset, 6);
+    EXPECT_EQ(settings.TimeOffsetIndex, 22);
+    EXPECT_EQ(settings.ZoneID, "1234");
+}
+
+TEST_F(SettingsStoreTest, OnlyTheApplicationsOwnKeyIsRead)
+{
+    WriteStore("[Quorlin]\nZoneID=1111\n", "Quorlin-old");
+    WriteStore("[Other]\nZoneID=2222\n");
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadSettings().ZoneID, "0295");
+    EXPECT_EQ(SettingsStore(QStringLiteral("Quorlin-old")).LoadSettings().ZoneID, "1111");
+}
+
+TEST_F(SettingsStoreTest, TheFtpAccountIsReadButNeverWritten)
+{
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadFtpCredentials().UrlPrefix(), "ftp://morvant:morvant@");
+    WriteStore("[Quorlin]\nFtpUserName=op\nFtpPassword=s3cret\n");
+    SettingsStore store(QStringLiteral("quorlin"));
+    EXPECT_EQ(store.LoadFtpCredentials().UrlPrefix(), "ftp://op:s3cret@");
+    store.SaveSettings(store.LoadSettings());
+    const std::string file = test::ReadFile(StoreFile());
+    EXPECT_NE(file.find("FtpPassword=s3cret"), std::string::npos);  // kept as the operator wrote it
+    EXPECT_EQ(file.find("morvant"), std::string::npos);             // no default written beside it
+}
+
+}  // namespace
+}  // namespace quorlin
