@@ -1,6 +1,7 @@
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
+#include "digest/MakeMd5Command.h"
 
 namespace quorlin {
 
@@ -20,9 +21,10 @@ int RunMd5Command(CommandContext& context, const QStringList& arguments)
 
     // A file that fails is reported and the others are still done.
     ConsoleHost host(context.Out(), context.Err());
+    std::vector<std::string> paths;
     for (const QString& file : files)
-        host.FillMd5(file.toStdString());
-    return host.ReportedProblems() ? kExitProblem : kExitOk;
+        paths.push_back(file.toStdString());
+    return FillMd5ForFiles(paths, host) > 0 ? kExitProblem : kExitOk;
 }
 
 }  // namespace quorlin

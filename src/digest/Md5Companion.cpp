@@ -1,6 +1,5 @@
 #include "digest/Md5Companion.h"
 
-#include "digest/TCMD5.h"
 
 namespace quorlin {
 
@@ -15,11 +14,12 @@ std::string Md5CompanionPath(std::string_view path, PathStyle style)
     return std::string(path) + ".md5";
 }
 
-bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem)
+bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem,
+             const TCMD5::Progress& progress)
 {
     const std::string caption(Md5Messages::kCaption);
     TCMD5 md5;
-    if (!md5.HashFile(path, fileSystem)) {
+    if (!md5.HashFile(path, fileSystem, progress)) {
         messages.ShowCaptionedMessage(caption, "Can't calculate MD5 from file '" + path + "'",
                                       MessageIcon::Error);
         return false;

@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "common/MessageSink.h"
 #include "common/PathRules.h"
+#include "digest/TCMD5.h"
 
 #include <string>
 #include <string_view>
@@ -21,6 +22,6 @@ std::string Md5CompanionPath(std::string_view path, PathStyle style = PathStyle:
 // replacing any earlier companion whole. On failure shows its own message (caption "Fill MD5",
 // error icon) and returns false; a companion that was there stays as it was.
 bool FillMd5(const std::string& path, MessageSink& messages,
-             FileSystem& fileSystem = FileSystem::Local());
+             FileSystem& fileSystem = FileSystem::Local(), const TCMD5::Progress& progress = {});
 
 }  // namespace quorlin

@@ -36,7 +36,7 @@ std::string TCMD5::HashData(const void* data, std::size_t length)
     return m_Digest;
 }
 
-bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem)
+bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem, const Progress& progress)
 {
     const std::unique_ptr<InputFile> file = fileSystem.OpenInput(path, OpenMode::ReadUpdate);
     if (!file)
@@ -56,6 +56,8 @@ bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem)
             break;
         hash.Update(reinterpret_cast<const CryptoPP::byte*>(piece.get()), static_cast<std::size_t>(count));
         total += static_cast<std::uint64_t>(count);
+        if (progress)
+            progress(total, size.value_or(0));
     }
     // A file that shrank or grew while it was read is not the file whose digest we would report.
     if (!size || total != *size)

@@ -3,6 +3,8 @@
 #include "common/FileSystem.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quorlin {
@@ -11,13 +13,17 @@ namespace quorlin {
 // survives into the next but the digest text.
 class TCMD5 {
 public:
+    // Told the bytes hashed so far and the file's size, after every piece.
+    using Progress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
     TCMD5() = default;
     virtual ~TCMD5() = default;
 
     // Hashes the file's bytes. The file is opened for reading and update, so a file that may not
     // be written is refused. False, with the digest unchanged, when the file cannot be opened,
     // a read fails, or fewer or more bytes arrive than the file held when it was opened.
-    bool HashFile(const std::string& path, FileSystem& fileSystem = FileSystem::Local());
+    bool HashFile(const std::string& path, FileSystem& fileSystem = FileSystem::Local(),
+                  const Progress& progress = {});
 
     std::string HashData(const void* data, std::size_t length);
 

@@ -2,6 +2,7 @@
 
 #include "common/ControlId.h"
 #include "common/LeadingInteger.h"
+#include "schedule/DayOffsetTimes.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/TimeZoneTable.h"
@@ -66,7 +67,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     settings.DayOffset = request.dayOffset;
 
     // Every day after the first begins at dayOffset:00:00 on the local clock of its own date.
-    const TimeOfDay laterStart{request.dayOffset, 0, 0};
+    const TimeOfDay laterStart = TimesForDayOffset(request.dayOffset).from;
     DayFrame day = MakeDayFrame(request.firstDate, request.fromTime, request.toTime);
     const Instant firstStart = day.start;
     const std::int64_t dayCount =

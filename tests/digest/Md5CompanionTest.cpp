@@ -59,6 +59,19 @@ TEST(TCMD5Test, HashesAFileOfSeveralPiecesAsMd5sumDoes)
     EXPECT_EQ(md5.GetDigest(), Md5sumOf(path));
 }
 
+TEST(TCMD5Test, ReportsProgressUpToTheFileSize)
+{
+    TempDir dir;
+    const std::string path = dir.Write("movie.ts", std::string((5 << 20) / 2, 'x'));
+    std::vector<std::uint64_t> done;
+    TCMD5 md5;
+    ASSERT_TRUE(md5.HashFile(path, FileSystem::Local(), [&](std::uint64_t bytes, std::uint64_t total) {
+        EXPECT_EQ(total, std::uint64_t{(5 << 20) / 2});
+        done.push_back(bytes);
+    }));
+    EXPECT_EQ(done, (std::vector<std::uint64_t>{1 << 20, 2 << 20, (5 << 20) / 2}));
+}
+
 TEST(TCMD5Test, LeavesTheDigestWhenTheFileCannotBeRead)
 {
     TempDir dir;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "digest/Md5Host.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorlin {
+
+// Where the "Make MD5..." file dialog starts: the folder of the media path followed by "*.*",
+// or "*.*" alone when there is none.
+std::string MakeMd5StartPattern(std::string_view mediaPath);
+
+// Writes the companion of each file in turn; a failure is reported by the host and the next file
+// is still done. Returns how many failed.
+std::size_t FillMd5ForFiles(const std::vector<std::string>& paths, Md5Host& host);
+
+}  // namespace quorlin
