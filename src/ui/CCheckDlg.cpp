@@ -1,0 +1,151 @@
+#include "ui/CCheckDlg.h"
+
+#include "common/ControlId.h"
+#include "ftpcheck/FtpFolderCheck.h"
+#include "ftpcheck/FtpRootPath.h"
+#include "ui/ControlIdentity.h"
+#include "ui/DialogUnits.h"
+#include "ui/Ipv4AddressEdit.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace quorlin {
+
+CCheckDlg::CCheckDlg(QString ip, QString ftpRootPath, QString currentProgram, FtpCredentials credentials,
+                     UserPrompts& prompts, QWidget* parent)
+    : QDialog(parent), m_IP(std::move(ip)), m_FtpRootPath(std::move(ftpRootPath)),
+      m_CurrentProgram(std::move(currentProgram)), m_credentials(std::move(credentials)), m_prompts(prompts)
+{
+    CreateControls();
+    OnInitDialog();
+    connect(m_address, &Ipv4AddressEdit::fieldChanged, this, &CCheckDlg::OnIpnFieldchangedAddress);
+    connect(FindControlAs<QPushButton>(this, kScheduleBrowse), &QPushButton::clicked, this, &CCheckDlg::OnBnClickedBrowse);
+    connect(FindControlAs<QPushButton>(this, kCheckButton), &QPushButton::clicked, this, &CCheckDlg::OnBnClickedCheck);
+    // Only a choice the user makes in the list hands a program back.
+    connect(m_programList, &QComboBox::activated, this, &CCheckDlg::OnCbnSelchangeProgram);
+}
+
+void CCheckDlg::CreateControls()
+{
+    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    const DialogUnits units(font());
+    setFixedSize(units.X(309), units.Y(129));
+
+    const auto label = [&](const QString& text, int x, int y, int w, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        units.Place(l, x, y, w, 8);
+        l->setBuddy(buddy);
+    };
+    const auto button = [&](const QString& text, int id, int x, int y, int w, int h) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);
+        SetControlId(b, id, QString(text).remove(QLatin1Char('.')));
+        units.Place(b, x, y, w, h);
+    };
+
+    m_address = new Ipv4AddressEdit(this);
+    SetControlId(m_address, kAddressControl, QStringLiteral("Splicer IP address"));
+    units.Place(m_address, 70, 7, 100, 15);
+    label(QStringLiteral("Splicer IP address:"), 7, 9, 60, m_address);
+    m_pathEdit = new QLineEdit(this);
+    label(QStringLiteral("FTP root folder (FTP server local path):"), 7, 27, 126, m_pathEdit);
+    button(QStringLiteral("Browse..."), kScheduleBrowse, 252, 22, 50, 14);
+    m_pathEdit->setReadOnly(true);
+    SetControlId(m_pathEdit, kFtpRootEdit, QStringLiteral("FTP root folder"));
+    units.Place(m_pathEdit, 7, 39, 295, 14);
+    m_programList = new QComboBox(this);
+    m_programList->setEditable(true);
+    m_programList->setInsertPolicy(QComboBox::NoInsert);  // typed text is never handed back
+    m_programList->setMaxVisibleItems(30);
+    SetControlId(m_programList, kProgramList, QStringLiteral("Current program"));
+    units.PlaceDropDown(m_programList, 70, 63, 56, 66);
+    label(QStringLiteral("Current program:"), 10, 64, 57, m_programList);
+    button(QStringLiteral("Check"), kCheckButton, 7, 87, 295, 35);
+
+    // Template order is the tab order, but the labels are made after their controls.
+    setTabOrder(m_address->Field(3), FindControl(this, kScheduleBrowse));
+    setTabOrder(FindControl(this, kScheduleBrowse), m_pathEdit);
+    setTabOrder(m_pathEdit, m_programList);
+    setTabOrder(m_programList, FindControl(this, kCheckButton));
+}
+
+void CCheckDlg::OnInitDialog()
+{
+    m_address->SetAddress(ReadDottedAddress(m_IP.toStdString()));
+    m_pathEdit->setText(m_FtpRootPath);
+    m_programList->setEditText(m_CurrentProgram);
+    m_address->setFocus(Qt::OtherFocusReason);
+}
+
+void CCheckDlg::OnIpnFieldchangedAddress()
+{
+    m_IP = QString::fromStdString(FormatDottedAddress(m_address->Address()));
+}
+
+void CCheckDlg::OnBnClickedBrowse()
+{
+    FileDialogRequest request;
+    request.initialPath = m_FtpRootPath;
+    request.filters = {QStringLiteral("XML files (*.xml)"), QStringLiteral("All files (*.*)")};
+    request.defaultSuffix = QStringLiteral("xml");
+    request.mustExist = false;  // any name in an existing folder
+    const QStringList chosen = m_prompts.ChooseFilesToOpen(this, request);
+    if (chosen.isEmpty())
+        return;
+    m_FtpRootPath = chosen.front();
+    m_pathEdit->setText(m_FtpRootPath);
+}
+
+void CCheckDlg::OnCbnSelchangeProgram(int index)
+{
+    if (index >= 0)
+        m_CurrentProgram = m_programList->itemText(index);
+}
+
+void CCheckDlg::OnBnClickedCheck()
+{
+    const Ipv4Address address = m_address->Address();
+    m_IP = QString::fromStdString(FormatDottedAddress(address));
+    const FtpCheckReport report = CheckFtpFolder(FtpRootOf(m_FtpRootPath.toStdString()), address, m_credentials);
+
+    // The list is refilled before the report is shown. It is sorted without regard to case.
+    QStringList names;
+    for (const std::string& name : report.programNames)
+        names << QString::fromStdString(name);
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    m_programList->clear();
+    m_programList->addItems(names);
+    if (names.isEmpty())
+        m_programList->setEditText(m_CurrentProgram);
+    else
+        m_programList->setCurrentIndex(0);
+
+    m_prompts.ShowMessage(this, QString::fromLatin1(kFtpCheckCaption.data(), static_cast<qsizetype>(kFtpCheckCaption.size())),
+                          QString::fromStdString(report.text), report.error ? MessageIcon::Error : MessageIcon::None);
+}
+
+void CCheckDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* pushButton = qobject_cast<QPushButton*>(focusWidget())) {
+            if (pushButton->isEnabled())
+                pushButton->click();
+            return;
+        }
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace quorlin

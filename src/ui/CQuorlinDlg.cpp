@@ -1,0 +1,419 @@
+#include "ui/CQuorlinDlg.h"
+
+#include "common/ControlId.h"
+#include "digest/Md5Companion.h"
+#include "schedule/DayOffsetTimes.h"
+#include "schedule/NetworkName.h"
+#include "schedule/ScheduleFileName.h"
+#include "schedule/TimeZoneTable.h"
+#include "ui/CAboutDlg.h"
+#include "ui/ControlIdentity.h"
+#include "ui/DialogUnits.h"
+#include "ui/QtDateConversion.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimeEdit>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace quorlin {
+namespace {
+
+// The caption of the window and of its message boxes: the shipped program's name.
+constexpr const char* kApplicationName = "Quorlin";
+
+// The system-menu command of the About item; the platform keeps the low four bits for itself.
+constexpr unsigned kAboutCommand = 0x0010;
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The user's time format with seconds and without a time-zone name.
+QString TimeWithSecondsFormat()
+{
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return format.trimmed();
+}
+
+}  // namespace
+
+CQuorlinDlg::CQuorlinDlg(const ScheduleSettings& settings, FtpCredentials credentials, UserPrompts& prompts,
+                         Clock clock, QWidget* parent)
+    : QDialog(parent), m_icon(QApplication::windowIcon()), m_settings(settings),
+      m_credentials(std::move(credentials)), m_prompts(prompts), m_clock(std::move(clock))
+{
+    RaiseToMinimumSeconds(m_settings);
+    CreateControls();
+    OnInitDialog();
+    ConnectHandlers();
+}
+
+CQuorlinDlg::~CQuorlinDlg() = default;
+
+void CQuorlinDlg::CreateControls()
+{
+    setWindowTitle(QString::fromLatin1(kApplicationName));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    const DialogUnits units(font());
+    setFixedSize(units.X(405), units.Y(222));
+
+    // Children are made in template order, which is also the tab order.
+    const auto label = [&](const QString& text, int x, int y, int w, int h, QWidget* buddy = nullptr) {
+        auto* l = new QLabel(text, this);
+        units.Place(l, x, y, w, h);
+        if (buddy)
+            l->setBuddy(buddy);
+        return l;
+    };
+    const auto button = [&](const QString& text, int id, int x, int y, int w, int h) {
+        auto* b = new QPushButton(text, this);
+        b->setAutoDefault(false);  // the window has no default button
+        SetControlId(b, id, QString(text).remove(QLatin1Char('.')));
+        units.Place(b, x, y, w, h);
+        return b;
+    };
+    const auto dropDown = [&](int id, const QString& name, int x, int y, int w, int h) {
+        auto* c = new QComboBox(this);
+        c->setMaxVisibleItems(30);
+        SetControlId(c, id, name);
+        units.PlaceDropDown(c, x, y, w, h);
+        return c;
+    };
+    const auto datePicker = [&](int id, const QString& name, int x, int y) {
+        auto* d = new QDateEdit(this);
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        d->setAlignment(Qt::AlignLeft);
+        SetControlId(d, id, name);
+        units.Place(d, x, y, 64, 15);
+        return d;
+    };
+    const auto timePicker = [&](int id, const QString& name, int x, int y) {
+        auto* t = new QTimeEdit(this);
+        t->setDisplayFormat(TimeWithSecondsFormat());
+        t->setAlignment(Qt::AlignRight);
+        t->setEnabled(false);  // shows what the day offset gives, nothing else
+        SetControlId(t, id, name);
+        units.Place(t, x, y, 46, 15);
+        return t;
+    };
+    const auto edit = [&](int id, const QString& name, int x, int y, int w, int h) {
+        auto* e = new QLineEdit(this);
+        SetControlId(e, id, name);
+        units.Place(e, x, y, w, h);
+        return e;
+    };
+
+    m_zoneIdEdit = edit(kZoneIdEdit, QStringLiteral("Zone ID"), 42, 7, 40, 14);
+    label(QStringLiteral("Zone ID:"), 7, 9, 29, 8, m_zoneIdEdit);
+    label(QStringLiteral("(HEX)"), 85, 9, 19, 8);
+    m_firstDate = datePicker(kFirstDate, QStringLiteral("Date"), 42, 24);
+    label(QStringLiteral("Date:"), 17, 26, 19, 8, m_firstDate);
+    m_revisionList = dropDown(kRevisionList, QStringLiteral("Revision"), 150, 7, 29, 60);
+    label(QStringLiteral("Revision:"), 118, 9, 30, 8, m_revisionList);
+    m_scheduleEdit = edit(kScheduleEdit, QStringLiteral("Schedule"), 42, 42, 330, 14);
+    m_scheduleEdit->setReadOnly(true);
+    label(QStringLiteral("Schedule:"), 7, 44, 32, 8, m_scheduleEdit);
+    button(QStringLiteral("..."), kScheduleBrowse, 373, 42, 25, 14)->setAccessibleName(QStringLiteral("Choose schedule location"));
+    m_fromTime = timePicker(kFromTime, QStringLiteral("From"), 42, 59);
+    label(QStringLiteral("From:"), 19, 61, 20, 8, m_fromTime);
+    m_timeZoneList = dropDown(kTimeZoneList, QStringLiteral("Time zone"), 93, 60, 48, 114);
+    m_toTime = timePicker(kToTime, QStringLiteral("To"), 42, 76);
+    label(QStringLiteral("To:"), 27, 78, 12, 8, m_toTime);
+    m_periodEdit = edit(kPeriodEdit, QStringLiteral("Period in seconds"), 42, 93, 40, 14);
+    label(QStringLiteral("Period:"), 15, 95, 24, 8, m_periodEdit);
+    label(QStringLiteral("sec"), 86, 95, 12, 8);
+    m_spotEdit = edit(kSpotEdit, QStringLiteral("Spot in seconds"), 144, 93, 40, 14);
+    m_spotEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_spotEdit));
+    label(QStringLiteral("Spot:"), 123, 95, 18, 8, m_spotEdit);
+    label(QStringLiteral("sec"), 188, 95, 12, 8);
+    m_adList = new QListWidget(this);
+    m_adList->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetControlId(m_adList, kAdList, QStringLiteral("AD's list"));
+    units.Place(m_adList, 7, 123, 391, 91);
+    label(QStringLiteral("AD's list (one file per avail):"), 7, 110, 88, 8, m_adList);
+    button(QStringLiteral("Add..."), kAddButton, 255, 103, 35, 14);
+    m_removeButton = button(QStringLiteral("Remove"), kRemoveButton, 294, 103, 35, 14);
+    m_upButton = button(QStringLiteral("Up"), kUpButton, 339, 103, 28, 14);
+    m_downButton = button(QStringLiteral("Down"), kDownButton, 370, 103, 28, 14);
+    m_generateButton = button(QStringLiteral("Generate"), kGenerateButton, 255, 59, 143, 33);
+    button(QStringLiteral("Make MD5..."), kMakeMd5Button, 333, 7, 65, 25);
+    button(QStringLiteral("Init..."), kInitButton, 265, 7, 34, 14);
+    m_dayOffsetList = dropDown(kDayOffsetList, QStringLiteral("Day offset"), 144, 76, 40, 30);
+    label(QStringLiteral("Day offset:"), 103, 78, 38, 8, m_dayOffsetList);
+    for (int hour = 0; hour <= 10; ++hour)
+        m_dayOffsetList->addItem(QString::number(hour));
+    m_lastDate = datePicker(kLastDate, QStringLiteral("Last date"), 115, 24);
+}
+
+void CQuorlinDlg::OnInitDialog()
+{
+    setWindowIcon(m_icon);
+
+#ifdef Q_OS_WIN
+    // The About item goes at the end of the window's system menu.
+    if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
+        const QString text = QStringLiteral("&About Quorlin...");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
+    }
+#endif
+
+    ChooseDefaultTimeZone(m_settings);
+    for (const TimeZoneEntry& row : TimeZoneTable)
+        m_timeZoneList->addItem(Text(row.label));
+    m_timeZoneList->setCurrentIndex(IsTimeZoneRow(m_settings.TimeOffsetIndex) ? m_settings.TimeOffsetIndex : -1);
+
+    m_zoneIdEdit->setText(Text(m_settings.ZoneID));
+    ApplyDayOffset();
+    const QDate today = ToQDate(ToLocalDateTime(m_clock()).date);
+    m_firstDate->setDate(today);
+    m_lastDate->setDate(today);
+    m_dayOffsetList->setCurrentIndex(m_settings.DayOffset >= 0 && m_settings.DayOffset <= 10 ? m_settings.DayOffset : -1);
+    for (int revision = 1; revision <= 5; ++revision)
+        m_revisionList->addItem(QString::number(revision));
+    m_revisionList->setCurrentIndex(0);
+    m_periodEdit->setText(QString::number(m_settings.Period));
+    m_spotEdit->setText(QString::number(m_settings.SpotDuration));
+    RefreshScheduleFileName(m_settings.SchedulePath);
+    UpdateButtonStates();
+    m_zoneIdEdit->setFocus(Qt::OtherFocusReason);
+}
+
+void CQuorlinDlg::ConnectHandlers()
+{
+    connect(m_zoneIdEdit, &QLineEdit::textChanged, this, &CQuorlinDlg::OnEnChangeZoneId);
+    connect(m_firstDate, &QDateEdit::dateChanged, this, &CQuorlinDlg::OnDtnDatetimechangeDate);
+    // "activated" comes from the user only, as the list's own selection-change notice does.
+    connect(m_revisionList, &QComboBox::activated, this, &CQuorlinDlg::OnCbnSelchangeRevision);
+    connect(m_dayOffsetList, &QComboBox::activated, this, &CQuorlinDlg::OnCbnSelchangeDayOffset);
+    // Remove, Up and Down follow the selection at once, not only at the next command.
+    connect(m_adList, &QListWidget::itemSelectionChanged, this, &CQuorlinDlg::UpdateButtonStates);
+    const auto onClick = [this](int id, void (CQuorlinDlg::*handler)()) {
+        connect(FindControlAs<QPushButton>(this, id), &QPushButton::clicked, this, handler);
+    };
+    onClick(kScheduleBrowse, &CQuorlinDlg::OnBnClickedScheduleBrowse);
+    onClick(kAddButton, &CQuorlinDlg::OnBnClickedAdd);
+    onClick(kRemoveButton, &CQuorlinDlg::OnBnClickedRemove);
+    onClick(kUpButton, &CQuorlinDlg::OnBnClickedUp);
+    onClick(kDownButton, &CQuorlinDlg::OnBnClickedDown);
+    onClick(kGenerateButton, &CQuorlinDlg::OnBnClickedGenerate);
+    onClick(kMakeMd5Button, &CQuorlinDlg::OnBnClickedMakeMd5);
+    onClick(kInitButton, &CQuorlinDlg::OnBnClickedInit);
+}
+
+void CQuorlinDlg::RefreshScheduleFileName(const std::string& path)
+{
+    if (path.empty()) {
+        m_scheduleEdit->clear();
+        return;
+    }
+    m_settings.SchedulePath = BuildScheduleFileName(path, FromQDate(m_firstDate->date()), m_settings.ZoneID,
+                                                    NetworkName, m_revisionList->currentIndex() + 1);
+    m_scheduleEdit->setText(QString::fromStdString(m_settings.SchedulePath));
+}
+
+void CQuorlinDlg::UpdateButtonStates()
+{
+    const ButtonStates states = ComputeButtonStates(CurrentAdList(), !m_scheduleEdit->text().isEmpty());
+    m_removeButton->setEnabled(states.remove);
+    m_upButton->setEnabled(states.up);
+    m_downButton->setEnabled(states.down);
+    m_generateButton->setEnabled(states.generate);
+}
+
+void CQuorlinDlg::ApplyDayOffset()
+{
+    const DayOffsetTimes times = TimesForDayOffset(m_settings.DayOffset);
+    m_fromTime->setTime(ToQTime(times.from));
+    m_toTime->setTime(ToQTime(times.to));
+}
+
+void CQuorlinDlg::OnEnChangeZoneId()
+{
+    m_settings.ZoneID = m_zoneIdEdit->text().toStdString();
+    RefreshScheduleFileName(m_settings.SchedulePath);
+}
+
+void CQuorlinDlg::OnDtnDatetimechangeDate()
+{
+    RefreshScheduleFileName(m_settings.SchedulePath);
+}
+
+void CQuorlinDlg::OnCbnSelchangeRevision()
+{
+    RefreshScheduleFileName(m_settings.SchedulePath);
+}
+
+void CQuorlinDlg::OnCbnSelchangeDayOffset()
+{
+    m_settings.DayOffset = m_dayOffsetList->currentIndex();
+    ApplyDayOffset();
+}
+
+AdList CQuorlinDlg::CurrentAdList() const
+{
+    AdList list;
+    for (int row = 0; row < m_adList->count(); ++row) {
+        const QListWidgetItem* item = m_adList->item(row);
+        list.Append({item->text().toStdString(), item->data(Qt::UserRole).toInt()});
+    }
+    const QList<QListWidgetItem*> selected = m_adList->selectedItems();
+    if (!selected.isEmpty())
+        list.Select(static_cast<std::size_t>(m_adList->row(selected.front())));
+    return list;
+}
+
+void CQuorlinDlg::ShowAdList(const AdList& list)
+{
+    m_adList->clear();
+    for (const AdEntry& entry : list.Entries()) {
+        // Each row keeps its file name and its duration together.
+        auto* item = new QListWidgetItem(QString::fromStdString(entry.FileName), m_adList);
+        item->setData(Qt::UserRole, entry.Duration);
+    }
+    if (const auto selected = list.Selected())
+        m_adList->setCurrentRow(static_cast<int>(*selected), QItemSelectionModel::ClearAndSelect);
+}
+
+// --- What the logic asks of the window --------------------------------------------------------
+
+void CQuorlinDlg::ShowMessage(const std::string& text)
+{
+    ShowCaptionedMessage(kApplicationName, text, MessageIcon::None);
+}
+
+void CQuorlinDlg::ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon)
+{
+    // The wait cursor of a running command must not hang over the box the user has to answer.
+    const bool waiting = QGuiApplication::overrideCursor() != nullptr;
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    m_prompts.ShowMessage(this, QString::fromStdString(caption), QString::fromStdString(text), icon);
+    if (waiting)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void CQuorlinDlg::FocusField(int control)
+{
+    if (QWidget* widget = FindControl(this, control))
+        widget->setFocus(Qt::OtherFocusReason);
+}
+
+void CQuorlinDlg::BeginWait()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CQuorlinDlg::EndWait()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+std::string CQuorlinDlg::ShowDay(Instant day)
+{
+    {
+        const QSignalBlocker quiet(m_firstDate);  // the refresh follows right here
+        m_firstDate->setDate(ToQDate(ToLocalDateTime(day).date));
+    }
+    RefreshScheduleFileName(m_settings.SchedulePath);
+    return m_scheduleEdit->text().toStdString();
+}
+
+bool CQuorlinDlg::FillMd5(const std::string& path)
+{
+    const bool written = quorlin::FillMd5(path, *this, FileSystem::Local(), [this](std::uint64_t done, std::uint64_t total) {
+        if (m_progress && total > 0)
+            m_progress->Set((m_progressStep + static_cast<double>(done) / static_cast<double>(total)) / m_progressSteps);
+    });
+    ++m_progressStep;
+    return written;
+}
+
+void CQuorlinDlg::DayWritten(const std::string&, int dayNumber, int dayCount)
+{
+    m_progressStep = dayNumber;
+    m_progressSteps = std::max(dayCount, 1);
+    if (m_progress)
+        m_progress->Set(static_cast<double>(dayNumber) / m_progressSteps);
+}
+
+void CQuorlinDlg::BeginProgress(const QString& label, int steps)
+{
+    m_progressStep = 0;
+    m_progressSteps = std::max(steps, 1);
+    m_progress = std::make_unique<WorkProgress>(this, label);
+}
+
+void CQuorlinDlg::EndProgress()
+{
+    m_progress.reset();
+}
+
+// --- Window events ---------------------------------------------------------------------------
+
+void CQuorlinDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // On a push button Enter presses it; anywhere else it ends the window.
+        if (auto* pushButton = qobject_cast<QPushButton*>(focusWidget())) {
+            if (pushButton->isEnabled())
+                pushButton->click();
+            return;
+        }
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+#ifdef Q_OS_WIN
+    QDialog::contextMenuEvent(event);  // the About item is in the system menu there
+#else
+    // Without a system menu of the application's own, the About item sits here.
+    QMenu menu(this);
+    menu.addAction(QStringLiteral("&About Quorlin..."), this, &CQuorlinDlg::ShowAbout);
+    menu.exec(event->globalPos());
+#endif
+}
+
+bool CQuorlinDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+#ifdef Q_OS_WIN
+    const MSG* msg = static_cast<const MSG*>(message);
+    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == kAboutCommand) {
+        ShowAbout();
+        *result = 0;
+        return true;
+    }
+#endif
+    return QDialog::nativeEvent(eventType, message, result);
+}
+
+void CQuorlinDlg::ShowAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+}  // namespace quorlin

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "adlist/AdList.h"
+#include "ftpcheck/FtpCredentials.h"
+#include "schedule/GenerationHost.h"
+#include "schedule/ScheduleSettings.h"
+#include "ui/UserPrompts.h"
+#include "ui/WorkProgress.h"
+
+#include <QDialog>
+#include <QIcon>
+
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimeEdit;
+
+namespace quorlin {
+
+// The program's window: it shows the persisted settings, holds the working copy of them and of
+// the ad list while the program runs, and binds every button to the logic that does the work.
+// It ends on Enter (outside a push button), Escape or its close box; whoever ran it then reads
+// the settings back with Settings().
+class CQuorlinDlg : public QDialog, public GenerationHost {
+    Q_OBJECT
+
+public:
+    using Clock = std::function<Instant()>;
+
+    // The period and the spot budget are raised to at least 10 seconds here; nothing else is
+    // checked until a command needs it.
+    CQuorlinDlg(const ScheduleSettings& settings, FtpCredentials credentials, UserPrompts& prompts,
+                Clock clock = CurrentInstant, QWidget* parent = nullptr);
+    ~CQuorlinDlg() override;
+
+    // The eight persisted values as they stand now; the texts of the fields are not among them.
+    const ScheduleSettings& Settings() const { return m_settings; }
+
+    // Rebuilds the schedule file name in the folder of the path from the first date, the zone ID
+    // and the revision; an empty path only empties the Schedule field.
+    void RefreshScheduleFileName(const std::string& path);
+    void UpdateButtonStates();
+    void ApplyDayOffset();
+
+    // What the logic asks of the window.
+    void ShowMessage(const std::string& text) override;
+    void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    void FocusField(int control) override;
+    void BeginWait() override;
+    void EndWait() override;
+    std::string ShowDay(Instant day) override;
+    bool FillMd5(const std::string& path) override;
+    void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
+
+    void ShowAbout();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
+
+private:
+    void CreateControls();
+    void OnInitDialog();
+    void ConnectHandlers();
+
+    void OnEnChangeZoneId();
+    void OnDtnDatetimechangeDate();
+    void OnCbnSelchangeRevision();
+    void OnCbnSelchangeDayOffset();
+    void OnBnClickedScheduleBrowse();
+    void OnBnClickedAdd();
+    void OnBnClickedRemove();
+    void OnBnClickedUp();
+    void OnBnClickedDown();
+    void OnBnClickedGenerate();
+    void OnBnClickedMakeMd5();
+    void OnBnClickedInit();
+
+    AdList CurrentAdList() const;
+    void ShowAdList(const AdList& list);
+    void ChangeAdList(bool (AdList::*change)());
+    void BeginProgress(const QString& label, int steps);
+    void EndProgress();
+
+    QIcon m_icon;
+    QLineEdit* m_zoneIdEdit = nullptr;
+    QDateEdit* m_firstDate = nullptr;
+    QDateEdit* m_lastDate = nullptr;
+    QComboBox* m_revisionList = nullptr;
+    QLineEdit* m_scheduleEdit = nullptr;
+    QComboBox* m_timeZoneList = nullptr;
+    QComboBox* m_dayOffsetList = nullptr;
+    QTimeEdit* m_fromTime = nullptr;
+    QTimeEdit* m_toTime = nullptr;
+    QLineEdit* m_periodEdit = nullptr;
+    QLineEdit* m_spotEdit = nullptr;
+    QListWidget* m_adList = nullptr;
+    QPushButton* m_upButton = nullptr;
+    QPushButton* m_downButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
+    QPushButton* m_generateButton = nullptr;
+
+    ScheduleSettings m_settings;
+    FtpCredentials m_credentials;
+    UserPrompts& m_prompts;
+    Clock m_clock;
+
+    std::unique_ptr<WorkProgress> m_progress;
+    int m_progressStep = 0;
+    int m_progressSteps = 1;
+};
+
+}  // namespace quorlin

@@ -1,0 +1,138 @@
+// The command buttons of the main window.
+#include "ui/CQuorlinDlg.h"
+
+#include "adlist/AddMediaFiles.h"
+#include "digest/MakeMd5Command.h"
+#include "ftpcheck/FtpRootPath.h"
+#include "schedule/ScheduleGenerator.h"
+#include "ui/CCheckDlg.h"
+#include "ui/QtDateConversion.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimeEdit>
+
+namespace quorlin {
+namespace {
+
+std::vector<std::string> ToPaths(const QStringList& files)
+{
+    std::vector<std::string> paths;
+    for (const QString& file : files)
+        paths.push_back(file.toStdString());
+    return paths;
+}
+
+}  // namespace
+
+void CQuorlinDlg::OnBnClickedScheduleBrowse()
+{
+    FileDialogRequest request;
+    request.initialPath = QString::fromStdString(m_settings.SchedulePath);
+    request.defaultSuffix = QStringLiteral("sch");
+    request.mustExist = false;
+    const QString chosen = m_prompts.ChooseFileToSave(this, request);
+    if (!chosen.isEmpty())
+        RefreshScheduleFileName(chosen.toStdString());  // only its folder is kept
+    UpdateButtonStates();
+}
+
+void CQuorlinDlg::OnBnClickedAdd()
+{
+    FileDialogRequest request;
+    request.initialPath = QString::fromStdString(m_settings.MediaPath);
+    request.filters = {QStringLiteral("TS-files (*.ts)"), QStringLiteral("All files (*.*)")};
+    request.defaultSuffix = QStringLiteral("ts");
+    request.multiple = true;
+    const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
+    if (!files.isEmpty()) {
+        BeginWait();
+        BeginProgress(tr("Adding media files..."), static_cast<int>(files.size()));
+        AdList list = CurrentAdList();
+        AddMediaFiles(ToPaths(files), list, m_settings.MediaPath, *this);
+        ShowAdList(list);
+        EndProgress();
+        EndWait();
+    }
+    UpdateButtonStates();
+}
+
+void CQuorlinDlg::ChangeAdList(bool (AdList::*change)())
+{
+    AdList list = CurrentAdList();
+    if (!(list.*change)())
+        return;  // nothing fitting is selected: nothing at all happens
+    ShowAdList(list);
+    UpdateButtonStates();
+}
+
+void CQuorlinDlg::OnBnClickedRemove()
+{
+    ChangeAdList(&AdList::RemoveSelected);
+}
+
+void CQuorlinDlg::OnBnClickedUp()
+{
+    ChangeAdList(&AdList::MoveSelectedUp);
+}
+
+void CQuorlinDlg::OnBnClickedDown()
+{
+    ChangeAdList(&AdList::MoveSelectedDown);
+}
+
+void CQuorlinDlg::OnBnClickedGenerate()
+{
+    const AdList list = CurrentAdList();
+    GenerationRequest request;
+    request.zoneId = m_settings.ZoneID;
+    request.periodText = m_periodEdit->text().toStdString();
+    request.spotBudgetText = m_spotEdit->text().toStdString();
+    request.firstPath = m_scheduleEdit->text().toStdString();
+    request.firstDate = FromQDate(m_firstDate->date());
+    request.lastDate = FromQDate(m_lastDate->date());
+    request.fromTime = FromQTime(m_fromTime->time());
+    request.toTime = FromQTime(m_toTime->time());
+    request.zoneIndex = m_timeZoneList->currentIndex();
+    // A stored day offset beyond the list selects nothing; the times shown were made from it.
+    request.dayOffset = m_dayOffsetList->currentIndex() >= 0 ? m_dayOffsetList->currentIndex() : m_settings.DayOffset;
+    request.ads = list.Entries();
+    request.startIndex = list.Selected();
+
+    const std::int64_t days = DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1;
+    BeginProgress(tr("Writing schedules..."), static_cast<int>(std::max<std::int64_t>(days, 1)));
+    GenerateSchedules(request, m_settings, *this);
+    EndProgress();
+}
+
+void CQuorlinDlg::OnBnClickedMakeMd5()
+{
+    FileDialogRequest request;
+    request.initialPath = QString::fromStdString(MakeMd5StartPattern(m_settings.MediaPath));
+    request.filters = {QStringLiteral("All files (*.*)")};
+    request.multiple = true;
+    const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
+    if (files.isEmpty())
+        return;
+    BeginProgress(tr("Writing MD5 files..."), static_cast<int>(files.size()));
+    FillMd5ForFiles(ToPaths(files), *this);
+    EndProgress();
+}
+
+void CQuorlinDlg::OnBnClickedInit()
+{
+    m_settings.ZoneID = m_zoneIdEdit->text().toStdString();
+    CCheckDlg check(QString::fromStdString(m_settings.IP),
+                    QString::fromStdString(InitialFtpRootPath(m_settings.MediaPath)),
+                    QString::fromStdString(m_settings.ZoneID), m_credentials, m_prompts, this);
+    check.exec();
+    // However the check window was closed, its address and its chosen program come back.
+    m_settings.IP = check.IP().toStdString();
+    m_settings.ZoneID = check.CurrentProgram().toStdString();
+    m_zoneIdEdit->setText(check.CurrentProgram());
+    RefreshScheduleFileName(m_settings.SchedulePath);
+}
+
+}  // namespace quorlin

@@ -1,0 +1,19 @@
+#include "ui/DesktopWindowRunner.h"
+
+#include "ui/CQuorlinDlg.h"
+
+namespace quorlin {
+
+DesktopWindowRunner::DesktopWindowRunner(FtpCredentials credentials, UserPrompts& prompts)
+    : m_credentials(std::move(credentials)), m_prompts(prompts)
+{
+}
+
+ScheduleSettings DesktopWindowRunner::Run(const ScheduleSettings& stored)
+{
+    CQuorlinDlg dialog(stored, m_credentials, m_prompts);
+    dialog.exec();  // how it ended makes no difference
+    return dialog.Settings();
+}
+
+}  // namespace quorlin

@@ -1,0 +1,77 @@
+#include "ui/QtUserPrompts.h"
+
+#include "common/PathRules.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace quorlin {
+namespace {
+
+// Starts the dialog where the request says: a trailing pattern such as "*.ts" opens its folder
+// with that pattern's filter; a file name is preselected.
+void StartFrom(QFileDialog& dialog, const FileDialogRequest& request)
+{
+    const std::string path = QDir::fromNativeSeparators(request.initialPath).toStdString();
+    const QString folder = QString::fromStdString(FolderOf(path));
+    const QString name = QString::fromStdString(FinalComponent(path));
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
+        for (const QString& filter : request.filters) {
+            if (filter.contains(QLatin1Char('(') + name + QLatin1Char(')')))
+                dialog.selectNameFilter(filter);
+        }
+    } else if (!name.isEmpty()) {
+        dialog.selectFile(QString::fromStdString(path));
+    }
+}
+
+QStringList NativePaths(const QStringList& paths)
+{
+    QStringList native;
+    for (const QString& path : paths)
+        native << QDir::toNativeSeparators(path);
+    return native;
+}
+
+}  // namespace
+
+void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon)
+{
+    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
+                    QMessageBox::Ok, owner);
+    box.exec();
+}
+
+QStringList QtUserPrompts::ChooseFilesToOpen(QWidget* owner, const FileDialogRequest& request)
+{
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.multiple    ? QFileDialog::ExistingFiles
+                       : request.mustExist ? QFileDialog::ExistingFile
+                                           : QFileDialog::AnyFile);
+    dialog.setNameFilters(request.filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    StartFrom(dialog, request);
+    return dialog.exec() == QDialog::Accepted ? NativePaths(dialog.selectedFiles()) : QStringList();
+}
+
+QString QtUserPrompts::ChooseFileToSave(QWidget* owner, const FileDialogRequest& request)
+{
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Only the folder of the chosen path is used; nothing is written to it here.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.filters.isEmpty())
+        dialog.setNameFilters(request.filters);
+    StartFrom(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().front());
+}
+
+}  // namespace quorlin

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "common/MessageSink.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace quorlin {
+
+struct FileDialogRequest {
+    QString initialPath;    // what the dialog starts from: a file's path, or a folder and a pattern
+    QStringList filters;    // such as "TS-files (*.ts)"; the first is chosen at the start
+    QString defaultSuffix;  // without the dot; empty for none
+    bool multiple = false;  // several files may be chosen
+    bool mustExist = true;  // chosen files must exist; otherwise only their folder must
+};
+
+// Every message box and file picker of the desktop program goes through this seam, so that a test
+// can answer them in advance.
+class UserPrompts {
+public:
+    virtual ~UserPrompts() = default;
+
+    // A modal box owned by the window, with one OK button.
+    virtual void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
+                             MessageIcon icon) = 0;
+
+    // Full paths of the chosen files, in the dialog's order; empty when cancelled.
+    virtual QStringList ChooseFilesToOpen(QWidget* owner, const FileDialogRequest& request) = 0;
+
+    // The chosen full path; empty when cancelled. Choosing an existing file asks nothing.
+    virtual QString ChooseFileToSave(QWidget* owner, const FileDialogRequest& request) = 0;
+};
+
+}  // namespace quorlin

@@ -1,0 +1,200 @@
+#include "ui/CCheckDlg.h"
+
+#include "common/ControlId.h"
+#include "ftpcheck/FtpFixture.h"
+#include "support/TimeZoneScope.h"
+#include "ui/CQuorlinDlg.h"
+#include "ui/ControlIdentity.h"
+#include "ui/GuiTestSupport.h"
+#include "ui/Ipv4AddressEdit.h"
+#include "ui/ScriptedPrompts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace quorlin {
+namespace {
+
+using test::FtpRoot;
+using test::ScriptedPrompts;
+
+class CheckDialogTest : public testing::Test {
+protected:
+    std::unique_ptr<CCheckDlg> Open(const QString& ip, const QString& program)
+    {
+        return std::make_unique<CCheckDlg>(ip, QString::fromStdString(ftp.Root()) + "*.xml", program,
+                                           test::kAccount, prompts);
+    }
+    static Ipv4AddressEdit* Address(const CCheckDlg& dialog) { return FindControlAs<Ipv4AddressEdit>(&dialog, kAddressControl); }
+    static QComboBox* Programs(const CCheckDlg& dialog) { return FindControlAs<QComboBox>(&dialog, kProgramList); }
+    static void Check(const CCheckDlg& dialog)
+    {
+        QTest::mouseClick(FindControlAs<QPushButton>(&dialog, kCheckButton), Qt::LeftButton);
+    }
+    static QStringList Items(const QComboBox* list)
+    {
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        return items;
+    }
+
+    FtpRoot ftp;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(CheckDialogTest, ReadsTheAddressAsFourNumbersKeepingTheirLowBits)
+{
+    const auto dialog = Open("300.1", "0295");
+    EXPECT_EQ(Address(*dialog)->Address(), (Ipv4Address{{44, 1, 0, 0}}));
+    EXPECT_EQ(FindControlAs<QLineEdit>(dialog.get(), kFtpRootEdit)->text(), QString::fromStdString(ftp.Root()) + "*.xml");
+    EXPECT_EQ(Programs(*dialog)->currentText(), "0295");
+    EXPECT_EQ(Programs(*dialog)->count(), 0);
+    EXPECT_EQ(dialog->windowTitle(), "Dialog");
+}
+
+TEST_F(CheckDialogTest, AChangedFieldHandsTheAddressBackWithoutACheck)
+{
+    const auto dialog = Open("10.0.0.7", "0295");
+    QLineEdit* last = Address(*dialog)->Field(3);
+    last->selectAll();
+    QTest::keyClick(last, Qt::Key_Backspace);
+    EXPECT_EQ(dialog->IP(), "10.0.0.0");  // a blank field reads as 0
+    QTest::keyClicks(last, "99");
+    EXPECT_EQ(dialog->IP(), "10.0.0.99");
+    QTest::keyClicks(last, "9");  // 999 is no octet: the keystroke is refused
+    EXPECT_EQ(dialog->IP(), "10.0.0.99");
+}
+
+TEST_F(CheckDialogTest, ACheckListsTheProgramsSortedAndShowsTheFirst)
+{
+    ftp.AddProgram("b");
+    ftp.AddProgram("A");
+    const auto dialog = Open("10.0.0.7", "0295");
+    Check(*dialog);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Check FTP folder strusture");
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(prompts.messages[0].text, "All folders exist.\n\nDetected 2 programs:\n   Program #1 = 'A'\n   Program #2 = 'b'\n");
+    EXPECT_EQ(prompts.messages[0].owner, dialog.get());
+    EXPECT_EQ(Items(Programs(*dialog)), (QStringList{"A", "b"}));
+    EXPECT_EQ(Programs(*dialog)->currentText(), "A");
+    EXPECT_EQ(dialog->CurrentProgram(), "0295");  // shown, not chosen
+
+    QTest::keyClick(Programs(*dialog), Qt::Key_Down);  // the user picks b
+    EXPECT_EQ(dialog->CurrentProgram(), "b");
+    Check(*dialog);  // a further check shows the first again but keeps the choice
+    EXPECT_EQ(Programs(*dialog)->currentText(), "A");
+    EXPECT_EQ(dialog->CurrentProgram(), "b");
+}
+
+TEST_F(CheckDialogTest, ACheckWithoutProgramsShowsTheCurrentProgramAndTheErrorIcon)
+{
+    const auto dialog = Open("10.0.0.9", "0295");
+    Check(*dialog);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(Programs(*dialog)->count(), 0);
+    EXPECT_EQ(Programs(*dialog)->currentText(), "0295");
+    EXPECT_EQ(dialog->IP(), "10.0.0.9");
+}
+
+TEST_F(CheckDialogTest, TypedProgramTextIsNotHandedBack)
+{
+    const auto dialog = Open("10.0.0.7", "0295");
+    Programs(*dialog)->lineEdit()->selectAll();
+    QTest::keyClicks(Programs(*dialog)->lineEdit(), "ZZZZ");
+    EXPECT_EQ(dialog->CurrentProgram(), "0295");
+}
+
+TEST_F(CheckDialogTest, BrowsePicksTheFileWhoseFolderIsChecked)
+{
+    const auto dialog = Open("10.0.0.7", "0295");
+    prompts.openAnswers.push_back({});  // cancelled: nothing changes
+    QTest::mouseClick(FindControlAs<QPushButton>(dialog.get(), kScheduleBrowse), Qt::LeftButton);
+    EXPECT_EQ(dialog->FtpRootPath(), QString::fromStdString(ftp.Root()) + "*.xml");
+
+    const QString picked = QString::fromStdString(ftp.Root()) + "spl_0001_conf.xml";
+    prompts.openAnswers.push_back({picked});
+    QTest::mouseClick(FindControlAs<QPushButton>(dialog.get(), kScheduleBrowse), Qt::LeftButton);
+    EXPECT_FALSE(prompts.openRequests.back().mustExist);
+    EXPECT_EQ(prompts.openRequests.back().filters, (QStringList{"XML files (*.xml)", "All files (*.*)"}));
+    EXPECT_EQ(dialog->FtpRootPath(), picked);
+    EXPECT_EQ(FindControlAs<QLineEdit>(dialog.get(), kFtpRootEdit)->text(), picked);
+    ftp.AddProgram("A");
+    Check(*dialog);
+    EXPECT_FALSE(prompts.messages.back().icon == MessageIcon::Error) << prompts.messages.back().text.toStdString();
+}
+
+TEST_F(CheckDialogTest, EnterInTheProgramFieldClosesTheWindow)
+{
+    const auto dialog = Open("10.0.0.7", "0295");
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Programs(*dialog)->setFocus();
+    QTest::keyClick(Programs(*dialog), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(prompts.messages.empty());  // Check was not pressed
+}
+
+// The Init command of the main window, around the check window.
+class InitCommandTest : public CheckDialogTest {
+protected:
+    test::TimeZoneScope m_zone{"Europe/Moscow"};
+};
+
+TEST_F(InitCommandTest, HandsBackTheAddressAndTheChosenProgram)
+{
+    ftp.AddProgram("0297");
+    ftp.AddProgram("0296");
+    ScheduleSettings settings;
+    settings.ZoneID = "0295";
+    settings.IP = "10.0.0.1";
+    settings.MediaPath = ftp.Root() + "files/*.ts";
+    settings.SchedulePath = "/srv/ais/schedule/x.sch";
+    CQuorlinDlg main(settings, test::kAccount, prompts, [] { return ToInstant({2017, 12, 5}, {10, 0, 0}); });
+
+    QString initialRoot;
+    test::WhenModalOpens([&](QWidget* modal) {
+        auto* check = qobject_cast<CCheckDlg*>(modal);
+        ASSERT_NE(check, nullptr);
+        initialRoot = check->FtpRootPath();
+        Ipv4AddressEdit* address = Address(*check);
+        address->Field(3)->selectAll();
+        QTest::keyClicks(address->Field(3), "7");
+        Check(*check);
+        QTest::keyClick(Programs(*check), Qt::Key_Down);  // 0296, 0297: picks 0297
+        QTest::keyClick(check, Qt::Key_Escape);
+    });
+    QTest::mouseClick(FindControlAs<QPushButton>(&main, kInitButton), Qt::LeftButton);
+
+    EXPECT_EQ(initialRoot, QString::fromStdString(ftp.Root()) + "*.xml");
+    EXPECT_EQ(main.Settings().IP, "10.0.0.7");
+    EXPECT_EQ(main.Settings().ZoneID, "0297");
+    EXPECT_EQ(FindControlAs<QLineEdit>(&main, kZoneIdEdit)->text(), "0297");
+    EXPECT_EQ(main.Settings().SchedulePath, "/srv/ais/schedule/20171205-0297-VORN-1.sch");
+    EXPECT_EQ(prompts.Texts().size(), 1u);
+}
+
+TEST_F(InitCommandTest, ClosingAtOnceKeepsTheAddressAndZoneId)
+{
+    ScheduleSettings settings;
+    settings.ZoneID = "0295";
+    settings.IP = "10.0.0.1";
+    CQuorlinDlg main(settings, test::kAccount, prompts);
+    FindControlAs<QLineEdit>(&main, kZoneIdEdit)->setText("0abc");  // typed, taken as the zone ID
+    QString initialRoot;
+    test::WhenModalOpens([&](QWidget* modal) {
+        initialRoot = qobject_cast<CCheckDlg*>(modal)->FtpRootPath();
+        modal->close();
+    });
+    QTest::mouseClick(FindControlAs<QPushButton>(&main, kInitButton), Qt::LeftButton);
+    EXPECT_EQ(initialRoot, "*.xml");  // no media path yet
+    EXPECT_EQ(main.Settings().IP, "10.0.0.1");
+    EXPECT_EQ(main.Settings().ZoneID, "0abc");
+}
+
+}  // namespace
+}  // namespace quorlin

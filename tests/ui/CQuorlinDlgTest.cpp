@@ -1,0 +1,424 @@
+#include "ui/CQuorlinDlg.h"
+
+#include "common/ControlId.h"
+#include "schedule/TimeZoneTable.h"
+#include "support/TempDir.h"
+#include "support/TimeZoneScope.h"
+#include "ui/ControlIdentity.h"
+#include "ui/GuiTestSupport.h"
+#include "ui/ScriptedPrompts.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeEdit>
+
+namespace quorlin {
+namespace {
+
+using test::ReadFile;
+using test::ScriptedPrompts;
+using test::TempDir;
+using test::TimeZoneScope;
+
+// The settings a first run reads: every value at its stored default.
+ScheduleSettings FirstRunSettings()
+{
+    ScheduleSettings settings;
+    settings.Period = 0;
+    settings.SpotDuration = 0;
+    settings.TimeOffsetIndex = -1;
+    settings.DayOffset = 6;
+    settings.ZoneID = "0295";
+    settings.IP = "192.168.1.10";
+    return settings;
+}
+
+class MainDialogTest : public testing::Test {
+protected:
+    MainDialogTest()
+    {
+        m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n");
+        for (const char* name : {"a.ts", "b.ts", "c.ts"})
+            m_dir.Write(std::string("media/") + name, name);
+        m_dir.MakeFolder("schedule");
+    }
+
+    // The window as the program builds it, on 5 December 2017 at 10:00 local time.
+    std::unique_ptr<CQuorlinDlg> Open(const ScheduleSettings& settings = FirstRunSettings())
+    {
+        const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
+        auto dialog = std::make_unique<CQuorlinDlg>(settings, FtpCredentials{"morvant", "morvant"}, prompts,
+                                                    [now] { return now; });
+        return dialog;
+    }
+
+    template <typename Widget = QWidget>
+    static Widget* Control(const CQuorlinDlg& dialog, int id)
+    {
+        auto* widget = FindControlAs<Widget>(&dialog, id);
+        EXPECT_NE(widget, nullptr) << id;
+        return widget;
+    }
+    static QString ScheduleField(const CQuorlinDlg& dialog) { return Control<QLineEdit>(dialog, kScheduleEdit)->text(); }
+    static void Click(const CQuorlinDlg& dialog, int id) { QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton); }
+    static std::vector<bool> States(const CQuorlinDlg& dialog)  // Remove, Up, Down, Generate
+    {
+        return {Control(dialog, kRemoveButton)->isEnabled(), Control(dialog, kUpButton)->isEnabled(),
+                Control(dialog, kDownButton)->isEnabled(), Control(dialog, kGenerateButton)->isEnabled()};
+    }
+    static QStringList Rows(const CQuorlinDlg& dialog)
+    {
+        QStringList rows;
+        auto* list = Control<QListWidget>(dialog, kAdList);
+        for (int row = 0; row < list->count(); ++row)
+            rows << QStringLiteral("%1=%2").arg(list->item(row)->text()).arg(list->item(row)->data(Qt::UserRole).toInt());
+        return rows;
+    }
+
+    void AddAds(CQuorlinDlg& dialog, const QStringList& names)
+    {
+        QStringList paths;
+        for (const QString& name : names)
+            paths << QString::fromStdString(m_dir / ("media/" + name.toStdString()));
+        prompts.openAnswers.push_back(paths);
+        Click(dialog, kAddButton);
+    }
+    void ChooseScheduleLocation(CQuorlinDlg& dialog)
+    {
+        prompts.saveAnswers.push_back(QString::fromStdString(m_dir / "schedule/any.sch"));
+        Click(dialog, kScheduleBrowse);
+    }
+
+    TimeZoneScope m_zone{"Europe/Moscow"};
+    TempDir m_dir;
+    ScriptedPrompts prompts;
+};
+
+struct FirstRunCase {
+    const char* zone;
+    int row;
+    const char* label;
+};
+
+void PrintTo(const FirstRunCase& c, std::ostream* os) { *os << c.zone; }
+
+class FirstRunTest : public MainDialogTest, public testing::WithParamInterface<FirstRunCase> {};
+
+TEST_P(FirstRunTest, ShowsTheDefaultsAndTheTimeZoneOfTheStandardOffset)
+{
+    TimeZoneScope zone(GetParam().zone);
+    const auto dialog = Open();
+    EXPECT_EQ(Control<QComboBox>(*dialog, kTimeZoneList)->currentText(), GetParam().label);
+    EXPECT_EQ(Control<QComboBox>(*dialog, kTimeZoneList)->count(), 39);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kZoneIdEdit)->text(), "0295");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPeriodEdit)->text(), "10");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kSpotEdit)->text(), "10");
+    EXPECT_EQ(Control<QComboBox>(*dialog, kDayOffsetList)->currentText(), "6");
+    EXPECT_EQ(Control<QComboBox>(*dialog, kRevisionList)->currentText(), "1");
+    EXPECT_EQ(Control<QComboBox>(*dialog, kRevisionList)->count(), 5);
+    EXPECT_EQ(Control<QTimeEdit>(*dialog, kFromTime)->time(), QTime(6, 0, 0));
+    EXPECT_EQ(Control<QTimeEdit>(*dialog, kToTime)->time(), QTime(5, 59, 59));
+    EXPECT_FALSE(Control(*dialog, kFromTime)->isEnabled());
+    EXPECT_FALSE(Control(*dialog, kToTime)->isEnabled());
+    EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 5));
+    EXPECT_EQ(Control<QDateEdit>(*dialog, kLastDate)->date(), QDate(2017, 12, 5));
+    EXPECT_EQ(ScheduleField(*dialog), "");
+    EXPECT_EQ(States(*dialog), (std::vector<bool>{false, false, false, false}));
+
+    ScheduleSettings expected = FirstRunSettings();
+    expected.Period = 10;
+    expected.SpotDuration = 10;
+    expected.TimeOffsetIndex = GetParam().row;
+    EXPECT_EQ(dialog->Settings(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, FirstRunTest,
+                         testing::Values(FirstRunCase{"Asia/Bangkok", 26, "+07:00"}, FirstRunCase{"UTC", 14, "Z"},
+                                         FirstRunCase{"Asia/Kathmandu", 23, "+05:45"},
+                                         // In summer too: the standard offset decides.
+                                         FirstRunCase{"America/St_Johns", 10, "-03:30"}));
+
+TEST_F(MainDialogTest, AStoredRowOutsideTheTableSelectsNothing)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    settings.TimeOffsetIndex = 40;
+    settings.DayOffset = 12;
+    const auto dialog = Open(settings);
+    EXPECT_EQ(Control<QComboBox>(*dialog, kTimeZoneList)->currentIndex(), -1);
+    EXPECT_EQ(Control<QComboBox>(*dialog, kDayOffsetList)->currentIndex(), -1);
+    EXPECT_EQ(dialog->Settings().TimeOffsetIndex, 40);
+}
+
+TEST_F(MainDialogTest, APeriodBelowTenIsShownAndKeptAsTenUntilGenerateAcceptsAnother)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    settings.Period = 5;
+    settings.SpotDuration = -3;
+    const auto dialog = Open(settings);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPeriodEdit)->text(), "10");
+    auto* period = Control<QLineEdit>(*dialog, kPeriodEdit);
+    period->selectAll();
+    QTest::keyClicks(period, "3600");
+    EXPECT_EQ(dialog->Settings().Period, 10);  // typed, not yet accepted
+    EXPECT_EQ(dialog->Settings().SpotDuration, 10);
+}
+
+TEST_F(MainDialogTest, EveryKeystrokeInTheZoneIdRebuildsTheScheduleName)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    settings.SchedulePath = "/srv/ais/schedule/old.sch";
+    const auto dialog = Open(settings);
+    EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20171205-0295-VORN-1.sch");
+
+    auto* zone = Control<QLineEdit>(*dialog, kZoneIdEdit);
+    zone->selectAll();
+    QTest::keyClick(zone, Qt::Key_Backspace);
+    EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20171205--VORN-1.sch");
+    QTest::keyClick(zone, Qt::Key_0);
+    EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20171205-0-VORN-1.sch");
+    QTest::keyClicks(zone, "A1g");  // not valid yet, and still shown
+    EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20171205-0A1g-VORN-1.sch");
+    EXPECT_EQ(dialog->Settings().ZoneID, "0A1g");
+    EXPECT_EQ(dialog->Settings().SchedulePath, "/srv/ais/schedule/20171205-0A1g-VORN-1.sch");
+}
+
+TEST_F(MainDialogTest, RevisionAndFirstDateRebuildTheNameButTheLastDateDoesNot)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    settings.SchedulePath = "/srv/ais/schedule/old.sch";
+    const auto dialog = Open(settings);
+    auto* revision = Control<QComboBox>(*dialog, kRevisionList);
+    QTest::keyClick(revision, Qt::Key_Down);
+    QTest::keyClick(revision, Qt::Key_Down);
+    EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20171205-0295-VORN-3.sch");
+
+    Control<QDateEdit>(*dialog, kFirstDate)->setDate(QDate(2018, 1, 2));
+    EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20180102-0295-VORN-3.sch");
+
+    Control<QDateEdit>(*dialog, kLastDate)->setDate(QDate(2018, 2, 3));
+    EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20180102-0295-VORN-3.sch");
+}
+
+TEST_F(MainDialogTest, TheDayOffsetSetsFromAndToButNotTheName)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    settings.SchedulePath = "/srv/ais/schedule/old.sch";
+    const auto dialog = Open(settings);
+    auto* dayOffset = Control<QComboBox>(*dialog, kDayOffsetList);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(dayOffset, Qt::Key_Up);
+    EXPECT_EQ(Control<QTimeEdit>(*dialog, kFromTime)->time(), QTime(0, 0, 0));
+    EXPECT_EQ(Control<QTimeEdit>(*dialog, kToTime)->time(), QTime(23, 59, 59));
+    EXPECT_EQ(dialog->Settings().DayOffset, 0);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(dayOffset, Qt::Key_Down);
+    EXPECT_EQ(Control<QTimeEdit>(*dialog, kFromTime)->time(), QTime(10, 0, 0));
+    EXPECT_EQ(Control<QTimeEdit>(*dialog, kToTime)->time(), QTime(9, 59, 59));
+    EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20171205-0295-VORN-1.sch");
+}
+
+TEST_F(MainDialogTest, SummerTimeChangeTodayDoesNotShiftFromAndTo)
+{
+    TimeZoneScope berlin("Europe/Berlin");
+    const Instant changeDay = ToInstant({2018, 3, 25}, {12, 0, 0});
+    CQuorlinDlg dialog(FirstRunSettings(), {}, prompts, [changeDay] { return changeDay; });
+    EXPECT_EQ(Control<QTimeEdit>(dialog, kFromTime)->time(), QTime(6, 0, 0));
+    EXPECT_EQ(Control<QTimeEdit>(dialog, kToTime)->time(), QTime(5, 59, 59));
+}
+
+TEST_F(MainDialogTest, AddRemoveUpAndDownKeepEachRowWithItsDuration)
+{
+    const auto dialog = Open();
+    AddAds(*dialog, {"c.ts", "a.ts", "b.ts"});
+    ASSERT_EQ(prompts.openRequests.size(), 1u);
+    EXPECT_TRUE(prompts.openRequests[0].multiple);
+    EXPECT_EQ(prompts.openRequests[0].filters, (QStringList{"TS-files (*.ts)", "All files (*.*)"}));
+    EXPECT_EQ(prompts.openRequests[0].initialPath, "");  // first use
+    EXPECT_EQ(Rows(*dialog), (QStringList{"c.ts=45", "a.ts=30", "b.ts=20"}));
+    EXPECT_EQ(dialog->Settings().MediaPath, m_dir / "media/*.ts");
+    EXPECT_TRUE(test::Exists(m_dir / "media/c.md5"));
+    // Nothing selected; no schedule location yet.
+    EXPECT_EQ(States(*dialog), (std::vector<bool>{false, false, false, false}));
+
+    auto* list = Control<QListWidget>(*dialog, kAdList);
+    list->setCurrentRow(0);
+    Click(*dialog, kDownButton);
+    EXPECT_EQ(Rows(*dialog), (QStringList{"a.ts=30", "c.ts=45", "b.ts=20"}));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(States(*dialog), (std::vector<bool>{true, true, true, false}));
+    Click(*dialog, kDownButton);
+    EXPECT_EQ(States(*dialog), (std::vector<bool>{true, true, false, false}));
+    Click(*dialog, kUpButton);
+    Click(*dialog, kUpButton);
+    EXPECT_EQ(Rows(*dialog), (QStringList{"c.ts=45", "a.ts=30", "b.ts=20"}));
+    EXPECT_EQ(States(*dialog), (std::vector<bool>{true, false, true, false}));
+
+    list->setCurrentRow(2);
+    Click(*dialog, kRemoveButton);  // the last: nothing is selected after it
+    EXPECT_EQ(Rows(*dialog), (QStringList{"c.ts=45", "a.ts=30"}));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_EQ(States(*dialog), (std::vector<bool>{false, false, false, false}));
+
+    // The next Add starts in the folder last used; a cancelled one changes nothing.
+    Click(*dialog, kAddButton);
+    EXPECT_EQ(prompts.openRequests.back().initialPath, QString::fromStdString(m_dir / "media/*.ts"));
+    EXPECT_EQ(Rows(*dialog), (QStringList{"c.ts=45", "a.ts=30"}));
+}
+
+TEST_F(MainDialogTest, GenerateNeedsRowsAndAScheduleLocation)
+{
+    const auto dialog = Open();
+    ChooseScheduleLocation(*dialog);
+    EXPECT_EQ(ScheduleField(*dialog), QString::fromStdString(m_dir / "schedule/20171205-0295-VORN-1.sch"));
+    EXPECT_EQ(prompts.saveRequests.back().defaultSuffix, "sch");
+    EXPECT_FALSE(Control(*dialog, kGenerateButton)->isEnabled());
+    AddAds(*dialog, {"a.ts"});
+    EXPECT_TRUE(Control(*dialog, kGenerateButton)->isEnabled());
+    EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());  // choosing wrote nothing
+}
+
+TEST_F(MainDialogTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
+{
+    const auto dialog = Open();
+    ChooseScheduleLocation(*dialog);
+    AddAds(*dialog, {"a.ts", "b.ts", "c.ts"});
+    Control<QLineEdit>(*dialog, kPeriodEdit)->setText("3600");
+    Control<QLineEdit>(*dialog, kSpotEdit)->setText("60");
+    Control<QDateEdit>(*dialog, kLastDate)->setDate(QDate(2017, 12, 6));
+    Click(*dialog, kGenerateButton);
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "All done !!!");
+    EXPECT_EQ(prompts.messages[0].caption, "Quorlin");
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::None);
+    EXPECT_EQ(prompts.messages[0].owner, dialog.get());
+    EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch"), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
+              (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                        "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}));
+    EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 5));
+    EXPECT_EQ(ScheduleField(*dialog), QString::fromStdString(m_dir / "schedule/20171205-0295-VORN-1.sch"));
+    EXPECT_EQ(dialog->Settings().Period, 3600);
+    EXPECT_EQ(dialog->Settings().SpotDuration, 60);
+    EXPECT_EQ(dialog->Settings().TimeOffsetIndex, 17);
+}
+
+struct RefusalCase {
+    const char* zoneId;
+    const char* period;
+    const char* message;
+    int focus;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.message; }
+
+class GenerateRefusalTest : public MainDialogTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(GenerateRefusalTest, ShowsTheMessageAndMovesTheFocus)
+{
+    const auto dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ChooseScheduleLocation(*dialog);
+    AddAds(*dialog, {"a.ts"});
+    Control<QLineEdit>(*dialog, kZoneIdEdit)->setText(GetParam().zoneId);
+    Control<QLineEdit>(*dialog, kPeriodEdit)->setText(GetParam().period);
+    Click(*dialog, kGenerateButton);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{GetParam().message});
+    EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, GetParam().focus));
+    EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, GenerateRefusalTest,
+                         testing::Values(RefusalCase{"02g5", "3600", "Zone ID must be a 4 HEX digits !!!", kZoneIdEdit},
+                                         RefusalCase{"0295", "9", "Period must be > 10 seconds !!!", kPeriodEdit}));
+
+TEST_F(MainDialogTest, MakeMd5WritesACompanionForEachChosenFile)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    settings.MediaPath = m_dir / "media/*.ts";
+    const auto dialog = Open(settings);
+    prompts.openAnswers.push_back({QString::fromStdString(m_dir / "media/missing.ts"),
+                                   QString::fromStdString(m_dir / "media/a.ts"),
+                                   QString::fromStdString(m_dir / "media/media.duration")});
+    Click(*dialog, kMakeMd5Button);
+    EXPECT_EQ(prompts.openRequests.back().initialPath, QString::fromStdString(m_dir / "media/*.*"));
+    EXPECT_EQ(prompts.openRequests.back().filters, QStringList{"All files (*.*)"});
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Fill MD5");
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(test::Exists(m_dir / "media/a.md5"));
+    EXPECT_TRUE(test::Exists(m_dir / "media/media.md5"));
+    EXPECT_TRUE(Rows(*dialog).isEmpty());  // the ad list is not touched
+}
+
+TEST_F(MainDialogTest, EnterOutsideAPushButtonAndEscapeEndTheWindow)
+{
+    auto dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(Control(*dialog, kZoneIdEdit), Qt::Key_Return);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+    dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(Control(*dialog, kAdList), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+TEST_F(MainDialogTest, EnterOnAPushButtonPressesIt)
+{
+    const auto dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    Control(*dialog, kAddButton)->setFocus();
+    QTest::keyClick(Control(*dialog, kAddButton), Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(prompts.openRequests.size(), 1u);
+}
+
+TEST_F(MainDialogTest, TheAboutBoxOpensFromTheContextMenuAndChangesNothing)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    settings.SchedulePath = "/srv/ais/x.sch";
+    const auto dialog = Open(settings);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    const ScheduleSettings before = dialog->Settings();
+    QString aboutTitle;
+    QStringList aboutTexts;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        EXPECT_EQ(menu->actions().front()->text(), "&About Quorlin...");
+        test::WhenModalOpens([&](QWidget* about) {
+            aboutTitle = about->windowTitle();
+            for (auto* label : about->findChildren<QLabel*>())
+                aboutTexts << label->text();
+            QTest::keyClick(about, Qt::Key_Return);
+        });
+        menu->actions().front()->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 210), dialog->mapToGlobal(QPoint(5, 210)));
+    QApplication::sendEvent(dialog.get(), &event);
+    EXPECT_EQ(aboutTitle, "About Quorlin");
+    EXPECT_TRUE(aboutTexts.contains("Quorlin, Version 1.0"));
+    EXPECT_TRUE(aboutTexts.contains("Copyright (C) 2017"));
+    EXPECT_EQ(dialog->Settings(), before);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+}  // namespace
+}  // namespace quorlin
