@@ -10,6 +10,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -44,8 +45,20 @@ bool SyncToDisk(std::FILE* file)
 {
 #ifdef _WIN32
     return _commit(_fileno(file)) == 0;
+#elif defined(__linux__)
+    return fdatasync(fileno(file)) == 0;
 #else
     return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Asks the system to start writing a range to disk now, without waiting, so that the sync at the
+// end finds most of a large file already written while the caller was busy with the next piece.
+void StartWriteback([[maybe_unused]] std::FILE* file, [[maybe_unused]] std::uint64_t offset,
+                    [[maybe_unused]] std::uint64_t length)
+{
+#ifdef __linux__
+    sync_file_range(fileno(file), static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
 #endif
 }
 
@@ -107,9 +120,15 @@ public:
     {
         if (!m_file || m_failed)
             return false;
-        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size())
+        if (bytes.empty())
+            return true;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) {
             m_failed = true;
-        return !m_failed;
+            return false;
+        }
+        StartWriteback(m_file, m_written, bytes.size());
+        m_written += bytes.size();
+        return true;
     }
 
     bool Commit() override
@@ -131,6 +150,7 @@ private:
     std::FILE* m_file;
     fs::path m_temporary;
     fs::path m_target;
+    std::uint64_t m_written = 0;
     bool m_failed = false;
     bool m_committed = false;
 };
@@ -180,8 +200,10 @@ std::unique_ptr<OutputFile> LocalFileSystem::CreateOutput(const std::string& tar
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path temporary = TemporaryNameFor(targetPath, random);
         // "x": never open a file that exists already, whoever made it.
-        if (std::FILE* file = OpenFile(temporary, "wbx"))
+        if (std::FILE* file = OpenFile(temporary, "wbx")) {
+            std::setvbuf(file, nullptr, _IONBF, 0);  // the writers hand over large pieces
             return std::make_unique<LocalOutputFile>(file, std::move(temporary), targetPath);
+        }
         if (!fs::exists(temporary, error))
             return nullptr;  // not a name clash: the folder cannot take the file
     }

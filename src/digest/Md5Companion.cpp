@@ -24,13 +24,19 @@ bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSys
                                       MessageIcon::Error);
         return false;
     }
+    return WriteMd5Companion(path, md5.GetDigest(), messages, fileSystem);
+}
+
+bool WriteMd5Companion(const std::string& path, const std::string& digest, MessageSink& messages,
+                       FileSystem& fileSystem)
+{
     const std::string companion = Md5CompanionPath(path);
     bool written = false;
     if (const std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(companion))
-        written = file->Write(md5.GetDigest()) && file->Commit();
+        written = file->Write(digest) && file->Commit();
     if (!written) {
-        messages.ShowCaptionedMessage(caption, "Can't create MD5 file '" + companion + "'",
-                                      MessageIcon::Error);
+        messages.ShowCaptionedMessage(std::string(Md5Messages::kCaption),
+                                      "Can't create MD5 file '" + companion + "'", MessageIcon::Error);
         return false;
     }
     return true;

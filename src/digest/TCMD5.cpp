@@ -1,29 +1,13 @@
 #include "digest/TCMD5.h"
 
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/md5.h>
+#include "digest/Md5Digest.h"
 
-#include <array>
 #include <memory>
 
 namespace quorlin {
 namespace {
 
 constexpr std::size_t kPieceSize = 1 << 20;
-
-std::string HexDigest(CryptoPP::HashTransformation& hash)
-{
-    std::array<CryptoPP::byte, CryptoPP::Weak1::MD5::DIGESTSIZE> digest{};
-    hash.Final(digest.data());
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(2 * digest.size());
-    for (const CryptoPP::byte b : digest) {
-        text += kHex[b >> 4];
-        text += kHex[b & 0xF];
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -32,7 +16,7 @@ std::string TCMD5::HashData(const void* data, std::size_t length)
     CryptoPP::Weak1::MD5 md5;
     CryptoPP::HashTransformation& hash = md5;
     hash.Update(static_cast<const CryptoPP::byte*>(data), length);
-    m_Digest = HexDigest(hash);
+    m_Digest = FinishMd5(hash);
     return m_Digest;
 }
 
@@ -62,7 +46,7 @@ bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem, const Prog
     // A file that shrank or grew while it was read is not the file whose digest we would report.
     if (!size || total != *size)
         return false;
-    m_Digest = HexDigest(hash);
+    m_Digest = FinishMd5(hash);
     return true;
 }
 

@@ -7,7 +7,9 @@
 
 namespace quorlin {
 
-// What the generation run needs of the window that started it.
+// What the generation run needs of the window that started it. It is an Md5Host because the same
+// window writes the companions of the files that "Add..." and "Make MD5..." take; the run itself
+// writes each schedule's companion from the digest it takes while writing.
 class GenerationHost : public Md5Host {
 public:
     // Moves the keyboard focus to the control with that number.

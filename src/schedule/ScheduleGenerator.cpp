@@ -2,6 +2,8 @@
 
 #include "common/ControlId.h"
 #include "common/LeadingInteger.h"
+#include "digest/Md5Companion.h"
+#include "digest/Md5Sink.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleDocumentWriter.h"
@@ -92,13 +94,16 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         document.dayStart = day.start;
         document.dayEnd = day.end;
         host.BeginWait();
-        const bool written = WriteScheduleDocument(*file, document) && file->Commit();
+        // The digest is taken of the bytes as they are written: every write is checked, so they
+        // are the file's bytes, and a large schedule need not be read back.
+        Md5Sink hashed(*file);
+        const bool written = WriteScheduleDocument(hashed, document) && file->Commit();
         host.EndWait();
         if (!written) {
             file.reset();  // the temporary file goes before the user hears of it
             return Refuse(host, kCannotWrite, kScheduleEdit);
         }
-        if (!host.FillMd5(path)) {
+        if (!WriteMd5Companion(path, hashed.Digest(), host, fileSystem)) {
             host.FocusField(kScheduleEdit);
             return;
         }

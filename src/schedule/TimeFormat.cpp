@@ -6,6 +6,11 @@ namespace quorlin {
 
 void AppendPadded(std::string& out, std::int64_t value, int width)
 {
+    if (width == 2 && value >= 0 && value < 100) {  // months, days and clock fields: most calls
+        const char pair[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+        out.append(pair, 2);
+        return;
+    }
     char digits[24];
     const bool negative = value < 0;
     // Through unsigned, so that the lowest value has a magnitude too.
