@@ -4,9 +4,10 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libcrypto++-dev qt6-base-dev tzdata)
-if [[ "${1:-}" == "test" ]]; then
-    packages+=(libgtest-dev libgmock-dev coreutils)
-fi
+case "${1:-}" in
+    test) packages+=(libgtest-dev libgmock-dev coreutils) ;;
+    bench) packages+=(coreutils time eatmydata xvfb xauth) ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

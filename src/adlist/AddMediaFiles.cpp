@@ -50,8 +50,10 @@ std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list,
             mediaPath = folder + "*.ts";
         }
         if (!IsSchedulableFileName(fileName)) {
-            host.ShowMessage("File name '" + ShowableName(fileName) +
-                             "' has characters that a schedule cannot hold!!!");
+            std::string message = "File name '";
+            message += ShowableName(fileName);
+            message += "' has characters that a schedule cannot hold!!!";
+            host.ShowMessage(message);
             continue;
         }
         std::int32_t duration = 0;

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Measures Quorlin against coreutils' md5sum on this machine and prints a table. Each figure is a
+# ratio of runs made side by side in the same session (alternating, median of several), since
+# absolute times on a shared machine drift.
+#
+#   ./bench/run-benchmarks.sh            # installs what is missing, builds (Release), measures
+#   RUNS=5 ./bench/run-benchmarks.sh     # more runs per figure
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+runs=${RUNS:-3}
+
+./scripts/install-deps.sh bench
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORLIN_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench -j"$(nproc)" >/dev/null
+cli=$root/build/bench/src/cli/quorlin-cli
+startup=$root/build/bench/bench/quorlin_startup_benchmark
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config TZ=Europe/Berlin
+
+# "seconds peak-KB" of one run of a command.
+measure() { /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || true; cat "$work/time"; }
+median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+column() { awk -v c="$1" '{print $c}'; }
+
+echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(uname -sr)"
+echo "CPU: $(awk -F: '/model name/ {print $2; exit}' /proc/cpuinfo | sed 's/^ *//')"
+echo
+
+# --- 1. MD5 of a large file in the page cache ---------------------------------------------------
+head -c 1073741824 /dev/urandom >"$work/large.ts"
+head -c 134217728 /dev/urandom >"$work/small.ts"
+cat "$work/large.ts" >/dev/null
+: >"$work/md5.quorlin"; : >"$work/md5.md5sum"
+for _ in $(seq "$runs"); do
+    measure md5sum "$work/large.ts" >>"$work/md5.md5sum"
+    measure "$cli" md5 "$work/large.ts" >>"$work/md5.quorlin"
+done
+md5sum_s=$(column 1 <"$work/md5.md5sum" | median)
+quorlin_s=$(column 1 <"$work/md5.quorlin" | median)
+large_kb=$(column 2 <"$work/md5.quorlin" | sort -n | tail -1)
+small_kb=$(measure "$cli" md5 "$work/small.ts" | column 2)
+md5_ratio=$(awk -v a="$md5sum_s" -v b="$quorlin_s" 'BEGIN {printf "%.2f", a / b}')
+rm -f "$work/large.ts" "$work/small.ts"
+
+# --- 2. A year of schedules at a 10-second period ------------------------------------------------
+mkdir -p "$work/media" "$work/schedule"
+printf 'a.ts\t20\nb.ts\t20\nc.ts\t20\n' >"$work/media/media.duration"
+for ad in a b c; do echo "$ad" >"$work/media/$ad.ts"; done
+generate=("$cli" generate --zone-id 0295 --period 10 --spot 60 --day-offset 6 --time-zone +01:00
+          --first 2018-01-01 --last 2018-12-31 --schedule "$work/schedule/x.sch"
+          "$work/media/a.ts" "$work/media/b.ts" "$work/media/c.ts")
+: >"$work/year.quorlin"; : >"$work/year.md5sum"; : >"$work/year.nosync"
+for _ in $(seq "$runs"); do
+    rm -f "$work"/schedule/*; sync
+    measure "${generate[@]}" >>"$work/year.quorlin"
+    measure sh -c "md5sum '$work'/schedule/*.sch" >>"$work/year.md5sum"
+    if command -v eatmydata >/dev/null; then
+        rm -f "$work"/schedule/*; sync
+        measure eatmydata "${generate[@]}" >>"$work/year.nosync"
+    fi
+done
+files=$(find "$work/schedule" -name '*.sch' | wc -l)
+size=$(du -sh "$work/schedule" | cut -f1)
+year_s=$(column 1 <"$work/year.quorlin" | median)
+year_md5sum_s=$(column 1 <"$work/year.md5sum" | median)
+year_ratio=$(awk -v a="$year_s" -v b="$year_md5sum_s" 'BEGIN {printf "%.2f", a / b}')
+year_kb=$(column 2 <"$work/year.quorlin" | sort -n | tail -1)
+nosync_ratio="n/a"
+if [[ -s "$work/year.nosync" ]]; then
+    nosync_s=$(column 1 <"$work/year.nosync" | median)
+    nosync_ratio=$(awk -v a="$nosync_s" -v b="$year_md5sum_s" 'BEGIN {printf "%.2f", a / b}')
+fi
+disk=$(dd if=/dev/zero of="$work/disk" bs=1M count=512 conv=fdatasync 2>&1 | awk -F, '/copied/ {print $NF}' | sed 's/^ *//')
+rm -f "$work/disk"
+
+# --- 3. The desktop program's start --------------------------------------------------------------
+start_ms="n/a"; start_kb="n/a"; platform="offscreen platform"
+if [[ -x "$startup" ]]; then
+    if command -v Xvfb >/dev/null; then
+        # One X server for every run, so that its own start is not counted.
+        Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$work/display" 2>/dev/null &
+        xvfb=$!
+        for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+        export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+        platform="X11 (Xvfb)"
+    else
+        export QT_QPA_PLATFORM=offscreen
+    fi
+    "$startup" >/dev/null 2>&1 || true  # once to warm the caches
+    : >"$work/startup"
+    for _ in $(seq "$runs"); do
+        QUORLIN_BENCH_START_NS=$(date +%s%N) "$startup" 2>/dev/null | tail -1 >>"$work/startup" || true
+    done
+    [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
+    start_ms=$(column 1 <"$work/startup" | median)
+    start_kb=$(column 2 <"$work/startup" | sort -n | tail -1)
+fi
+
+printf '| Measure | Quorlin | Reference | Figure | Goal |\n'
+printf '|---|---|---|---|---|\n'
+printf '| MD5 of 1 GiB in the page cache | %s s | md5sum %s s | %s of md5sum'"'"'s throughput | at least 0.95 |\n' "$quorlin_s" "$md5sum_s" "$md5_ratio"
+printf '| Peak memory of that MD5 (1 GiB / 128 MiB file) | %s / %s KB | | | under 16 MB whatever the size |\n' "$large_kb" "$small_kb"
+printf '| A year of schedules (%s files, %s), durable | %s s | md5sum of them %s s | %s times md5sum | at most 1.3 |\n' "$files" "$size" "$year_s" "$year_md5sum_s" "$year_ratio"
+printf '| The same year with syncing disabled (eatmydata) | | | %s times md5sum | (for comparison) |\n' "$nosync_ratio"
+printf '| Peak memory of the year run | %s KB | | | |\n' "$year_kb"
+printf '| Desktop start to first painted window (%s) | %s ms | | | under 300 ms |\n' "$platform" "$start_ms"
+printf '| Desktop peak memory at that moment | %s KB | | | under 60 MB |\n' "$start_kb"
+echo
+echo "Disk write with fdatasync on this machine: $disk"
