@@ -19,3 +19,12 @@ if(QUORLIN_SANITIZE)
         target_link_options(quorlin_options INTERFACE -fsanitize=address,undefined)
     endif()
 endif()
+
+if(QUORLIN_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "QUORLIN_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+    endif()
+    target_compile_options(quorlin_options INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(quorlin_options INTERFACE -fsanitize=address,undefined)
+endif()

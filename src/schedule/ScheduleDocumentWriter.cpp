@@ -67,7 +67,6 @@ bool ScheduleDocumentWriter::FlushIfFull()
 bool ScheduleDocumentWriter::WriteScheduleDocument()
 {
     const ScheduleDocumentParams& p = m_params;
-    m_buffer.reserve(kFlushThreshold + 64 * 1024);
 
     std::string begin;
     AppendIsoDateTime(begin, m_clock.Convert(p.dayStart), "");

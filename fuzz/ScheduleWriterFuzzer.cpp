@@ -1,0 +1,72 @@
+// The schedule writer with any ad names, durations, periods and budgets: the document is always
+// well-formed XML (checked by libxml2) and holds one Window and one Avail per avail time.
+#include "common/ByteSink.h"
+#include "schedule/ScheduleDocumentWriter.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+#include <libxml/parser.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+void IgnoreXmlError(void*, const char*, ...) {}
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("TZ", "Europe/Berlin", 1);  // days that hold a change of summer time are reachable
+    tzset();
+    xmlSetGenericErrorFunc(nullptr, IgnoreXmlError);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace quorlin;
+    FuzzedDataProvider input(data, size);
+    std::vector<AdEntry> ads(input.ConsumeIntegralInRange(0, 8));
+    for (AdEntry& ad : ads) {
+        ad.FileName = input.ConsumeRandomLengthString(40);
+        ad.Duration = input.ConsumeIntegral<std::int32_t>();
+    }
+    ScheduleDocumentParams params;
+    params.zoneId = "0295";
+    params.networkName = "VORN";
+    params.zoneSuffix = input.ConsumeBool() ? "Z" : "+01:00";
+    params.period = input.ConsumeIntegralInRange(10, 86400);
+    params.spotBudget = input.ConsumeIntegral<std::int32_t>();
+    if (input.ConsumeBool())
+        params.startIndex = input.ConsumeIntegralInRange<std::size_t>(0, 9);
+    params.ads = ads;
+    // Some day of 2018 at some hour, lasting up to 30 avails.
+    params.dayStart = 1514764800 + input.ConsumeIntegralInRange(0, 365 * 24) * 3600;
+    const int avails = input.ConsumeIntegralInRange(0, 30);
+    params.dayEnd = params.dayStart + static_cast<Instant>(avails) * params.period -
+                    (avails > 0 ? input.ConsumeIntegralInRange(0, params.period - 1) : 0);
+
+    std::string document;
+    StringSink sink(document);
+    if (!WriteScheduleDocument(sink, params))
+        std::abort();
+    xmlDocPtr parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()), "schedule.sch", nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!parsed)
+        std::abort();  // not well-formed
+    xmlFreeDoc(parsed);
+    if (Count(document, "<Window ") != static_cast<std::size_t>(avails) || Count(document, "<Avail ") != static_cast<std::size_t>(avails))
+        std::abort();
+    if (!document.ends_with("</Schedule>"))
+        std::abort();
+    return 0;
+}
