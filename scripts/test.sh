@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test.
+# Installs what is missing and runs every check: the whole test suite with warnings as errors,
+# the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy, and each fuzz
+# target for a bounded time (FUZZ_SECONDS, 60 by default). Any failure or report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh test
 jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_WERROR=ON
+echo "== Build and test"
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build build/ci -j"$jobs"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build/ci --output-on-failure -j"$jobs"
+ctest --test-dir build/ci --output-on-failure -j"$jobs"
+
+echo "== Test under AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORLIN_WERROR=ON -DQUORLIN_SANITIZE=ON
+cmake --build build/sanitize -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+echo "== clang-tidy"
+run-clang-tidy-14 -p build/ci -quiet "$(pwd)/src/" "$(pwd)/tests/" "$(pwd)/bench/" >build/ci/clang-tidy.log 2>&1 || {
+    grep -E "warning:|error:" build/ci/clang-tidy.log | sort -u
+    exit 1
+}
+
+echo "== Fuzz"
+./scripts/fuzz.sh

@@ -2,7 +2,7 @@
 
 namespace quorlin {
 
-LineReader::LineReader(InputFile& file) : m_file(file), m_buffer(64 * 1024) {}
+LineReader::LineReader(InputFile& file) : m_file(file), m_buffer(std::size_t{64} * 1024) {}
 
 bool LineReader::Refill()
 {

@@ -30,8 +30,8 @@ LocalDateTime FromSecondsOfDayCount(std::int64_t localSeconds)
 
 std::int64_t LocalSeconds(const LocalDateTime& local)
 {
-    return DaysFromCivil(local.date) * kSecondsPerDay + local.time.hour * 3600 +
-           local.time.minute * 60 + local.time.second;
+    return DaysFromCivil(local.date) * kSecondsPerDay + std::int64_t{local.time.hour} * 3600 +
+           std::int64_t{local.time.minute} * 60 + local.time.second;
 }
 
 }  // namespace
