@@ -36,8 +36,10 @@ namespace {
 // The caption of the window and of its message boxes: the shipped program's name.
 constexpr const char* kApplicationName = "Quorlin";
 
+#ifdef Q_OS_WIN
 // The system-menu command of the About item; the platform keeps the low four bits for itself.
 constexpr unsigned kAboutCommand = 0x0010;
+#endif
 
 QString Text(std::string_view text)
 {
