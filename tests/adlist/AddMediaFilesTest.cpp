@@ -1,5 +1,6 @@
 #include "adlist/AddMediaFiles.h"
 
+#include "support/FaultyFileSystem.h"
 #include "support/RecordingMd5Host.h"
 #include "support/TempDir.h"
 
@@ -78,6 +79,19 @@ TEST_F(AddMediaFilesTest, AnEntryStaysWhenItsCompanionCannotBeWritten)
     EXPECT_EQ(list.Size(), 2u);
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (m_dir / "ads/a.md5") + "'"});
     EXPECT_TRUE(test::Exists(m_dir / "ads/b.md5"));
+}
+
+TEST_F(AddMediaFilesTest, AMediaFileThatBecomesUnreadableGetsNoCompanionAndStaysInTheList)
+{
+    m_dir.Write("ads/b.ts", std::string(3 << 20, 'b'));
+    m_dir.Write("ads/b.md5", "0cc175b9c0f1b6a831c399e269772661");
+    test::FaultyFileSystem disk;  // the medium fails a megabyte into b.ts
+    disk.readFault = test::FaultyFileSystem::Fault{"ads/b.ts", 1 << 20};
+    RecordingMd5Host faulty(disk);
+    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts"), Ad("c.ts")}, list, mediaPath, faulty), 3u);
+    EXPECT_EQ(faulty.messages.Texts(), std::vector<std::string>{"Can't calculate MD5 from file '" + Ad("b.ts") + "'"});
+    EXPECT_EQ(ReadFile(m_dir / "ads/b.md5"), "0cc175b9c0f1b6a831c399e269772661");  // the older one, untouched
+    EXPECT_TRUE(test::Exists(m_dir / "ads/c.md5"));
 }
 
 TEST_F(AddMediaFilesTest, RefusesNamesAScheduleCannotHoldAndTakesTheRest)

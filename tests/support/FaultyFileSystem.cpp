@@ -1,5 +1,7 @@
 #include "support/FaultyFileSystem.h"
 
+#include <utility>
+
 namespace quorlin::test {
 namespace {
 
@@ -11,13 +13,19 @@ bool Matches(const std::optional<FaultyFileSystem::Fault>& fault, const std::str
 class FaultyOutputFile final : public OutputFile {
 public:
     FaultyOutputFile(std::unique_ptr<OutputFile> inner, std::optional<std::uint64_t> writeLimit,
-                     bool failCommit)
-        : m_inner(std::move(inner)), m_writeLimit(writeLimit), m_failCommit(failCommit)
+                     bool failCommit, std::function<void()> afterFirstWrite)
+        : m_inner(std::move(inner)), m_writeLimit(writeLimit), m_failCommit(failCommit),
+          m_afterFirstWrite(std::move(afterFirstWrite))
     {
     }
 
     bool Write(std::string_view bytes) override
     {
+        if (m_afterFirstWrite) {
+            const bool written = m_inner->Write(bytes);
+            std::exchange(m_afterFirstWrite, nullptr)();
+            return written;
+        }
         if (m_writeLimit && m_written + bytes.size() > *m_writeLimit) {
             // What fits goes through, the rest fails: a disk that fills in the middle of a write.
             m_inner->Write(bytes.substr(0, *m_writeLimit - m_written));
@@ -34,6 +42,7 @@ private:
     std::unique_ptr<OutputFile> m_inner;
     std::optional<std::uint64_t> m_writeLimit;
     bool m_failCommit;
+    std::function<void()> m_afterFirstWrite;
     std::uint64_t m_written = 0;
 };
 
@@ -89,7 +98,10 @@ std::unique_ptr<OutputFile> FaultyFileSystem::CreateOutput(const std::string& ta
     if (Matches(writeFault, target))
         limit = writeFault->afterBytes;
     const bool failCommit = commitFault && target.find(*commitFault) != std::string::npos;
-    return std::make_unique<FaultyOutputFile>(std::move(file), limit, failCommit);
+    std::function<void()> hook;
+    if (afterFirstWrite)
+        hook = [this, target] { afterFirstWrite(target); };
+    return std::make_unique<FaultyOutputFile>(std::move(file), limit, failCommit, std::move(hook));
 }
 
 std::optional<std::vector<std::string>> FaultyFileSystem::ListFolder(const std::string& folder)

@@ -21,6 +21,7 @@ public:
     std::optional<std::string> commitFault;  // the final rename fails
     std::optional<Fault> readFault;     // a read beyond the limit fails, as on a bad medium
     std::function<void(const std::string& target)> beforeCreate;  // runs before each creation
+    std::function<void(const std::string& target)> afterFirstWrite;  // runs once a file has bytes
 
     bool IsFolder(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;
