@@ -1,4 +1,5 @@
 #include "adlist/AddMediaFiles.h"
+#include "app/QtText.h"
 #include "app/SettingsStore.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
@@ -180,10 +181,7 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
 
     ConsoleHost host(context.Out(), context.Err());
     AdList list;
-    std::vector<std::string> paths;
-    for (const QString& file : mediaFiles)
-        paths.push_back(file.toStdString());
-    AddMediaFiles(paths, list, settings.MediaPath, host);
+    AddMediaFiles(ToUtf8(mediaFiles), list, settings.MediaPath, host);
     // With an empty list the window's Generate button stays disabled; the messages said why.
     if (list.Empty())
         return kExitProblem;

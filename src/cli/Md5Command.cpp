@@ -1,3 +1,4 @@
+#include "app/QtText.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
@@ -21,10 +22,7 @@ int RunMd5Command(CommandContext& context, const QStringList& arguments)
 
     // A file that fails is reported and the others are still done.
     ConsoleHost host(context.Out(), context.Err());
-    std::vector<std::string> paths;
-    for (const QString& file : files)
-        paths.push_back(file.toStdString());
-    return FillMd5ForFiles(paths, host) > 0 ? kExitProblem : kExitOk;
+    return FillMd5ForFiles(ToUtf8(files), host) > 0 ? kExitProblem : kExitOk;
 }
 
 }  // namespace quorlin

@@ -4,6 +4,7 @@
 #include "ftpcheck/FtpFolderCheck.h"
 #include "ftpcheck/FtpRootPath.h"
 #include "ui/ControlIdentity.h"
+#include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
 #include "ui/Ipv4AddressEdit.h"
 
@@ -136,16 +137,8 @@ void CCheckDlg::OnBnClickedCheck()
 
 void CCheckDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (auto* pushButton = qobject_cast<QPushButton*>(focusWidget())) {
-            if (pushButton->isEnabled())
-                pushButton->click();
-            return;
-        }
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HandleEnterKey(*this, *event))
+        QDialog::keyPressEvent(event);
 }
 
 }  // namespace quorlin

@@ -8,6 +8,7 @@
 #include "schedule/TimeZoneTable.h"
 #include "ui/CAboutDlg.h"
 #include "ui/ControlIdentity.h"
+#include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
 #include "ui/QtDateConversion.h"
 
@@ -374,17 +375,8 @@ void CQuorlinDlg::EndProgress()
 
 void CQuorlinDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // On a push button Enter presses it; anywhere else it ends the window.
-        if (auto* pushButton = qobject_cast<QPushButton*>(focusWidget())) {
-            if (pushButton->isEnabled())
-                pushButton->click();
-            return;
-        }
-        accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HandleEnterKey(*this, *event))
+        QDialog::keyPressEvent(event);
 }
 
 void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)

@@ -2,6 +2,7 @@
 #include "ui/CQuorlinDlg.h"
 
 #include "adlist/AddMediaFiles.h"
+#include "app/QtText.h"
 #include "digest/MakeMd5Command.h"
 #include "ftpcheck/FtpRootPath.h"
 #include "schedule/ScheduleGenerator.h"
@@ -15,18 +16,6 @@
 #include <QTimeEdit>
 
 namespace quorlin {
-namespace {
-
-std::vector<std::string> ToPaths(const QStringList& files)
-{
-    std::vector<std::string> paths;
-    for (const QString& file : files)
-        paths.push_back(file.toStdString());
-    return paths;
-}
-
-}  // namespace
-
 void CQuorlinDlg::OnBnClickedScheduleBrowse()
 {
     FileDialogRequest request;
@@ -51,7 +40,7 @@ void CQuorlinDlg::OnBnClickedAdd()
         BeginWait();
         BeginProgress(tr("Adding media files..."), static_cast<int>(files.size()));
         AdList list = CurrentAdList();
-        AddMediaFiles(ToPaths(files), list, m_settings.MediaPath, *this);
+        AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this);
         ShowAdList(list);
         EndProgress();
         EndWait();
@@ -117,7 +106,7 @@ void CQuorlinDlg::OnBnClickedMakeMd5()
     if (files.isEmpty())
         return;
     BeginProgress(tr("Writing MD5 files..."), static_cast<int>(files.size()));
-    FillMd5ForFiles(ToPaths(files), *this);
+    FillMd5ForFiles(ToUtf8(files), *this);
     EndProgress();
 }
 

@@ -1,3 +1,4 @@
+#include "support/Md5sum.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 namespace quorlin {
 namespace {
 
+using test::Md5sumOf;
 using test::ReadFile;
 using test::TempDir;
 
@@ -66,15 +68,6 @@ protected:
 
     TempDir m_dir;
 };
-
-std::string Md5sumOf(const std::string& path)
-{
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("md5sum '" + path + "'").c_str(), "r"), pclose);
-    std::array<char, 33> digest{};
-    if (!pipe || std::fread(digest.data(), 1, 32, pipe.get()) != 32)
-        return "md5sum failed";
-    return digest.data();
-}
 
 TEST_F(QuorlinCliTest, GeneratesTheWorkedExampleWithItsCompanion)
 {

@@ -3,6 +3,7 @@
 
 #include "support/FaultyFileSystem.h"
 #include "support/RecordingMessages.h"
+#include "support/Md5sum.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 namespace quorlin {
 namespace {
 
+using test::Md5sumOf;
 using test::ReadFile;
 using test::RecordingMessages;
 using test::ShownMessage;
@@ -36,15 +38,6 @@ TEST(TCMD5Test, MatchesTheReferenceVectors)
         EXPECT_EQ(md5.HashData(input, std::strlen(input)), digest) << input;
         EXPECT_EQ(md5.GetDigest(), digest);
     }
-}
-
-std::string Md5sumOf(const std::string& path)
-{
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("md5sum '" + path + "'").c_str(), "r"), pclose);
-    std::array<char, 33> digest{};
-    if (!pipe || std::fread(digest.data(), 1, 32, pipe.get()) != 32)
-        return "md5sum failed";
-    return digest.data();
 }
 
 TEST(TCMD5Test, HashesAFileOfSeveralPiecesAsMd5sumDoes)
