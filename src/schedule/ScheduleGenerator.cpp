@@ -14,8 +14,6 @@
 namespace quorlin {
 namespace {
 
-constexpr std::int32_t kMinimumSeconds = 10;
-
 bool IsHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');

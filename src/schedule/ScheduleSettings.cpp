@@ -9,8 +9,8 @@ namespace quorlin {
 
 void RaiseToMinimumSeconds(ScheduleSettings& settings)
 {
-    settings.Period = std::max(settings.Period, 10);
-    settings.SpotDuration = std::max(settings.SpotDuration, 10);
+    settings.Period = std::max(settings.Period, kMinimumSeconds);
+    settings.SpotDuration = std::max(settings.SpotDuration, kMinimumSeconds);
 }
 
 void ChooseDefaultTimeZone(ScheduleSettings& settings)

@@ -19,6 +19,9 @@ struct ScheduleSettings {
     friend bool operator==(const ScheduleSettings&, const ScheduleSettings&) = default;
 };
 
+// The least period and spot budget, in seconds, that a schedule may have.
+inline constexpr std::int32_t kMinimumSeconds = 10;
+
 // What the main window starts with from stored values: a period and a spot budget of at least
 // 10 seconds, and, when no time-zone row has been chosen yet, the row nearest the machine's
 // standard-time offset.
