@@ -37,10 +37,11 @@ DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const Tim
     // Both ends come from the first instant the clock reaches a time, never from adding 86,400
     // seconds nor from the library's guess for a time the clock skips or shows twice: those put a
     // day's end inside the next day (one avail on a spring change day) or drop a repeated hour.
+    const auto secondOfDay = [](const TimeOfDay& t) { return t.hour * 3600 + t.minute * 60 + t.second; };
     const Instant start = FirstInstantAtOrAfter(date, from);
-    if (to == from)
+    if (secondOfDay(to) == secondOfDay(from))
         return {start, start};
-    CalendarDate endDate = to < from ? AddDays(date, 1) : date;
+    CalendarDate endDate = secondOfDay(to) < secondOfDay(from) ? AddDays(date, 1) : date;
     TimeOfDay afterEnd = to;
     if (++afterEnd.second == 60) {
         afterEnd.second = 0;

@@ -427,8 +427,8 @@ protected:
     // The first instant at which the local clock reads the date at hour:00:00 or later.
     static Instant ScannedStart(const CalendarDate& date, int hour)
     {
-        const std::int64_t wanted = UtcMidnight(date) + hour * 3600;
-        for (std::int64_t t = wanted - 16 * 3600;; t += 60)
+        const std::int64_t wanted = UtcMidnight(date) + std::int64_t{hour} * 3600;
+        for (std::int64_t t = wanted - std::int64_t{16} * 3600;; t += 60)
             if (LocalSecondsAt(static_cast<std::time_t>(t)) >= wanted)
                 return t;
     }
