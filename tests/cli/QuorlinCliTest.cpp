@@ -42,8 +42,8 @@ protected:
         m_dir.MakeFolder("schedule");
     }
 
-    // prefix: a program that runs the command line after it, such as one that changes the user.
-    CliResult Run(const QStringList& arguments, const QStringList& prefix = {})
+    // command: how to start the program, when not the built one directly (as another user, say).
+    CliResult Run(const QStringList& arguments, const QStringList& command = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -52,10 +52,10 @@ protected:
         environment.insert(QStringLiteral("HOME"), Dir(""));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(Dir(""));
-        if (prefix.isEmpty())
+        if (command.isEmpty())
             process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
         else
-            process.start(prefix.front(), prefix.mid(1) << QStringLiteral(QUORLIN_CLI_PATH) << arguments);
+            process.start(command.front(), command.mid(1) << arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
@@ -220,8 +220,14 @@ protected:
             const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
             if (!nobody || setpriv.isEmpty())
                 GTEST_SKIP() << "no unprivileged account, or no setpriv to become it";
+            // A copy the user can reach: the build may lie in a folder closed to others.
+            const std::string program = m_dir / "bin/quorlin-cli";
+            std::filesystem::create_directories(m_dir / "bin");
+            std::filesystem::copy_file(QUORLIN_CLI_PATH, program);
+            std::filesystem::permissions(m_dir / "bin", std::filesystem::perms::all);
             m_asUser = {setpriv, QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
-                        QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups")};
+                        QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
+                        QString::fromStdString(program)};
         }
         // The user may write in the folders, as an operator may in the schedule folder.
         for (const char* folder : {"", "media", "schedule"})
@@ -235,7 +241,8 @@ protected:
 
     std::vector<std::string> ScheduleFolder() const { return test::ListNames(m_dir.Path() / "schedule"); }
 
-    QStringList m_asUser;  // empty when the tests already run as an ordinary user
+    // The command that runs the program as nobody; empty when the tests run as an ordinary user.
+    QStringList m_asUser;
     const std::string m_schedule = m_dir / "schedule/20171205-0295-VORN-1.sch";
     const std::string m_companion = m_dir / "schedule/20171205-0295-VORN-1.md5";
 };
