@@ -2,11 +2,17 @@
 
 #include "common/NativePath.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <system_error>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #include <io.h>
 #include <sys/stat.h>
 #else
@@ -98,9 +104,120 @@ private:
     std::optional<std::uint64_t> m_size;
 };
 
+// The file that writing a target replaces, as an open of the target for writing finds it.
+struct ReplacedFile {
+    fs::path path;          // the target, or the file its symbolic links lead to
+    bool exists = false;    // false: a new file, with the ordinary mode for this user
+#ifndef _WIN32
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+#endif
+};
+
+// Follows a chain of symbolic links to the name that an open would write, so that the link stays
+// and the file it names is replaced; a link to nothing names the file to make. Relative links are
+// taken from the link's own folder.
+fs::path FollowLinks(fs::path path)
+{
+    for (int hop = 0; hop < 40; ++hop) {  // the system's own limit is of this order
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error)))
+            return path;
+        const fs::path link = fs::read_symlink(path, error);
+        if (error)
+            return path;
+        path = link.is_absolute() ? link : path.parent_path() / link;
+    }
+    return path;
+}
+
+// Whether this user could open the target for writing, as a plain open for writing would, and
+// what it would replace. The rename that replaces a file needs only the folder's permission, so
+// without this a read-only file, or another user's, would be replaced all the same. Nothing when
+// the open would be refused; a target that does not exist yet is a new file.
+std::optional<ReplacedFile> FindReplacedFile(const fs::path& target)
+{
+    ReplacedFile replaced;
+#ifdef _WIN32
+    const HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            return std::nullopt;  // read-only, denied, locked by another program
+        replaced.path = FollowLinks(target);
+        return replaced;
+    }
+    std::wstring finalPath(32768, L'\0');  // the longest path Windows knows
+    const DWORD length = GetFinalPathNameByHandleW(handle, finalPath.data(),
+                                                   static_cast<DWORD>(finalPath.size()), FILE_NAME_NORMALIZED);
+    CloseHandle(handle);
+    finalPath.resize(length < finalPath.size() ? length : 0);
+    replaced.path = finalPath.empty() ? target : fs::path(finalPath);
+    const DWORD attributes = GetFileAttributesW(replaced.path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return std::nullopt;
+    replaced.exists = true;
+#else
+    // Without O_TRUNC nothing of the file changes; O_NONBLOCK keeps a FIFO from holding us up.
+    const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            return std::nullopt;
+        replaced.path = FollowLinks(target);
+        return replaced;
+    }
+    struct stat info {};
+    const bool known = fstat(fd, &info) == 0;
+    close(fd);
+    if (!known)
+        return std::nullopt;
+    replaced.path = FollowLinks(target);
+    replaced.exists = true;
+    replaced.owner = info.st_uid;
+    replaced.group = info.st_gid;
+    replaced.mode = info.st_mode & 07777;
+#endif
+    return replaced;
+}
+
+// Gives the written file what the replaced one had: its owner and group where this process may
+// set them (root; a member of the group for the group), then its permission bits, set after the
+// owner because a change of owner clears the set-ID bits.
+void TakeOverMetadata([[maybe_unused]] std::FILE* file, [[maybe_unused]] const ReplacedFile& replaced)
+{
+#ifndef _WIN32
+    if (!replaced.exists)
+        return;
+    const int fd = fileno(file);
+    if (fchown(fd, replaced.owner, replaced.group) != 0)
+        (void)!fchown(fd, static_cast<uid_t>(-1), replaced.group);  // not allowed: the file is ours
+    (void)!fchmod(fd, replaced.mode);
+#endif
+}
+
+// Puts the written file in the replaced one's place. Windows keeps the replaced file's attributes
+// and access rights only through ReplaceFileW; a plain rename would give the new one the folder's.
+bool ReplaceWith(const fs::path& temporary, const ReplacedFile& replaced)
+{
+#ifdef _WIN32
+    if (replaced.exists &&
+        ReplaceFileW(replaced.path.c_str(), temporary.c_str(), nullptr,
+                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+        return true;
+    if (replaced.exists && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return false;  // the file is still there and could not be replaced: never clobber it
+#endif
+    std::error_code error;
+    fs::rename(temporary, replaced.path, error);
+    return !error;
+}
+
 class LocalOutputFile final : public OutputFile {
 public:
-    LocalOutputFile(std::FILE* file, fs::path temporary, fs::path target)
+    LocalOutputFile(std::FILE* file, fs::path temporary, ReplacedFile target)
         : m_file(file), m_temporary(std::move(temporary)), m_target(std::move(target))
     {
     }
@@ -135,21 +252,20 @@ public:
     {
         if (!m_file || m_failed)
             return false;
+        TakeOverMetadata(m_file, m_target);
         bool ok = std::fflush(m_file) == 0 && SyncToDisk(m_file);
         ok = std::fclose(m_file) == 0 && ok;
         m_file = nullptr;
         if (!ok)
             return false;
-        std::error_code error;
-        fs::rename(m_temporary, m_target, error);
-        m_committed = !error;
+        m_committed = ReplaceWith(m_temporary, m_target);
         return m_committed;
     }
 
 private:
     std::FILE* m_file;
     fs::path m_temporary;
-    fs::path m_target;
+    ReplacedFile m_target;
     std::uint64_t m_written = 0;
     bool m_failed = false;
     bool m_committed = false;
@@ -195,14 +311,17 @@ std::unique_ptr<OutputFile> LocalFileSystem::CreateOutput(const std::string& tar
     std::error_code error;
     if (targetPath.filename().empty() || fs::is_directory(targetPath, error))
         return nullptr;
+    std::optional<ReplacedFile> replaced = FindReplacedFile(targetPath);
+    if (!replaced)
+        return nullptr;
 
     std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path temporary = TemporaryNameFor(targetPath, random);
+        fs::path temporary = TemporaryNameFor(replaced->path, random);
         // "x": never open a file that exists already, whoever made it.
         if (std::FILE* file = OpenFile(temporary, "wbx")) {
             std::setvbuf(file, nullptr, _IONBF, 0);  // the writers hand over large pieces
-            return std::make_unique<LocalOutputFile>(file, std::move(temporary), targetPath);
+            return std::make_unique<LocalOutputFile>(file, std::move(temporary), std::move(*replaced));
         }
         if (!fs::exists(temporary, error))
             return nullptr;  // not a name clash: the folder cannot take the file

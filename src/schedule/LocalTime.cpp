@@ -1,5 +1,6 @@
 #include "schedule/LocalTime.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -90,6 +91,33 @@ Instant ToInstant(const CalendarDate& date, const TimeOfDay& time)
     return static_cast<Instant>(std::mktime(&fields));
 }
 
+Instant FirstInstantAtOrAfter(const CalendarDate& date, const TimeOfDay& time)
+{
+    const std::int64_t wanted = LocalSeconds({date, time});
+    const auto offsetAt = [](Instant t) { return LocalSeconds(ToLocalDateTime(t)) - t; };
+    // No zone is more than a day off UTC, so the offsets a day either side are the ones in force
+    // before and after any change near the wanted time (a zone changes its offset at most once in
+    // two days).
+    const std::int64_t before = offsetAt(wanted - kSecondsPerDay);
+    const std::int64_t after = offsetAt(wanted + kSecondsPerDay);
+    // The earlier offset first: its instant is the earlier occurrence of a repeated time.
+    if (const Instant t = wanted - before; offsetAt(t) == before)
+        return t;
+    if (const Instant t = wanted - after; offsetAt(t) == after)
+        return t;
+    if (after <= before)
+        return ToInstant(date, time);  // more than one change near the time: as the library says
+    // The clock jumps over the wanted time: the first instant whose clock has passed it lies
+    // between the two readings, where the clock is before it at low and at or past it at high.
+    Instant low = wanted - after;
+    Instant high = wanted - before;
+    while (high - low > 1) {
+        const Instant middle = low + (high - low) / 2;
+        (middle + offsetAt(middle) >= wanted ? high : low) = middle;
+    }
+    return high;
+}
+
 Instant CurrentInstant()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -105,15 +133,17 @@ std::int32_t LocalStandardOffset()
     _get_timezone(&westOfUtc);
     return static_cast<std::int32_t>(-westOfUtc);
 #else
-    // The offset of a moment of this year that is not in summer time. Asking the rules for a
-    // moment, rather than reading the C library's global, keeps to the rules in force now.
+    // The smaller of this year's offsets in mid-January and mid-July: summer time is always the
+    // later clock, in either hemisphere. The summer-time flag cannot be trusted for this: Dublin's
+    // rules call summer (+01:00) standard and winter the exception, yet its standard time, as
+    // Windows and every operator know it, is GMT.
     tzset();
     const CalendarDate today = ToLocalDateTime(CurrentInstant()).date;
-    for (int month = 1; month <= 12; ++month) {
-        std::tm fields{};
-        if (LocalFields(ToInstant({today.year, month, 15}, {12, 0, 0}), fields) && fields.tm_isdst == 0)
-            return static_cast<std::int32_t>(fields.tm_gmtoff);
-    }
+    std::tm january{};
+    std::tm july{};
+    if (LocalFields(ToInstant({today.year, 1, 15}, {12, 0, 0}), january) &&
+        LocalFields(ToInstant({today.year, 7, 15}, {12, 0, 0}), july))
+        return static_cast<std::int32_t>(std::min(january.tm_gmtoff, july.tm_gmtoff));
     return static_cast<std::int32_t>(-timezone);
 #endif
 }

@@ -36,6 +36,12 @@ LocalDateTime ToLocalDateTime(Instant instant);
 // The instant of a local date and time; the local rules decide whether summer time applies.
 Instant ToInstant(const CalendarDate& date, const TimeOfDay& time);
 
+// The first instant at which the local clock reads the given date and time or later. Where the
+// clock skips that time (the change to summer time), it is the instant the clock jumps past it;
+// where the clock shows it twice (the change back), its first occurrence. Unlike ToInstant, which
+// moves a skipped time forward by the size of the jump, it never lands after a later local time.
+Instant FirstInstantAtOrAfter(const CalendarDate& date, const TimeOfDay& time);
+
 // Day counts of the proleptic Gregorian calendar, day 0 being 1970-01-01.
 std::int64_t DaysFromCivil(const CalendarDate& date);
 CalendarDate CivilFromDays(std::int64_t days);

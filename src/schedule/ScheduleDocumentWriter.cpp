@@ -25,9 +25,7 @@ void AppendXmlAttributeValue(std::string& out, std::string_view text)
             switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
             default: out += c; break;
             }
             continue;

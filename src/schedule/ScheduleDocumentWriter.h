@@ -53,9 +53,11 @@ private:
 
 bool WriteScheduleDocument(ByteSink& sink, const ScheduleDocumentParams& params);
 
-// Appends text as the value of a double-quoted attribute: the five XML special characters become
-// entities, TAB, CR and LF character references (so attribute normalisation keeps them), and
-// anything XML 1.0 cannot carry, malformed UTF-8 included, becomes U+FFFD.
+// Appends text as the value of a double-quoted attribute. Only what would end the value or break
+// the document is escaped: & < and " become entities, TAB, CR and LF character references (so
+// attribute normalisation keeps them), and anything XML 1.0 cannot carry, malformed UTF-8
+// included, becomes U+FFFD. ' and > are legal there and stay as they are, so every name that was
+// well-formed unescaped keeps its exact bytes, which a peer comparing names relies on.
 void AppendXmlAttributeValue(std::string& out, std::string_view text);
 
 }  // namespace quorlin

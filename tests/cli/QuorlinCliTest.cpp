@@ -5,6 +5,12 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 #include <array>
 #include <cstdio>
@@ -36,7 +42,8 @@ protected:
         m_dir.MakeFolder("schedule");
     }
 
-    CliResult Run(const QStringList& arguments)
+    // command: how to start the program, when not the built one directly (as another user, say).
+    CliResult Run(const QStringList& arguments, const QStringList& command = {})
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -45,7 +52,10 @@ protected:
         environment.insert(QStringLiteral("HOME"), Dir(""));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(Dir(""));
-        process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
+        if (command.isEmpty())
+            process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
+        else
+            process.start(command.front(), command.mid(1) << arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
@@ -197,6 +207,81 @@ TEST_F(QuorlinCliTest, AStoredTimeZoneRowOutsideTheTableIsRefused)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "Time zone must be chosen !!!\n");
 }
+
+#ifndef _WIN32
+// The program run as an ordinary user, for whom permissions count (the tests may run as root, for
+// whom they do not): the files are made here, by the tests' own user.
+class UnprivilegedCliTest : public QuorlinCliTest {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+            if (!nobody || setpriv.isEmpty())
+                GTEST_SKIP() << "no unprivileged account, or no setpriv to become it";
+            // A copy the user can reach: the build may lie in a folder closed to others.
+            const std::string program = m_dir / "bin/quorlin-cli";
+            std::filesystem::create_directories(m_dir / "bin");
+            std::filesystem::copy_file(QUORLIN_CLI_PATH, program);
+            std::filesystem::permissions(m_dir / "bin", std::filesystem::perms::all);
+            m_asUser = {setpriv, QStringLiteral("--reuid=%1").arg(nobody->pw_uid),
+                        QStringLiteral("--regid=%1").arg(nobody->pw_gid), QStringLiteral("--clear-groups"),
+                        QString::fromStdString(program)};
+        }
+        // The user may write in the folders, as an operator may in the schedule folder.
+        for (const char* folder : {"", "media", "schedule"})
+            std::filesystem::permissions(m_dir / folder, std::filesystem::perms::all);
+        // Media files are hashed through an open for update, as the operator's own files are.
+        for (const char* media : {"media/a.ts", "media/media.duration"})
+            std::filesystem::permissions(m_dir / media, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                                            std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+                                                            std::filesystem::perms::others_read | std::filesystem::perms::others_write);
+    }
+
+    std::vector<std::string> ScheduleFolder() const { return test::ListNames(m_dir.Path() / "schedule"); }
+
+    // The command that runs the program as nobody; empty when the tests run as an ordinary user.
+    QStringList m_asUser;
+    const std::string m_schedule = m_dir / "schedule/20171205-0295-VORN-1.sch";
+    const std::string m_companion = m_dir / "schedule/20171205-0295-VORN-1.md5";
+};
+
+TEST_F(UnprivilegedCliTest, AReadOnlyScheduleIsRefusedAndLeftAsItIs)
+{
+    m_dir.Write("schedule/20171205-0295-VORN-1.sch", "yesterday's plan");
+    std::filesystem::permissions(m_schedule, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+    const CliResult result = Run(Example() << Media("a.ts"), m_asUser);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Can't create schedule file!\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ReadFile(m_schedule), "yesterday's plan");
+    EXPECT_EQ(ScheduleFolder(), std::vector<std::string>{"20171205-0295-VORN-1.sch"});  // no companion
+}
+
+TEST_F(UnprivilegedCliTest, AReadOnlyCompanionIsRefusedWithItsMessage)
+{
+    m_dir.Write("schedule/20171205-0295-VORN-1.md5", "0123456789abcdef0123456789abcdef");
+    std::filesystem::permissions(m_companion, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
+    const CliResult result = Run(Example() << Media("a.ts"), m_asUser);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Can't create MD5 file '" + m_companion + "'\n");
+    EXPECT_EQ(ReadFile(m_companion), "0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(ScheduleFolder(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
+}
+
+TEST_F(UnprivilegedCliTest, AnotherUsersScheduleIsNotReplaced)
+{
+    if (m_asUser.isEmpty())
+        GTEST_SKIP() << "only a privileged test user can make a file that belongs to another";
+    m_dir.Write("schedule/20171205-0295-VORN-1.sch", "root's plan");  // 0644, the tests' user's
+    const CliResult result = Run(Example() << Media("a.ts"), m_asUser);
+    EXPECT_EQ(result.err, "Can't create schedule file!\n");
+    EXPECT_EQ(ReadFile(m_schedule), "root's plan");
+}
+#endif
 
 TEST_F(QuorlinCliTest, Md5WritesCompanionsAndReportsAMissingFile)
 {

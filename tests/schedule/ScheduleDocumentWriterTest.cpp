@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <regex>
 
 namespace quorlin {
@@ -174,14 +177,72 @@ TEST_F(ScheduleDocumentWriterTest, AvailCountIsTheDayLengthOverThePeriodRoundedU
               std::string::npos);
 }
 
-TEST_F(ScheduleDocumentWriterTest, EscapesNamesSoTheDocumentStaysWellFormed)
+// What an independent XML parser reads back as the first spotId of a document; nothing when the
+// document is not well-formed or no parser is installed.
+std::optional<std::string> ParsedFirstSpotId(const std::string& document)
 {
-    ads = {{"a&b<c>\"d'e\tf\ng\rh.ts", 10}, {std::string("bell\x07") + "\xFF.ts", 10}};
+#ifdef _WIN32
+    (void)document;
+    return std::nullopt;
+#else
+    if (std::system("xmllint --version >/dev/null 2>&1") != 0)
+        return std::nullopt;
+    const test::TempDir dir;
+    const std::string path = dir.Write("day.sch", document);
+    if (std::system(("xmllint --noout '" + path + "' 2>/dev/null").c_str()) != 0)
+        return "(not well-formed)";
+    const std::string command =
+        "xmllint --xpath \"string(//*[local-name()='Spot'][1]/@spotId)\" '" + path + "'";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string value;
+    char buffer[256];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        value.append(buffer, n);
+    pclose(pipe);
+    if (!value.empty() && value.back() == '\n')
+        value.pop_back();  // xmllint ends what it prints with a line end
+    return value;
+#endif
+}
+
+struct SpotIdCase {
+    const char* name;
+    const char* written;  // the attribute's bytes in the document
+};
+
+void PrintTo(const SpotIdCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.name)); }
+
+class SpotIdTest : public ScheduleDocumentWriterTest, public testing::WithParamInterface<SpotIdCase> {};
+
+TEST_P(SpotIdTest, EscapesOnlyWhatWouldBreakTheDocument)
+{
+    const SpotIdCase& c = GetParam();
+    ads = {{c.name, 10}};
     params.ads = ads;
     const std::string text = Write();
-    EXPECT_NE(text.find(R"(spotId="a&amp;b&lt;c&gt;&quot;d&apos;e&#9;f&#10;g&#13;h.ts")"), std::string::npos);
-    // What XML cannot carry at all never reaches the document raw.
-    EXPECT_NE(text.find("spotId=\"bell\xEF\xBF\xBD\xEF\xBF\xBD.ts\""), std::string::npos);
+    EXPECT_NE(text.find("spotId=\"" + std::string(c.written) + "\" length="), std::string::npos) << text.substr(0, 600);
+    const std::optional<std::string> parsed = ParsedFirstSpotId(text);
+    if (!parsed)
+        GTEST_SKIP() << "no XML parser (xmllint) to read the document back";
+    EXPECT_EQ(*parsed, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SpotIdTest,
+    testing::Values(
+        // ' and > are legal in a double-quoted value: the bytes stay as the file's name has them.
+        SpotIdCase{"it's > 30s.ts", "it's > 30s.ts"},
+        SpotIdCase{"a&b<c\"d.ts", "a&amp;b&lt;c&quot;d.ts"},
+        // Attribute normalisation would turn these into blanks; references keep them.
+        SpotIdCase{"t\tl\nc\rend.ts", "t&#9;l&#10;c&#13;end.ts"},
+        SpotIdCase{"a&b<c>\"d'e\tf\ng\rh.ts", "a&amp;b&lt;c>&quot;d'e&#9;f&#10;g&#13;h.ts"},
+        SpotIdCase{"&amp;.ts", "&amp;amp;.ts"}));
+
+TEST_F(ScheduleDocumentWriterTest, NeverWritesWhatXmlCannotCarry)
+{
+    ads = {{std::string("bell\x07") + "\xFF.ts", 10}};
+    params.ads = ads;
+    EXPECT_NE(Write().find("spotId=\"bell\xEF\xBF\xBD\xEF\xBF\xBD.ts\""), std::string::npos);
 }
 
 TEST_F(ScheduleDocumentWriterTest, KeepsNonAsciiNamesAsUtf8)

@@ -2,6 +2,7 @@
 
 #include "common/ControlId.h"
 #include "digest/TCMD5.h"
+#include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/TimeFormat.h"
 #include "schedule/TimeZoneTable.h"
@@ -11,6 +12,8 @@
 #include "support/TimeZoneScope.h"
 
 #include <gtest/gtest.h>
+
+#include <ctime>
 
 namespace quorlin {
 namespace {
@@ -246,6 +249,39 @@ TEST_F(ScheduleGeneratorTest, ACompanionThatCannotBeWrittenStopsTheRun)
     EXPECT_TRUE(host.written.empty());
 }
 
+struct NotWritableCase {
+    const char* target;  // the file this user may not open for writing
+    bool companion;
+    std::vector<std::string> files;  // what the folder then holds
+};
+
+class NotWritableTest : public ScheduleGeneratorTest, public testing::WithParamInterface<NotWritableCase> {};
+
+TEST_P(NotWritableTest, StopsTheRunAndLeavesTheFileAsItIs)
+{
+    const NotWritableCase& c = GetParam();
+    request.lastDate = {2017, 12, 7};
+    m_dir.Write(c.target, "kept");
+    test::FaultyFileSystem disk;
+    disk.notWritable = c.target;
+    const FakeGenerationHost host = Run(disk);
+    const std::string message =
+        c.companion ? "Can't create MD5 file '" + (m_dir / c.target) + "'" : std::string(kCannotCreate);
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{message});
+    EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
+    EXPECT_EQ(ReadFile(m_dir / c.target), "kept");
+    EXPECT_EQ(Files(), c.files);  // no companion for the refused schedule, no temporary file
+    EXPECT_EQ(host.shownDate, (CalendarDate{2017, 12, 6}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotWritableTest,
+    testing::Values(NotWritableCase{"20171206-0295-VORN-1.sch", false,
+                                    {"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch", "20171206-0295-VORN-1.sch"}},
+                    NotWritableCase{"20171206-0295-VORN-1.md5", true,
+                                    {"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                     "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}}));
+
 TEST_F(ScheduleGeneratorTest, AFolderThatDisappearsDuringTheRunStopsItWithoutSuccess)
 {
     request.lastDate = {2017, 12, 9};
@@ -312,8 +348,9 @@ TEST_F(SummerTimeRunTest, TheDayThatGainsAnHourHoldsOneMoreAvail)
 
 TEST_F(SummerTimeRunTest, DayOffsetZeroAcrossTheChangeBackStillMovesOn)
 {
-    // Midnight plus 86,400 seconds is 23:00 of the same date on the day that gains an hour;
-    // aligning that to the offset hour would repeat the same day for ever.
+    // The literal day advance (86,400 seconds on, then back to the offset hour) lands on 23:00 of
+    // 28 October, so it writes that day's file a second time, from 01:00, and every day after it
+    // ends an hour off; each day is framed from its own date instead.
     request.zoneIndex = 15;
     request.dayOffset = 0;
     request.fromTime = {0, 0, 0};
@@ -322,10 +359,177 @@ TEST_F(SummerTimeRunTest, DayOffsetZeroAcrossTheChangeBackStillMovesOn)
     request.lastDate = {2018, 10, 30};
     request.firstPath = PathOf(request.firstDate);
     const FakeGenerationHost host = Run();
-    EXPECT_EQ(host.written.size(), 4u);
+    EXPECT_EQ(host.written, (std::vector<std::string>{PathOf({2018, 10, 27}), PathOf({2018, 10, 28}),
+                                                      PathOf({2018, 10, 29}), PathOf({2018, 10, 30})}));
     EXPECT_EQ(Frame({2018, 10, 28}), R"(begDateTime="2018-10-28T00:00:00+01:00" endDateTime="2018-10-28T23:59:59+01:00")");
+    EXPECT_EQ(AvailCount({2018, 10, 28}), 25u);
     EXPECT_EQ(Frame({2018, 10, 29}), R"(begDateTime="2018-10-29T00:00:00+01:00" endDateTime="2018-10-29T23:59:59+01:00")");
+    EXPECT_EQ(AvailCount({2018, 10, 29}), 24u);
 }
+
+TEST_F(SummerTimeRunTest, AnOffsetHourTheClockSkipsStartsTheDayAsTheClockJumps)
+{
+    // The run of the report: 02:59:59 on 25 March does not exist in Berlin.
+    request.zoneIndex = 15;
+    request.dayOffset = 3;
+    request.fromTime = {3, 0, 0};
+    request.toTime = {2, 59, 59};
+    request.firstDate = {2018, 3, 24};
+    request.lastDate = {2018, 3, 26};
+    request.firstPath = PathOf(request.firstDate);
+    Run();
+    EXPECT_EQ(Frame({2018, 3, 24}), R"(begDateTime="2018-03-24T03:00:00+01:00" endDateTime="2018-03-25T01:59:59+01:00")");
+    EXPECT_EQ(AvailCount({2018, 3, 24}), 23u);
+    EXPECT_EQ(Frame({2018, 3, 25}), R"(begDateTime="2018-03-25T03:00:00+01:00" endDateTime="2018-03-26T02:59:59+01:00")");
+    EXPECT_EQ(AvailCount({2018, 3, 25}), 24u);
+}
+
+// Every day of a run in zones with summer time, across both changes of a year, for every day
+// offset: the expected starts come from a brute-force scan of the C library's local time, minute by
+// minute (every offset and change of these zones falls on a whole minute), not from the code that
+// frames the days.
+class DayFramingTest : public ScheduleGeneratorTest, public testing::WithParamInterface<const char*> {
+protected:
+    static constexpr int kYear = 2018;
+    static constexpr std::int32_t kPeriod = 1800;  // half-hour avails, to see Lord Howe's change
+
+    static std::tm LocalFields(std::time_t t)
+    {
+        std::tm fields{};
+#ifdef _WIN32
+        localtime_s(&fields, &t);
+#else
+        localtime_r(&t, &fields);
+#endif
+        return fields;
+    }
+
+    static std::int64_t FieldsAsUtc(std::tm fields)
+    {
+#ifdef _WIN32
+        return static_cast<std::int64_t>(_mkgmtime(&fields));
+#else
+        return static_cast<std::int64_t>(timegm(&fields));
+#endif
+    }
+
+    static std::int64_t LocalSecondsAt(std::time_t t) { return FieldsAsUtc(LocalFields(t)); }
+
+    static std::int64_t UtcMidnight(const CalendarDate& date)
+    {
+        std::tm fields{};
+        fields.tm_year = date.year - 1900;
+        fields.tm_mon = date.month - 1;
+        fields.tm_mday = date.day;
+        return FieldsAsUtc(fields);
+    }
+
+    // The first instant at which the local clock reads the date at hour:00:00 or later.
+    static Instant ScannedStart(const CalendarDate& date, int hour)
+    {
+        const std::int64_t wanted = UtcMidnight(date) + std::int64_t{hour} * 3600;
+        for (std::int64_t t = wanted - std::int64_t{16} * 3600;; t += 60)
+            if (LocalSecondsAt(static_cast<std::time_t>(t)) >= wanted)
+                return t;
+    }
+
+    // The local dates on which the clock changes in the year, found by scanning it hour by hour.
+    static std::vector<CalendarDate> ChangeDates()
+    {
+        std::vector<CalendarDate> dates;
+        const std::int64_t from = UtcMidnight({kYear, 1, 1});
+        const std::int64_t until = UtcMidnight({kYear + 1, 1, 1});
+        for (std::int64_t t = from; t < until; t += 3600) {
+            const std::time_t now = static_cast<std::time_t>(t);
+            const std::time_t next = static_cast<std::time_t>(t + 3600);
+            if (LocalSecondsAt(next) - next != LocalSecondsAt(now) - now) {
+                const std::tm fields = LocalFields(next);
+                dates.push_back({fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday});
+            }
+        }
+        return dates;
+    }
+
+    static std::string Formatted(Instant t)
+    {
+        const std::tm fields = LocalFields(static_cast<std::time_t>(t));
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &fields);
+        return text;
+    }
+
+    std::size_t AvailCount(const std::string& text)
+    {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = text.find("<Avail ", at)) != std::string::npos; ++at)
+            ++count;
+        return count;
+    }
+};
+
+TEST_P(DayFramingTest, EveryDayEndsOneSecondBeforeTheNextStartsAndHoldsAvailsForItsLength)
+{
+    const TimeZoneScope zone(GetParam());
+    const std::vector<CalendarDate> changes = ChangeDates();
+    ASSERT_EQ(changes.size(), 2u) << "both changes of " << kYear;
+    request.zoneIndex = 14;  // Z: the suffix never shifts a time
+    request.periodText = std::to_string(kPeriod);
+
+    for (const CalendarDate& change : changes) {
+        for (int offset = 0; offset <= 10; ++offset) {
+            SCOPED_TRACE(testing::Message() << GetParam() << " change " << change.year << "-" << change.month
+                                            << "-" << change.day << " offset " << offset);
+            const CalendarDate first = AddDays(change, -1);
+            std::vector<Instant> starts;
+            for (int day = 0; day <= 3; ++day)
+                starts.push_back(ScannedStart(AddDays(first, day), offset));
+
+            // The frames themselves, instant by instant.
+            const DayOffsetTimes times = TimesForDayOffset(offset);
+            for (int day = 0; day < 3; ++day) {
+                const DayFrame frame = MakeDayFrame(AddDays(first, day), times.from, times.to);
+                EXPECT_EQ(frame.start, starts[day]) << "day " << day;
+                EXPECT_EQ(frame.end + 1, starts[day + 1]) << "day " << day;
+            }
+
+            // And the documents of a run over the three days around the change.
+            const TempDir dir;
+            request.dayOffset = offset;
+            request.fromTime = times.from;
+            request.toTime = times.to;
+            request.firstDate = first;
+            request.lastDate = AddDays(first, 2);
+            request.firstPath = BuildScheduleFileName(dir / "x.sch", first, "0295", "VORN", 1);
+            const FakeGenerationHost host = Run();
+            ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
+            ASSERT_EQ(host.written.size(), 3u);
+            for (int day = 0; day < 3; ++day) {
+                const std::string path = BuildScheduleFileName(dir / "x.sch", AddDays(first, day), "0295", "VORN", 1);
+                EXPECT_EQ(host.written[day], path);
+                const std::string text = ReadFile(path);
+                const Instant end = starts[day + 1] - 1;
+                EXPECT_NE(text.find("begDateTime=\"" + Formatted(starts[day]) + "Z\" endDateTime=\"" +
+                                    Formatted(end) + "Z\""),
+                          std::string::npos)
+                    << "day " << day << ": " << text.substr(0, 300);
+                const auto length = static_cast<std::size_t>(end - starts[day]);
+                EXPECT_EQ(AvailCount(text), (length + kPeriod - 1) / kPeriod) << "day " << day;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, DayFramingTest,
+                         testing::Values("Europe/Berlin", "Europe/London", "America/New_York",
+                                         "Australia/Sydney", "Australia/Lord_Howe", "America/St_Johns",
+                                         "America/Santiago", "Asia/Tehran"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '/')
+                                     c = '_';
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace quorlin

@@ -95,21 +95,33 @@ TEST(FormatDateTimeTest, UsesLocalClockTimeWhateverTheSuffix)
     EXPECT_EQ(FormatIsoDateTime(noonUtc, "Z"), "2018-07-01T14:00:00Z");
 }
 
-TEST(LocalStandardOffsetTest, IgnoresSummerTime)
+struct StandardOffsetCase {
+    const char* zone;
+    std::int32_t offset;  // the zone's standard time, as Windows names it, in seconds east of UTC
+};
+
+void PrintTo(const StandardOffsetCase& c, std::ostream* os) { *os << c.zone; }
+
+class LocalStandardOffsetTest : public testing::TestWithParam<StandardOffsetCase> {};
+
+TEST_P(LocalStandardOffsetTest, IsTheOffsetOutsideSummerTimeWhicheverSeasonTheRulesCallStandard)
 {
-    {
-        TimeZoneScope stJohns("America/St_Johns");
-        EXPECT_EQ(LocalStandardOffset(), -12600);
-    }
-    {
-        TimeZoneScope berlin("Europe/Berlin");
-        EXPECT_EQ(LocalStandardOffset(), 3600);
-    }
-    {
-        TimeZoneScope kathmandu("Asia/Kathmandu");
-        EXPECT_EQ(LocalStandardOffset(), 20700);
-    }
+    const TimeZoneScope zone(GetParam().zone);
+    EXPECT_EQ(LocalStandardOffset(), GetParam().offset);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, LocalStandardOffsetTest,
+    testing::Values(
+        // Dublin's rules call summer (+01:00) standard and winter the exception; its standard
+        // time is GMT all the same.
+        StandardOffsetCase{"Europe/Dublin", 0}, StandardOffsetCase{"Europe/London", 0},
+        StandardOffsetCase{"Europe/Berlin", 3600}, StandardOffsetCase{"America/St_Johns", -12600},
+        StandardOffsetCase{"America/New_York", -18000},
+        // Southern summers fall around January.
+        StandardOffsetCase{"Australia/Sydney", 36000}, StandardOffsetCase{"Australia/Lord_Howe", 37800},
+        StandardOffsetCase{"America/Santiago", -14400}, StandardOffsetCase{"Asia/Kathmandu", 20700},
+        StandardOffsetCase{"UTC", 0}));
 
 TEST(CalendarTest, DayCountsRoundTrip)
 {

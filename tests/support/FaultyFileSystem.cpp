@@ -91,6 +91,8 @@ std::unique_ptr<OutputFile> FaultyFileSystem::CreateOutput(const std::string& ta
 {
     if (beforeCreate)
         beforeCreate(target);
+    if (notWritable && target.find(*notWritable) != std::string::npos)
+        return nullptr;
     std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(target);
     if (!file)
         return nullptr;

@@ -1,0 +1,165 @@
+#include "common/FileSystem.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#ifndef _WIN32
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace quorlin {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ListNames;
+using test::ReadFile;
+using test::TempDir;
+
+#ifndef _WIN32
+
+bool Replace(const std::string& target, const std::string& bytes)
+{
+    const std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(target);
+    return file && file->Write(bytes) && file->Commit();
+}
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info;
+}
+
+// Sets the process's umask for the scope's life.
+class UmaskScope {
+public:
+    explicit UmaskScope(mode_t mask) : m_previous(umask(mask)) {}
+    ~UmaskScope() { umask(m_previous); }
+    UmaskScope(const UmaskScope&) = delete;
+    UmaskScope& operator=(const UmaskScope&) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+// Runs work as an ordinary user, for whom permissions count: directly when the tests run as one,
+// in a child that gives up root's rights for nobody's when they run as root. Nothing when there is
+// no such account.
+std::optional<bool> AsOrdinaryUser(const std::function<bool()>& work)
+{
+    if (geteuid() != 0)
+        return work();
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody)
+        return std::nullopt;
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool done = setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0 && work();
+        _exit(done ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(LocalFileSystemTest, AFileThisUserMayNotOpenForWritingIsNotReplaced)
+{
+    const TempDir dir;
+    fs::permissions(dir.Path(), fs::perms::all);  // the folder itself lets anyone rename in it
+    const std::string readOnly = dir.Write("read-only.sch", "kept");
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::vector<std::string> refused{readOnly};
+    if (geteuid() == 0)
+        refused.push_back(dir.Write("another-users.md5", "kept"));  // root's, 0644
+
+    const std::optional<bool> allRefused = AsOrdinaryUser([&] {
+        for (const std::string& target : refused)
+            if (FileSystem::Local().CreateOutput(target))
+                return false;
+        return true;
+    });
+    if (!allRefused)
+        GTEST_SKIP() << "no unprivileged account";
+    EXPECT_TRUE(*allRefused);
+    for (const std::string& target : refused)
+        EXPECT_EQ(ReadFile(target), "kept");
+    EXPECT_EQ(ListNames(dir.Path()).size(), refused.size());  // no temporary file left
+
+    // Root keeps its usual rights, as with any open.
+    if (geteuid() == 0) {
+        EXPECT_TRUE(Replace(readOnly, "new"));
+        EXPECT_EQ(ReadFile(readOnly), "new");
+    }
+}
+
+TEST(LocalFileSystemTest, AReplacedFileKeepsItsPermissionsOwnerAndGroup)
+{
+    const TempDir dir;
+    const std::string target = dir.Write("day.sch", "old");
+    ASSERT_EQ(chmod(target.c_str(), 0664), 0);
+    if (geteuid() == 0) {
+        // Another user and group, as a schedule that an FTP account reads through its group.
+        const passwd* nobody = getpwnam("nobody");
+        const group* daemon = getgrnam("daemon");
+        if (nobody && daemon) {
+            ASSERT_EQ(chown(target.c_str(), nobody->pw_uid, daemon->gr_gid), 0);
+        }
+    }
+    const struct stat before = StatOf(target);
+
+    {
+        const UmaskScope strict(077);
+        ASSERT_TRUE(Replace(target, "new"));
+    }
+    const struct stat after = StatOf(target);
+    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_NE(after.st_ino, before.st_ino);  // replaced whole, not rewritten in place
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+}
+
+TEST(LocalFileSystemTest, ANewFileGetsTheOrdinaryModeForThisUser)
+{
+    const TempDir dir;
+    const UmaskScope usual(022);
+    ASSERT_TRUE(Replace(dir / "day.sch", "new"));
+    EXPECT_EQ(StatOf(dir / "day.sch").st_mode & 07777, 0644u);
+}
+
+TEST(LocalFileSystemTest, WritesThroughSymbolicLinksAndKeepsThem)
+{
+    const TempDir dir;
+    const std::string real = dir.Write("store/day.sch", "old");
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    fs::create_symlink("store/day.sch", dir.Path() / "day.sch");  // relative to the link's folder
+    fs::create_symlink(dir / "day.sch", dir.Path() / "chain.sch");
+    fs::create_symlink("store/next.sch", dir.Path() / "next.sch");  // names a file still to make
+
+    ASSERT_TRUE(Replace(dir / "chain.sch", "new"));
+    ASSERT_TRUE(Replace(dir / "next.sch", "next"));
+
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "chain.sch"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "day.sch"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "next.sch"));
+    EXPECT_EQ(ReadFile(real), "new");
+    EXPECT_EQ(StatOf(real).st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFile(dir / "store/next.sch"), "next");
+    EXPECT_EQ(ListNames(dir.Path()), (std::vector<std::string>{"chain.sch", "day.sch", "next.sch", "store"}));
+    EXPECT_EQ(ListNames(dir.Path() / "store"), (std::vector<std::string>{"day.sch", "next.sch"}));
+}
+
+#endif
+
+}  // namespace
+}  // namespace quorlin
