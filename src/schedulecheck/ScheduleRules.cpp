@@ -293,25 +293,31 @@ void CheckAttributes(const ScheduleFileView& file, ScheduleCheckReport& report)
 void CheckCounting(const ScheduleFileView& file, ScheduleCheckReport& report)
 {
     Findings findings(file, report, ScheduleRule::Counting);
-    // After a wrong number the count goes on from it, so one slip is one finding.
-    const auto expect = [&](const ScheduleNode& node, std::string_view attribute, std::int64_t& next) {
+    // A number is wrong when it follows neither the one before nor its place in the count, so a
+    // changed number is one finding and so is a left-out one: 1, 7, 3 blames the 7 only, and
+    // 1, 2, 4, 5 the 4 only.
+    struct Counter {
+        std::int64_t place = 0;
+        std::int64_t last = 0;
+    };
+    const auto expect = [&](const ScheduleNode& node, std::string_view attribute, Counter& counter) {
+        ++counter.place;
         const auto value = ParseDecimal(node.Value(attribute));
         if (!value) {
-            ++next;  // the attribute rule names it; the count goes on past it
+            counter.last = counter.place;  // the attribute rule names it
             return;
         }
-        if (*value != next) {
+        if (*value != counter.last + 1 && *value != counter.place) {
             findings.Add(node.line, Element(node) + " " + std::string(attribute) + " is " + std::to_string(*value) +
-                                        "; it counts on from the one before, so " + std::to_string(next) +
-                                        " comes here");
+                                        " where " + std::to_string(counter.last + 1) + " comes next");
         }
-        next = *value + 1;
+        counter.last = *value;
     };
-    std::int64_t availNum = 1;
-    std::int64_t trafficId = 1;
+    Counter availNum;
+    Counter trafficId;
     file.document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
         expect(avail.node, "availNum", availNum);
-        std::int64_t position = 1;
+        Counter position;
         for (const ScheduleSpot& spot : avail.spots) {
             expect(spot.node, "positionInAvail", position);
             expect(spot.node, "trafficId", trafficId);

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"a suffix of no row", Replace(kExample, "availStart=\"2017-12-05T07:00:00+03:00\"", "availStart=\"2017-12-05T07:00:00+03:15\""),
                   ScheduleRule::Attributes, 11},
         FaultCase{"an attribute not written", Replace(kExample, "eventType=\"LOI\"", "eventType=\"LOI\" extra=\"1\"", 4), ScheduleRule::Attributes, 13},
-        FaultCase{"an avail number skipped", Replace(kExample, "availNum=\"2\"", "availNum=\"3\""), ScheduleRule::Counting, 11},
+        FaultCase{"an avail number changed", Replace(kExample, "availNum=\"2\"", "availNum=\"9\""), ScheduleRule::Counting, 11},
         FaultCase{"a position that does not restart", Replace(kExample, "positionInAvail=\"1\" trafficId=\"3\"", "positionInAvail=\"3\" trafficId=\"3\""),
                   ScheduleRule::Counting, 12},
         FaultCase{"a traffic ID twice", Replace(kExample, "trafficId=\"4\"", "trafficId=\"3\""), ScheduleRule::Counting, 13},
@@ -207,6 +207,21 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"a file name of another date",
                   ReplaceAll(ReplaceAll(ReplaceAll(kExample, "2017-12-06", "2017-12-07"), "2017-12-05", "2017-12-06"), "20171205", "20171206"),
                   ScheduleRule::FileName, 2}));
+
+TEST(ScheduleCheckerTest, OneSlipInACountIsOneFinding)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    const std::string example = WorkedExample();
+    for (const std::string& bytes : {Replace(example, "availNum=\"2\"", "availNum=\"9\""),       // changed
+                                     Replace(example, "trafficId=\"4\"", "trafficId=\"3\""),      // twice
+                                     ReplaceAll(Replace(example, "availNum=\"24\"", "availNum=\"25\""),  // left out
+                                                "availNum=\"23\"", "availNum=\"24\"")}) {
+        ScheduleChecker checker;
+        ScheduleCheckReport report;
+        checker.CheckDocument("", bytes, report);
+        EXPECT_EQ(report.Count(ScheduleRule::Counting), 1u) << Problems(report);
+    }
+}
 
 TEST(ScheduleCheckerTest, FindsAnAvailOverAKnownBudget)
 {
