@@ -339,6 +339,69 @@ std::string Seconds(std::int64_t seconds)
     return std::to_string(seconds) + " s";
 }
 
+// The avails of a day that begins at dayStart, in time order, one period apart, each framed by
+// its window; what does not fit, as (line, message).
+std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file, Instant dayStart, Instant dayEnd,
+                                                    const std::string& suffix, std::string_view endText)
+{
+    const ScheduleNode& root = file.document.root;
+    std::vector<std::pair<int, std::string>> found;
+    const auto add = [&](int line, std::string message) { found.emplace_back(line, std::move(message)); };
+    std::optional<Instant> previous;
+    std::optional<std::int64_t> period;
+    file.document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
+        const std::string_view startText = avail.node.Value("availStart");
+        const auto parsed = ParseIsoDateTime(startText);
+        if (!parsed)
+            return;
+        const std::vector<Instant> starts = InstantsOfLocalTime(parsed->local);
+        const int line = avail.node.line;
+        if (starts.empty()) {
+            add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
+            return;
+        }
+        const std::optional<Instant> start = FirstAfter(starts, previous ? *previous : dayStart - 1);
+        if (!start) {
+            add(line, previous ? "the avail at " + std::string(startText) + " does not come after the one before"
+                                        : "the first avail, at " + std::string(startText) + ", starts before the day");
+            previous = starts.back();
+            return;
+        }
+        if (!previous && *start != dayStart)
+            add(line, "the first avail starts at " + std::string(startText) + ", not when the day begins");
+        if (*start >= dayEnd)
+            add(line, "the avail at " + std::string(startText) + " starts when the day has ended");
+        if (previous) {
+            const std::int64_t step = *start - *previous;
+            if (!period)
+                period = step;
+            else if (step != *period)
+                add(line, "the avail at " + std::string(startText) + " starts " + Seconds(step) +
+                                       " after the one before; the avails before came every " + Seconds(*period));
+        }
+        // The window begins one period before its avail and lasts three periods.
+        const auto windowStart = ParseIsoDateTime(window.node.Value("windowStart"));
+        const std::string_view windowDuration = window.node.Value("windowDuration");
+        if (windowStart && !windowDuration.empty() && &avail == &window.avails.front()) {
+            bool framed = false;
+            for (const Instant w : InstantsOfLocalTime(windowStart->local)) {
+                const std::int64_t lead = *start - w;
+                if (lead > 0 && (!period || lead == *period) && FormatDuration(3 * lead) == windowDuration)
+                    framed = true;
+            }
+            if (!framed)
+                add(window.node.line, "the window does not begin one period before its avail and last three periods");
+        }
+        previous = start;
+    });
+    if (previous && period && *previous + *period < dayEnd) {
+        add(root.line, "the avails stop at " + FormatIsoDateTime(*previous, suffix) +
+                                    " although the day runs to " + std::string(endText) +
+                                    "; an avail every " + Seconds(*period) + " would go on");
+    }
+    return found;
+}
+
 void CheckTimes(const ScheduleFileView& file, ScheduleCheckReport& report)
 {
     Findings findings(file, report, ScheduleRule::Times);
@@ -361,66 +424,23 @@ void CheckTimes(const ScheduleFileView& file, ScheduleCheckReport& report)
         findings.Add(root.line, "endDateTime " + std::string(endText) + " is skipped by the local clock");
     if (begins.empty() || ends.empty())
         return;
-    // A day begins at the first instant its clock text names.
-    const Instant dayStart = begins.front();
-    if (ends.back() < dayStart) {
+    if (ends.back() < begins.front()) {
         findings.Add(root.line, "endDateTime " + std::string(endText) + " comes before begDateTime");
         return;
     }
+    // A day begins at the first instant its clock text names; a document that begins in an hour
+    // the clock repeats may mean the second, and is judged by the reading that fits it better.
     const Instant dayEnd = ends.back();
-
-    std::optional<Instant> previous;
-    std::optional<std::int64_t> period;
-    file.document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
-        const std::string_view startText = avail.node.Value("availStart");
-        const auto parsed = ParseIsoDateTime(startText);
-        if (!parsed)
-            return;
-        const std::vector<Instant> starts = InstantsOfLocalTime(parsed->local);
-        const int line = avail.node.line;
-        if (starts.empty()) {
-            findings.Add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
-            return;
-        }
-        const std::optional<Instant> start = FirstAfter(starts, previous ? *previous : dayStart - 1);
-        if (!start) {
-            findings.Add(line, previous ? "the avail at " + std::string(startText) + " does not come after the one before"
-                                        : "the first avail, at " + std::string(startText) + ", starts before the day");
-            previous = starts.back();
-            return;
-        }
-        if (!previous && *start != dayStart)
-            findings.Add(line, "the first avail starts at " + std::string(startText) + ", not when the day begins");
-        if (*start >= dayEnd)
-            findings.Add(line, "the avail at " + std::string(startText) + " starts when the day has ended");
-        if (previous) {
-            const std::int64_t step = *start - *previous;
-            if (!period)
-                period = step;
-            else if (step != *period)
-                findings.Add(line, "the avail at " + std::string(startText) + " starts " + Seconds(step) +
-                                       " after the one before; the avails before came every " + Seconds(*period));
-        }
-        // The window begins one period before its avail and lasts three periods.
-        const auto windowStart = ParseIsoDateTime(window.node.Value("windowStart"));
-        const std::string_view windowDuration = window.node.Value("windowDuration");
-        if (windowStart && !windowDuration.empty() && &avail == &window.avails.front()) {
-            bool framed = false;
-            for (const Instant w : InstantsOfLocalTime(windowStart->local)) {
-                const std::int64_t lead = *start - w;
-                if (lead > 0 && (!period || lead == *period) && FormatDuration(3 * lead) == windowDuration)
-                    framed = true;
-            }
-            if (!framed)
-                findings.Add(window.node.line, "the window does not begin one period before its avail and last three periods");
-        }
-        previous = start;
-    });
-    if (previous && period && *previous + *period < dayEnd) {
-        findings.Add(root.line, "the avails stop at " + FormatIsoDateTime(*previous, begin->suffix) +
-                                    " although the day runs to " + std::string(endText) +
-                                    "; an avail every " + Seconds(*period) + " would go on");
+    std::optional<std::vector<std::pair<int, std::string>>> best;
+    for (const Instant dayStart : begins) {
+        if (dayStart > dayEnd)
+            break;
+        auto found = AvailTimes(file, dayStart, dayEnd, begin->suffix, endText);
+        if (!best || found.size() < best->size())
+            best = std::move(found);
     }
+    for (auto& [line, message] : *best)
+        findings.Add(line, std::move(message));
 }
 
 // --- Spot budget ----------------------------------------------------------------------------
