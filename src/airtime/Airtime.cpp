@@ -53,7 +53,9 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
             earlier.ads.try_emplace(name);
     }
     const auto at = std::upper_bound(m_days.begin(), m_days.end(), day, [](const DayAirtime& a, const DayAirtime& b) {
-        return a.date != b.date ? a.date < b.date : a.zone < b.zone;
+        const std::int64_t dayA = DaysFromCivil(a.date);
+        const std::int64_t dayB = DaysFromCivil(b.date);
+        return dayA != dayB ? dayA < dayB : a.zone < b.zone;
     });
     m_days.insert(at, std::move(day));
 }

@@ -37,7 +37,7 @@ public:
         m_result.airtime.AddDay(read.document, m_budget);
         ++m_result.days;
         const auto date = ParseBroadcastDate(read.document.root.Value("broadcastDate"));
-        if (!m_result.firstDay || (date && m_firstDate && *date < *m_firstDate)) {
+        if (!m_result.firstDay || (date && m_firstDate && DaysFromCivil(*date) < DaysFromCivil(*m_firstDate))) {
             m_result.firstDay = std::move(read.document);
             m_firstDate = date;
         }

@@ -106,7 +106,7 @@ void ScheduleChecker::CheckDays(ScheduleCheckReport& report) const
         zones[day.zone].push_back(&day);
     for (auto& [zone, days] : zones) {
         std::stable_sort(days.begin(), days.end(),
-                         [](const DaySummary* a, const DaySummary* b) { return a->date < b->date; });
+                         [](const DaySummary* a, const DaySummary* b) { return DaysFromCivil(a->date) < DaysFromCivil(b->date); });
         for (std::size_t i = 1; i < days.size(); ++i) {
             const DaySummary& before = *days[i - 1];
             const DaySummary& after = *days[i];

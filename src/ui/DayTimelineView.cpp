@@ -177,8 +177,8 @@ void DayTimelineView::paintEvent(QPaintEvent*)
             painter.setPen(text);
             // The last label keeps inside the picture.
             const int left = std::min(hx - 30, width() - 60);
-            painter.drawText(QRect(left, plot.bottom() + 2, 60, kAxisHeight),
-                             (left == hx - 30 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignTop, label);
+            const Qt::Alignment align = (left == hx - 30 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignTop;
+            painter.drawText(QRect(left, plot.bottom() + 2, 60, kAxisHeight), static_cast<int>(align.toInt()), label);
         }
     }
     painter.setPen(text);

@@ -60,7 +60,7 @@ private:
     std::vector<std::string> m_ads;
     std::map<std::string, QColor> m_colours;
     std::optional<std::int64_t> m_budget;
-    std::int64_t m_span = 24 * 3600;  // the axis: 24 hours, or the day when it is longer
+    std::int64_t m_span = std::int64_t{24} * 3600;  // the axis: 24 hours, or the day when it is longer
     std::int64_t m_scale = 1;              // seconds of spots at the top of the plot
     std::int64_t m_dayStart = 0;  // the instant the day begins
 };
