@@ -1,11 +1,15 @@
 // The schedule writer with any ad names, durations, periods and budgets: the document is always
-// well-formed XML (checked by libxml2) and holds one Window and one Avail per avail time.
+// well-formed XML (checked by libxml2), holds one Window and one Avail per avail time, and passes
+// every check of the schedule checker.
 #include "common/ByteSink.h"
 #include "schedule/ScheduleDocumentWriter.h"
+#include "schedulecheck/ScheduleChecker.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <libxml/parser.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -68,5 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (!document.ends_with("</Schedule>"))
         std::abort();
+
+    // The only thing the checker may find is a spot without a file name, which the writer takes
+    // but no media file has.
+    ScheduleChecker checker;
+    ScheduleCheckReport report;
+    if (!checker.CheckDocument("", document, report))
+        std::abort();
+    const bool nameless = std::any_of(ads.begin(), ads.end(), [](const AdEntry& ad) { return ad.FileName.empty(); });
+    for (const ScheduleProblem& problem : report.Problems()) {
+        if (!nameless || problem.rule != ScheduleRule::Attributes) {
+            std::fprintf(stderr, "%s\n", problem.Text().c_str());
+            std::abort();
+        }
+    }
     return 0;
 }

@@ -3,7 +3,7 @@
 # are not installed yet. Safe to run again: it does nothing when everything is there.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libcrypto++-dev qt6-base-dev tzdata)
+packages=(cmake g++ make pkg-config libcrypto++-dev libpugixml-dev qt6-base-dev tzdata)
 case "${1:-}" in
     test) packages+=(libgtest-dev libgmock-dev coreutils clang clang-tidy libclang-rt-14-dev libxml2-dev libxml2-utils) ;;
     bench) packages+=(coreutils time eatmydata xvfb xauth) ;;

@@ -20,6 +20,7 @@ constexpr const char* kOverview =
     "                                     then write the schedules as \"Generate\" does\n"
     "  md5 FILE...                        write the MD5 companion of each file\n"
     "  check-ftp [--ip A.B.C.D] FOLDER    check the FTP root FOLDER of the ad insertion system\n"
+    "  report [--csv] SCHEDULE.sch...     check schedule files and print each ad's airtime\n"
     "\n"
     "  quorlin-cli COMMAND --help         the options of a command and their defaults\n"
     "  quorlin-cli --version              the version\n"
@@ -55,6 +56,10 @@ int RunCommandLine(const QStringList& arguments, const SettingsStore& store, std
     if (first == QLatin1String("check-ftp")) {
         CommandContext context(first, QStringLiteral("check-ftp [--ip A.B.C.D] FOLDER"), out, err);
         return RunCheckFtpCommand(context, rest, store);
+    }
+    if (first == QLatin1String("report")) {
+        CommandContext context(first, QStringLiteral("report [--csv] [--spot-budget SECONDS] SCHEDULE.sch..."), out, err);
+        return RunReportCommand(context, rest);
     }
     err << "quorlin-cli: " << (first.isEmpty() ? std::string("no command given")
                                                 : "unknown command '" + first.toStdString() + "'")

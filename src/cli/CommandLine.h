@@ -3,11 +3,15 @@
 #include <QStringList>
 
 #include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace quorlin {
 
 class CommandContext;
 class SettingsStore;
+struct GenerationRequest;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitProblem = 1;  // something was refused, skipped or failed
@@ -21,5 +25,9 @@ int RunCommandLine(const QStringList& arguments, const SettingsStore& store, std
 int RunGenerateCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store);
 int RunMd5Command(CommandContext& context, const QStringList& arguments);
 int RunCheckFtpCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store);
+int RunReportCommand(CommandContext& context, const QStringList& arguments);
+// generate --dry-run: the airtime of the run the request would write, with nothing written.
+int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles, GenerationRequest request,
+                      std::string mediaPath, std::optional<int> startIndex);
 
 }  // namespace quorlin

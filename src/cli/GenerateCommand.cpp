@@ -103,7 +103,10 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
                                         QStringLiteral("The ad the first avail starts with, counted from 0. "
                                                        "Default: the first."),
                                         QStringLiteral("n"));
-    parser.addOptions({schedule, zoneId, period, spot, dayOffset, timeZone, revision, first, last, startIndex});
+    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
+                                    QStringLiteral("Write nothing, not even media companions; print the airtime of "
+                                                   "each ad per day and in total instead."));
+    parser.addOptions({schedule, zoneId, period, spot, dayOffset, timeZone, revision, first, last, startIndex, dryRun});
     parser.addPositionalArgument(QStringLiteral("MEDIA_FILE"), QStringLiteral("Media files for the ad list."),
                                  QStringLiteral("MEDIA_FILE..."));
 
@@ -178,6 +181,9 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
         if (!start)
             return context.UsageError(QStringLiteral("--start-index must be a whole number from 0"));
     }
+
+    if (parser.isSet(dryRun))
+        return RunGenerateDryRun(context, ToUtf8(mediaFiles), request, settings.MediaPath, start);
 
     ConsoleHost host(context.Out(), context.Err());
     AdList list;

@@ -29,6 +29,7 @@ enum ControlId : int {
     kCheckButton = 1020,
     kProgramList = 1021,
     kDayOffsetList = 1022,
+    kPreviewButton = 1023,  // "Preview..." beside "Generate"
 };
 
 inline constexpr int kAddressControl = 1018;

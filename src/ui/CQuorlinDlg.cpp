@@ -165,6 +165,8 @@ void CQuorlinDlg::CreateControls()
     for (int hour = 0; hour <= 10; ++hour)
         m_dayOffsetList->addItem(QString::number(hour));
     m_lastDate = datePicker(kLastDate, QStringLiteral("Last date"), 115, 24);
+    // Beside Generate, in space the template leaves free, and last in the tab order.
+    button(QStringLiteral("Preview..."), kPreviewButton, 200, 59, 50, 14);
 }
 
 void CQuorlinDlg::OnInitDialog()
@@ -221,6 +223,7 @@ void CQuorlinDlg::ConnectHandlers()
     onClick(kGenerateButton, &CQuorlinDlg::OnBnClickedGenerate);
     onClick(kMakeMd5Button, &CQuorlinDlg::OnBnClickedMakeMd5);
     onClick(kInitButton, &CQuorlinDlg::OnBnClickedInit);
+    onClick(kPreviewButton, &CQuorlinDlg::OnBnClickedPreview);
 }
 
 void CQuorlinDlg::RefreshScheduleFileName(const std::string& path)

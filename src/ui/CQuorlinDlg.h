@@ -3,6 +3,7 @@
 #include "adlist/AdList.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "schedule/GenerationHost.h"
+#include "schedule/GenerationRequest.h"
 #include "schedule/ScheduleSettings.h"
 #include "ui/UserPrompts.h"
 #include "ui/WorkProgress.h"
@@ -81,6 +82,10 @@ private:
     void OnBnClickedGenerate();
     void OnBnClickedMakeMd5();
     void OnBnClickedInit();
+    void OnBnClickedPreview();
+
+    // What Generate and Preview take from the window's controls as they stand.
+    GenerationRequest CurrentRequest() const;
 
     AdList CurrentAdList() const;
     void ShowAdList(const AdList& list);

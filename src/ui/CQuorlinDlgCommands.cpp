@@ -2,11 +2,13 @@
 #include "ui/CQuorlinDlg.h"
 
 #include "adlist/AddMediaFiles.h"
+#include "airtime/RunPreview.h"
 #include "app/QtText.h"
 #include "digest/MakeMd5Command.h"
 #include "ftpcheck/FtpRootPath.h"
 #include "schedule/ScheduleGenerator.h"
 #include "ui/CCheckDlg.h"
+#include "ui/CPreviewDlg.h"
 #include "ui/QtDateConversion.h"
 
 #include <QComboBox>
@@ -72,7 +74,7 @@ void CQuorlinDlg::OnBnClickedDown()
     ChangeAdList(&AdList::MoveSelectedDown);
 }
 
-void CQuorlinDlg::OnBnClickedGenerate()
+GenerationRequest CQuorlinDlg::CurrentRequest() const
 {
     const AdList list = CurrentAdList();
     GenerationRequest request;
@@ -89,7 +91,12 @@ void CQuorlinDlg::OnBnClickedGenerate()
     request.dayOffset = m_dayOffsetList->currentIndex() >= 0 ? m_dayOffsetList->currentIndex() : m_settings.DayOffset;
     request.ads = list.Entries();
     request.startIndex = list.Selected();
+    return request;
+}
 
+void CQuorlinDlg::OnBnClickedGenerate()
+{
+    const GenerationRequest request = CurrentRequest();
     const std::int64_t days = DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1;
     BeginProgress(tr("Writing schedules..."), static_cast<int>(std::max<std::int64_t>(days, 1)));
     GenerateSchedules(request, m_settings, *this);
@@ -122,6 +129,24 @@ void CQuorlinDlg::OnBnClickedInit()
     m_settings.ZoneID = check.CurrentProgram().toStdString();
     m_zoneIdEdit->setText(check.CurrentProgram());
     RefreshScheduleFileName(m_settings.SchedulePath);
+}
+
+void CQuorlinDlg::OnBnClickedPreview()
+{
+    const GenerationRequest request = CurrentRequest();
+    BeginWait();
+    const RunPreviewResult preview = PreviewRun(request, *this);
+    EndWait();
+    if (!preview.accepted) {
+        if (preview.refusedField)
+            FocusField(*preview.refusedField);
+        return;
+    }
+    std::vector<std::string> adOrder;
+    for (const AdEntry& ad : request.ads)
+        adOrder.push_back(ad.FileName);
+    CPreviewDlg dialog(preview, adOrder, m_prompts, QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
+    dialog.exec();
 }
 
 }  // namespace quorlin

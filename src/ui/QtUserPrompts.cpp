@@ -63,8 +63,8 @@ QString QtUserPrompts::ChooseFileToSave(QWidget* owner, const FileDialogRequest&
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Only the folder of the chosen path is used; nothing is written to it here.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // For the schedule location only the folder of the chosen path is used: nothing is replaced.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.filters.isEmpty())
         dialog.setNameFilters(request.filters);

@@ -15,6 +15,7 @@ struct FileDialogRequest {
     QString defaultSuffix;  // without the dot; empty for none
     bool multiple = false;  // several files may be chosen
     bool mustExist = true;  // chosen files must exist; otherwise only their folder must
+    bool confirmOverwrite = false;  // a save dialog asks before an existing file is replaced
 };
 
 // Every message box and file picker of the desktop program goes through this seam, so that a test

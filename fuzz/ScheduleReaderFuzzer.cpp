@@ -1,0 +1,37 @@
+// The schedule reader and every check of a document, with any bytes: nothing may crash, hang or
+// leak, and whatever reads as a document gives an airtime whose totals add up.
+#include "airtime/Airtime.h"
+#include "schedulecheck/ScheduleChecker.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    setenv("TZ", "Europe/Berlin", 1);  // clock texts that repeat or never show are reachable
+    tzset();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace quorlin;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    ScheduleChecker checker;
+    ScheduleCheckReport report;
+    const auto document = checker.CheckDocument("20180325-0295-VORN-1.sch", bytes, report);
+    checker.CheckDays(report);
+    if (!document)
+        return 0;
+    Airtime airtime;
+    airtime.AddDay(*document, std::nullopt);
+    AirtimeCount sum;
+    for (const auto& [name, count] : airtime.AdTotals()) {
+        sum.plays += count.plays;
+        sum.seconds += count.seconds;
+    }
+    if (!(sum == airtime.Total()))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "airtime/Airtime.h"
+
+#include "schedule/ScheduleValueText.h"
+#include "schedulecheck/SpotBudgetInference.h"
+
+#include <algorithm>
+
+namespace quorlin {
+
+void Airtime::DeclareAd(const std::string& name)
+{
+    m_adTotals.try_emplace(name);
+    for (DayAirtime& day : m_days)
+        day.ads.try_emplace(name);
+}
+
+void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_t> knownBudget)
+{
+    DayAirtime day;
+    const ScheduleNode& root = document.root;
+    if (const auto date = ParseBroadcastDate(root.Value("broadcastDate")))
+        day.date = *date;
+    else if (const auto begin = ParseIsoDateTime(root.Value("begDateTime")))
+        day.date = begin->local.date;
+    day.zone = root.Value("zoneName");
+    for (const auto& [name, total] : m_adTotals)
+        day.ads.try_emplace(name);
+    document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
+        ++day.avails;
+        for (const ScheduleSpot& spot : avail.spots) {
+            const std::int64_t seconds = ParseAdIdSeconds(spot.node.Value("adId")).value_or(0);
+            AirtimeCount& ad = day.ads[std::string(spot.node.Value("spotId"))];
+            ++ad.plays;
+            ad.seconds += seconds;
+            ++day.spots.plays;
+            day.spots.seconds += seconds;
+        }
+    });
+    if (knownBudget) {
+        day.spotBudget = knownBudget;
+    } else if (const auto range = InferSpotBudget(document)) {
+        day.spotBudget = range->lowest;
+    }
+
+    for (const auto& [name, count] : day.ads) {
+        AirtimeCount& total = m_adTotals[name];
+        total.plays += count.plays;
+        total.seconds += count.seconds;
+    }
+    // A new ad gets a row of zeros on the days before it.
+    for (DayAirtime& earlier : m_days) {
+        for (const auto& [name, count] : day.ads)
+            earlier.ads.try_emplace(name);
+    }
+    const auto at = std::upper_bound(m_days.begin(), m_days.end(), day, [](const DayAirtime& a, const DayAirtime& b) {
+        const std::int64_t dayA = DaysFromCivil(a.date);
+        const std::int64_t dayB = DaysFromCivil(b.date);
+        return dayA != dayB ? dayA < dayB : a.zone < b.zone;
+    });
+    m_days.insert(at, std::move(day));
+}
+
+AirtimeCount Airtime::Total() const
+{
+    AirtimeCount total;
+    for (const DayAirtime& day : m_days) {
+        total.plays += day.spots.plays;
+        total.seconds += day.spots.seconds;
+    }
+    return total;
+}
+
+std::int64_t Airtime::Avails() const
+{
+    std::int64_t avails = 0;
+    for (const DayAirtime& day : m_days)
+        avails += day.avails;
+    return avails;
+}
+
+std::optional<std::int64_t> Airtime::BudgetSeconds() const
+{
+    std::int64_t seconds = 0;
+    for (const DayAirtime& day : m_days) {
+        if (!day.spotBudget)
+            return std::nullopt;
+        seconds += day.avails * *day.spotBudget;
+    }
+    return seconds;
+}
+
+}  // namespace quorlin

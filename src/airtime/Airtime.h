@@ -1,0 +1,58 @@
+#pragma once
+
+#include "schedule/LocalTime.h"
+#include "schedule/ScheduleDocument.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorlin {
+
+struct AirtimeCount {
+    std::int64_t plays = 0;
+    std::int64_t seconds = 0;
+    friend bool operator==(const AirtimeCount&, const AirtimeCount&) = default;
+};
+
+// One broadcast day of one zone.
+struct DayAirtime {
+    CalendarDate date;
+    std::string zone;
+    std::map<std::string, AirtimeCount> ads;  // by media file name
+    std::int64_t avails = 0;
+    AirtimeCount spots;                       // all ads together
+    std::optional<std::int64_t> spotBudget;   // seconds per avail, when known or inferred
+    friend bool operator==(const DayAirtime&, const DayAirtime&) = default;
+};
+
+// How often and how long each ad airs, per day and in total, and how full the avails are,
+// gathered from schedule documents one day at a time.
+class Airtime {
+public:
+    // Gives an ad its rows before any day is added, so that an ad that never fits shows up with
+    // no plays rather than not at all.
+    void DeclareAd(const std::string& name);
+
+    // Adds one document. The budget is the one it was written with when known; otherwise it is
+    // inferred from the document (the fullest avail that most avails agree with), or stays unknown.
+    void AddDay(const ScheduleDocument& document, std::optional<std::int64_t> knownBudget);
+
+    // In date order, then by zone; a date that came twice (two revisions) stays twice.
+    const std::vector<DayAirtime>& Days() const { return m_days; }
+    const std::map<std::string, AirtimeCount>& AdTotals() const { return m_adTotals; }
+    AirtimeCount Total() const;
+    std::int64_t Avails() const;
+    // Seconds of all avails' budgets; none unless every day's budget is known.
+    std::optional<std::int64_t> BudgetSeconds() const;
+
+    friend bool operator==(const Airtime&, const Airtime&) = default;
+
+private:
+    std::vector<DayAirtime> m_days;
+    std::map<std::string, AirtimeCount> m_adTotals;
+};
+
+}  // namespace quorlin

@@ -1,0 +1,152 @@
+#include "airtime/AirtimeReport.h"
+
+#include "schedule/ScheduleValueText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace quorlin {
+namespace {
+
+constexpr const char* kAllAds = "all ads";
+constexpr const char* kTotal = "total";
+
+std::string Percent(std::int64_t part, std::int64_t whole)
+{
+    if (whole <= 0)
+        return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    return text;
+}
+
+constexpr std::int64_t kUnknown = -1;
+
+std::string BudgetText(std::int64_t seconds)
+{
+    return seconds == kUnknown ? std::string() : std::to_string(seconds);
+}
+
+bool IsNumberColumn(std::size_t column)
+{
+    return column >= AirtimeReport::Plays;
+}
+
+std::string CsvField(const std::string& text, bool isName)
+{
+    std::string field = text;
+    // A cell that starts like a formula is run by spreadsheets; the apostrophe keeps it text.
+    if (isName && !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
+        field.insert(field.begin(), '\'');
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Characters, not bytes, so that names in any script line up.
+std::size_t Width(const std::string& text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+}  // namespace
+
+const std::vector<std::string>& AirtimeReport::Header()
+{
+    static const std::vector<std::string> header{"date",   "zone",   "ad",     "plays",  "seconds",
+                                                 "share %", "avails", "budget", "fill %"};
+    return header;
+}
+
+AirtimeReport::AirtimeReport(const Airtime& airtime)
+{
+    std::set<std::string> zones;
+    for (const DayAirtime& day : airtime.Days()) {
+        zones.insert(day.zone);
+        const std::string date = DateText(day.date);
+        for (const auto& [name, count] : day.ads) {
+            AddRow({date, day.zone, name, std::to_string(count.plays), std::to_string(count.seconds),
+                    Percent(count.plays, day.spots.plays), "", "", ""},
+                   false);
+        }
+        const std::int64_t budget = day.spotBudget ? day.avails * *day.spotBudget : kUnknown;
+        AddRow({date, day.zone, kAllAds, std::to_string(day.spots.plays), std::to_string(day.spots.seconds),
+                Percent(day.spots.plays, day.spots.plays), std::to_string(day.avails), BudgetText(budget),
+                Percent(day.spots.seconds, budget)},
+               true);
+    }
+    const std::string zone = zones.size() == 1 ? *zones.begin() : "";
+    const AirtimeCount total = airtime.Total();
+    for (const auto& [name, count] : airtime.AdTotals()) {
+        AddRow({kTotal, zone, name, std::to_string(count.plays), std::to_string(count.seconds),
+                Percent(count.plays, total.plays), "", "", ""},
+               false);
+    }
+    const std::int64_t budget = airtime.BudgetSeconds().value_or(kUnknown);
+    AddRow({kTotal, zone, kAllAds, std::to_string(total.plays), std::to_string(total.seconds),
+            Percent(total.plays, total.plays), std::to_string(airtime.Avails()), BudgetText(budget),
+            Percent(total.seconds, budget)},
+           true);
+}
+
+void AirtimeReport::AddRow(std::vector<std::string> row, bool summary)
+{
+    m_rows.push_back(std::move(row));
+    m_summary.push_back(summary);
+}
+
+std::string AirtimeReport::Text() const
+{
+    std::vector<std::size_t> widths(ColumnCount, 0);
+    const auto measure = [&](const std::vector<std::string>& row) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], Width(row[c]));
+    };
+    measure(Header());
+    for (const auto& row : m_rows)
+        measure(row);
+
+    std::string text;
+    const auto line = [&](const std::vector<std::string>& row) {
+        std::string out;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            const std::string padding(widths[c] - Width(row[c]), ' ');
+            if (c > 0)
+                out += "  ";
+            out += IsNumberColumn(c) ? padding + row[c] : row[c] + padding;
+        }
+        out.erase(out.find_last_not_of(' ') + 1);
+        text += out + '\n';
+    };
+    line(Header());
+    for (const auto& row : m_rows)
+        line(row);
+    return text;
+}
+
+std::string AirtimeReport::Csv() const
+{
+    std::string csv;
+    const auto line = [&](const std::vector<std::string>& row) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                csv += ',';
+            csv += CsvField(row[c], c == Ad);
+        }
+        csv += "\r\n";
+    };
+    line(Header());
+    for (const auto& row : m_rows)
+        line(row);
+    return csv;
+}
+
+}  // namespace quorlin

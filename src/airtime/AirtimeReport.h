@@ -1,0 +1,38 @@
+#pragma once
+
+#include "airtime/Airtime.h"
+
+#include <string>
+#include <vector>
+
+namespace quorlin {
+
+// The airtime as one table, the same for the command line, the CSV file and the preview window:
+// for each day a row per ad and a row for all ads (with the avails, their budget and how full
+// they are), then the same for the whole set. Shares are of the plays of the day or the set;
+// fill is the spot seconds against the avails' budget.
+class AirtimeReport {
+public:
+    enum Column { Date, Zone, Ad, Plays, Seconds, Share, Avails, Budget, Fill, ColumnCount };
+
+    explicit AirtimeReport(const Airtime& airtime);
+
+    static const std::vector<std::string>& Header();
+    const std::vector<std::vector<std::string>>& Rows() const { return m_rows; }
+    // Whether the row sums up all ads of a day or of the set, rather than one ad.
+    bool IsSummary(std::size_t row) const { return m_summary[row]; }
+
+    // Columns padded to their widest cell, numbers to the right; one line per row.
+    std::string Text() const;
+    // RFC 4180 with CR LF line ends and a header row. A name that a spreadsheet would take for a
+    // formula is written with a leading apostrophe.
+    std::string Csv() const;
+
+private:
+    void AddRow(std::vector<std::string> row, bool summary);
+
+    std::vector<std::vector<std::string>> m_rows;
+    std::vector<bool> m_summary;
+};
+
+}  // namespace quorlin

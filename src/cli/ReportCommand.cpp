@@ -1,0 +1,106 @@
+// quorlin-cli report, and the airtime that generate --dry-run prints.
+#include "adlist/AddMediaFiles.h"
+#include "airtime/AirtimeReport.h"
+#include "airtime/RunPreview.h"
+#include "cli/CommandContext.h"
+#include "cli/CommandLine.h"
+#include "schedulecheck/ScheduleChecker.h"
+
+#include <ostream>
+
+namespace quorlin {
+namespace {
+
+// Adds the media files to the list as "Add..." does, but writes no companion: a dry run writes
+// nothing at all. Every message goes to standard error and counts as a problem.
+class DryRunHost final : public Md5Host {
+public:
+    explicit DryRunHost(std::ostream& err) : m_err(err) {}
+    void ShowMessage(const std::string& text) override
+    {
+        ++m_problems;
+        m_err << text << std::endl;
+    }
+    void ShowCaptionedMessage(const std::string&, const std::string& text, MessageIcon) override { ShowMessage(text); }
+    bool FillMd5(const std::string&) override { return true; }
+    bool ReportedProblems() const { return m_problems > 0; }
+
+private:
+    std::ostream& m_err;
+    int m_problems = 0;
+};
+
+}  // namespace
+
+int RunReportCommand(CommandContext& context, const QStringList& arguments)
+{
+    QCommandLineParser& parser = context.Parser();
+    parser.setApplicationDescription(QStringLiteral(
+        "Checks schedule files against what Quorlin writes (well-formed XML, the attributes and\n"
+        "counters, avails in time order within the day, the spot budget, the date in the file name,\n"
+        "the MD5 companion, and that consecutive days of a zone meet without a gap or an overlap)\n"
+        "and prints how often and how long each ad airs, per day and in total, and how full the\n"
+        "avails are. Problems go to standard error, one per line as FILE:LINE: MESSAGE; the table\n"
+        "goes to standard output. The budget of the avails is not written in a schedule: without\n"
+        "--spot-budget it is taken from the fullest avail that most avails agree with."));
+    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("The table as CSV with a header row."));
+    const QCommandLineOption spotBudget(QStringLiteral("spot-budget"),
+                                        QStringLiteral("The spot budget the schedules were written with."),
+                                        QStringLiteral("seconds"));
+    parser.addOptions({csv, spotBudget});
+    parser.addPositionalArgument(QStringLiteral("SCHEDULE"), QStringLiteral("Schedule files (.sch)."),
+                                 QStringLiteral("SCHEDULE.sch..."));
+    if (int status = 0; !context.Parse(arguments, status))
+        return status;
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty())
+        return context.UsageError(QStringLiteral("no schedule file given"));
+    std::optional<std::int64_t> budget;
+    if (parser.isSet(spotBudget)) {
+        bool ok = false;
+        budget = parser.value(spotBudget).toLongLong(&ok);
+        if (!ok || *budget < 0)
+            return context.UsageError(QStringLiteral("--spot-budget must be a whole number of seconds"));
+    }
+
+    ScheduleChecker checker;
+    checker.SetSpotBudget(budget);
+    ScheduleCheckReport report;
+    Airtime airtime;
+    for (const QString& file : files) {
+        if (const auto document = checker.CheckFile(file.toStdString(), report))
+            airtime.AddDay(*document, budget);
+    }
+    checker.CheckDays(report);
+    for (const ScheduleProblem& problem : report.Problems())
+        context.Err() << problem.Text() << '\n';
+    context.Err().flush();
+    const AirtimeReport table(airtime);
+    context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
+    return report.Empty() ? kExitOk : kExitProblem;
+}
+
+int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles, GenerationRequest request,
+                      std::string mediaPath, std::optional<int> startIndex)
+{
+    DryRunHost host(context.Err());
+    AdList list;
+    AddMediaFiles(mediaFiles, list, mediaPath, host);
+    if (list.Empty())
+        return kExitProblem;
+    if (startIndex && static_cast<std::size_t>(*startIndex) >= list.Size()) {
+        return context.UsageError(QStringLiteral("--start-index %1 is past the last of the %2 ads added")
+                                      .arg(*startIndex)
+                                      .arg(list.Size()));
+    }
+    request.ads = list.Entries();
+    if (startIndex)
+        request.startIndex = static_cast<std::size_t>(*startIndex);
+    const RunPreviewResult preview = PreviewRun(request, host);
+    if (!preview.accepted)
+        return kExitProblem;
+    context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
+    return host.ReportedProblems() ? kExitProblem : kExitOk;
+}
+
+}  // namespace quorlin

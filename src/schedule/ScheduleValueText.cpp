@@ -1,0 +1,93 @@
+#include "schedule/ScheduleValueText.h"
+
+#include "schedule/TimeFormat.h"
+
+#include <limits>
+
+namespace quorlin {
+namespace {
+
+bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value)
+{
+    if (at + count > text.size())
+        return false;
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool IsRealDate(const CalendarDate& date)
+{
+    return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+           CivilFromDays(DaysFromCivil(date)) == date;
+}
+
+}  // namespace
+
+std::optional<IsoDateTimeText> ParseIsoDateTime(std::string_view text)
+{
+    IsoDateTimeText parsed;
+    LocalDateTime& l = parsed.local;
+    if (!Digits(text, 0, 4, l.date.year) || text.size() < 19 || text[4] != '-' ||
+        !Digits(text, 5, 2, l.date.month) || text[7] != '-' || !Digits(text, 8, 2, l.date.day) ||
+        text[10] != 'T' || !Digits(text, 11, 2, l.time.hour) || text[13] != ':' ||
+        !Digits(text, 14, 2, l.time.minute) || text[16] != ':' || !Digits(text, 17, 2, l.time.second))
+        return std::nullopt;
+    if (!IsRealDate(l.date) || l.time.hour > 23 || l.time.minute > 59 || l.time.second > 59)
+        return std::nullopt;
+    parsed.suffix = text.substr(19);
+    return parsed;
+}
+
+std::optional<CalendarDate> ParseBroadcastDate(std::string_view text)
+{
+    CalendarDate date;
+    if (text.size() != 8 || !Digits(text, 0, 4, date.year) || !Digits(text, 4, 2, date.month) ||
+        !Digits(text, 6, 2, date.day) || !IsRealDate(date))
+        return std::nullopt;
+    return date;
+}
+
+std::optional<std::int64_t> ParseDecimal(std::string_view text)
+{
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits = text.substr(negative ? 1 : 0);
+    if (digits.empty() || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0') ||
+        (negative && digits == "0"))
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::optional<std::int32_t> ParseAdIdSeconds(std::string_view text)
+{
+    if (!text.ends_with("sec"))
+        return std::nullopt;
+    const auto value = ParseDecimal(text.substr(0, text.size() - 3));
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*value);
+}
+
+std::string DateText(const CalendarDate& date)
+{
+    std::string text;
+    AppendPadded(text, date.year, 4);
+    text += '-';
+    AppendPadded(text, date.month, 2);
+    text += '-';
+    AppendPadded(text, date.day, 2);
+    return text;
+}
+
+}  // namespace quorlin

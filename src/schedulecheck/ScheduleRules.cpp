@@ -1,0 +1,517 @@
+#include "schedulecheck/ScheduleRules.h"
+
+#include "common/PathRules.h"
+#include "common/Utf8.h"
+#include "schedule/LocalClockInstants.h"
+#include "schedule/NetworkName.h"
+#include "schedule/ScheduleGenerator.h"
+#include "schedule/ScheduleValueText.h"
+#include "schedule/TimeFormat.h"
+#include "schedule/TimeZoneTable.h"
+#include "schedulecheck/SpotBudgetInference.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace quorlin {
+namespace {
+
+constexpr std::string_view kSchemaVersion = "http://www.w3.org/2001/XMLSchema";
+constexpr std::string_view kNamespace = "http://www.scte.org/schemas/118-3/201X";
+
+// Adds one rule's findings for one document, up to kFindingsPerRule, and then says how many more
+// there were, so that a file broken throughout does not bury everything else.
+class Findings {
+public:
+    Findings(const ScheduleFileView& file, ScheduleCheckReport& report, ScheduleRule rule)
+        : m_file(file), m_report(report), m_rule(rule)
+    {
+    }
+    Findings(const Findings&) = delete;
+    Findings& operator=(const Findings&) = delete;
+    ~Findings()
+    {
+        if (m_count > kFindingsPerRule) {
+            m_report.Add(std::string(m_file.path), 0, m_rule,
+                         std::to_string(m_count - kFindingsPerRule) + " more like these");
+        }
+    }
+
+    void Add(int line, std::string message)
+    {
+        if (++m_count <= kFindingsPerRule)
+            m_report.Add(std::string(m_file.path), line, m_rule, std::move(message));
+    }
+
+private:
+    const ScheduleFileView& m_file;
+    ScheduleCheckReport& m_report;
+    ScheduleRule m_rule;
+    int m_count = 0;
+};
+
+std::string Quoted(std::string_view text)
+{
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string Element(const ScheduleNode& node)
+{
+    return "<" + node.name + ">";
+}
+
+// --- Bytes ----------------------------------------------------------------------------------
+
+void CheckEncoding(const ScheduleFileView& file, ScheduleCheckReport& report)
+{
+    Findings findings(file, report, ScheduleRule::Encoding);
+    const std::string_view bytes = file.bytes;
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        findings.Add(1, "starts with a byte-order mark; schedules are UTF-8 without one");
+    int line = 1;
+    int bareLineFeeds = 0;
+    int firstBare = 0;
+    bool reportedUtf8 = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') {
+            if (i == 0 || bytes[i - 1] != '\r') {
+                if (bareLineFeeds++ == 0)
+                    firstBare = line;
+            }
+            ++line;
+            ++i;
+        } else if (c < 0x80) {
+            ++i;
+        } else if (DecodeUtf8(bytes, i) == kInvalidCodePoint && !reportedUtf8) {
+            findings.Add(line, "holds bytes that are not UTF-8");
+            reportedUtf8 = true;
+        }
+    }
+    if (bareLineFeeds > 0) {
+        findings.Add(firstBare, "line ends in LF without CR (" + std::to_string(bareLineFeeds) +
+                                    " such lines); schedules end their lines with CR LF");
+    }
+}
+
+// --- Elements -------------------------------------------------------------------------------
+
+void CheckStructure(const ScheduleFileView& file, ScheduleCheckReport& report)
+{
+    Findings findings(file, report, ScheduleRule::Structure);
+    const ScheduleDocument& document = file.document;
+    if (document.declaration.name.empty()) {
+        findings.Add(1, "has no XML declaration");
+    } else {
+        const std::string_view version = document.declaration.Value("version");
+        std::string encoding(document.declaration.Value("encoding"));
+        std::transform(encoding.begin(), encoding.end(), encoding.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (version != "1.0" || encoding != "utf-8")
+            findings.Add(document.declaration.line, "the XML declaration is not version 1.0, encoding utf-8");
+    }
+    if (document.root.name != "Schedule")
+        findings.Add(document.root.line, "the root element is " + Element(document.root) + ", not <Schedule>");
+    if (document.programs.size() != 1) {
+        findings.Add(document.root.line, "<Schedule> holds " + std::to_string(document.programs.size()) +
+                                             " <Program> elements instead of one");
+    }
+    for (const ScheduleProgram& program : document.programs) {
+        for (const ScheduleWindow& window : program.windows) {
+            if (window.avails.size() != 1) {
+                findings.Add(window.node.line, "<Window> holds " + std::to_string(window.avails.size()) +
+                                                   " <Avail> elements instead of one");
+            }
+        }
+    }
+    for (const ScheduleNode& stray : document.strays) {
+        if (stray.name == "#text")
+            findings.Add(stray.line, "text between the elements");
+        else
+            findings.Add(stray.line, Element(stray) + " is out of place here");
+    }
+}
+
+// --- Attributes -----------------------------------------------------------------------------
+
+bool IsDurationText(std::string_view text)
+{
+    // Four two-character fields as FormatDuration prints them; the frames are always 00.
+    return text.size() == 8 && text.ends_with("00") &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+}
+
+enum class ValueKind { Fixed, ZoneId, Network, BroadcastDate, DateTime, Duration, Count, AdId, Name, Length };
+
+struct AttributeRule {
+    std::string_view name;
+    ValueKind kind;
+    std::string_view fixed = {};
+};
+
+constexpr std::array kScheduleAttributes{
+    AttributeRule{"level", ValueKind::Fixed, "0"},
+    AttributeRule{"revision", ValueKind::Fixed, "1"},
+    AttributeRule{"zoneName", ValueKind::ZoneId},
+    AttributeRule{"networkName", ValueKind::Network},
+    AttributeRule{"broadcastDate", ValueKind::BroadcastDate},
+    AttributeRule{"begDateTime", ValueKind::DateTime},
+    AttributeRule{"endDateTime", ValueKind::DateTime},
+    AttributeRule{"schemaVersion", ValueKind::Fixed, kSchemaVersion},
+    AttributeRule{"xmlns", ValueKind::Fixed, kNamespace},
+};
+constexpr std::array kProgramAttributes{
+    AttributeRule{"availCount", ValueKind::Fixed, "255"},
+    AttributeRule{"uniqueProgramId", ValueKind::Fixed, "1"},
+    AttributeRule{"programStart", ValueKind::DateTime},
+};
+constexpr std::array kWindowAttributes{
+    AttributeRule{"windowStart", ValueKind::DateTime},
+    AttributeRule{"windowDuration", ValueKind::Duration},
+};
+constexpr std::array kAvailAttributes{
+    AttributeRule{"availNum", ValueKind::Count},
+    AttributeRule{"availInWindow", ValueKind::Fixed, "1"},
+    AttributeRule{"availStart", ValueKind::DateTime},
+};
+constexpr std::array kSpotAttributes{
+    AttributeRule{"schedSource", ValueKind::Fixed, "Local"},
+    AttributeRule{"adId", ValueKind::AdId},
+    AttributeRule{"spotId", ValueKind::Name},
+    AttributeRule{"length", ValueKind::Length},
+    AttributeRule{"positionInAvail", ValueKind::Count},
+    AttributeRule{"trafficId", ValueKind::Count},
+    AttributeRule{"eventType", ValueKind::Fixed, "LOI"},
+};
+
+class AttributeCheck {
+public:
+    AttributeCheck(const ScheduleFileView& file, ScheduleCheckReport& report)
+        : m_findings(file, report, ScheduleRule::Attributes)
+    {
+        if (const auto begin = ParseIsoDateTime(file.document.root.Value("begDateTime")))
+            m_suffix = begin->suffix;
+    }
+
+    void Check(const ScheduleNode& node, std::span<const AttributeRule> rules)
+    {
+        for (std::size_t i = 0; i < node.attributes.size(); ++i) {
+            const std::string& name = node.attributes[i].first;
+            for (std::size_t j = 0; j < i; ++j) {
+                if (node.attributes[j].first == name)
+                    m_findings.Add(node.line, Element(node) + " has the attribute " + name + " twice");
+            }
+            if (std::none_of(rules.begin(), rules.end(), [&](const AttributeRule& r) { return r.name == name; }))
+                m_findings.Add(node.line, Element(node) + " has an attribute " + name + " that schedules do not carry");
+        }
+        for (const AttributeRule& rule : rules) {
+            const std::string* value = node.Find(rule.name);
+            if (!value)
+                m_findings.Add(node.line, Element(node) + " has no " + std::string(rule.name) + " attribute");
+            else if (std::string problem = Judge(node, rule, *value); !problem.empty())
+                m_findings.Add(node.line, Element(node) + " " + std::string(rule.name) + "=" + Quoted(*value) + ": " + problem);
+        }
+    }
+
+private:
+    std::string Judge(const ScheduleNode& node, const AttributeRule& rule, const std::string& value)
+    {
+        switch (rule.kind) {
+        case ValueKind::Fixed:
+            return value == rule.fixed ? "" : "written as " + Quoted(rule.fixed);
+        case ValueKind::ZoneId:
+            return IsValidZoneId(value) ? "" : "a zone ID is four hexadecimal digits";
+        case ValueKind::Network:
+            return value == NetworkName ? "" : "written as " + Quoted(NetworkName);
+        case ValueKind::BroadcastDate:
+            return ParseBroadcastDate(value) ? "" : "not a date written YYYYMMDD";
+        case ValueKind::DateTime: {
+            const auto parsed = ParseIsoDateTime(value);
+            if (!parsed)
+                return "not a date and time written YYYY-MM-DDThh:mm:ss with a zone suffix";
+            if (!FindTimeZoneByLabel(parsed->suffix))
+                return "the suffix " + Quoted(parsed->suffix) + " is not a row of the time-zone list";
+            if (m_suffix && parsed->suffix != *m_suffix)
+                return "the suffix differs from begDateTime's " + Quoted(*m_suffix);
+            return "";
+        }
+        case ValueKind::Duration:
+            return IsDurationText(value) ? "" : "not a duration written hhmmssff";
+        case ValueKind::Count: {
+            const auto number = ParseDecimal(value);
+            return number && *number >= 1 ? "" : "not a whole number from 1";
+        }
+        case ValueKind::AdId:
+            return ParseAdIdSeconds(value) ? "" : "not the ad's seconds followed by \"sec\"";
+        case ValueKind::Name:
+            return value.empty() ? "no media file name" : "";
+        case ValueKind::Length: {
+            const auto seconds = ParseAdIdSeconds(node.Value("adId"));
+            if (!seconds)
+                return IsDurationText(value) ? "" : "not a duration written hhmmssff";
+            const std::string expected = FormatDuration(*seconds);
+            return value == expected ? "" : "adId gives " + Quoted(expected);
+        }
+        }
+        return "";
+    }
+
+    Findings m_findings;
+    std::optional<std::string> m_suffix;
+};
+
+void CheckAttributes(const ScheduleFileView& file, ScheduleCheckReport& report)
+{
+    const ScheduleDocument& document = file.document;
+    AttributeCheck check(file, report);
+    if (document.root.name == "Schedule")
+        check.Check(document.root, kScheduleAttributes);
+    for (const ScheduleProgram& program : document.programs) {
+        check.Check(program.node, kProgramAttributes);
+        for (const ScheduleWindow& window : program.windows) {
+            check.Check(window.node, kWindowAttributes);
+            for (const ScheduleAvail& avail : window.avails) {
+                check.Check(avail.node, kAvailAttributes);
+                for (const ScheduleSpot& spot : avail.spots)
+                    check.Check(spot.node, kSpotAttributes);
+            }
+        }
+    }
+    // The program starts with its day.
+    Findings findings(file, report, ScheduleRule::Attributes);
+    for (const ScheduleProgram& program : document.programs) {
+        const std::string* start = program.node.Find("programStart");
+        const std::string* begin = document.root.Find("begDateTime");
+        if (start && begin && *start != *begin)
+            findings.Add(program.node.line, "<Program> programStart=" + Quoted(*start) + " differs from begDateTime " + Quoted(*begin));
+    }
+}
+
+// --- Counters -------------------------------------------------------------------------------
+
+void CheckCounting(const ScheduleFileView& file, ScheduleCheckReport& report)
+{
+    Findings findings(file, report, ScheduleRule::Counting);
+    // A number is wrong when it follows neither the one before nor its place in the count, so a
+    // changed number is one finding and so is a left-out one: 1, 7, 3 blames the 7 only, and
+    // 1, 2, 4, 5 the 4 only.
+    struct Counter {
+        std::int64_t place = 0;
+        std::int64_t last = 0;
+    };
+    const auto expect = [&](const ScheduleNode& node, std::string_view attribute, Counter& counter) {
+        ++counter.place;
+        const auto value = ParseDecimal(node.Value(attribute));
+        if (!value) {
+            counter.last = counter.place;  // the attribute rule names it
+            return;
+        }
+        if (*value != counter.last + 1 && *value != counter.place) {
+            findings.Add(node.line, Element(node) + " " + std::string(attribute) + " is " + std::to_string(*value) +
+                                        " where " + std::to_string(counter.last + 1) + " comes next");
+        }
+        counter.last = *value;
+    };
+    Counter availNum;
+    Counter trafficId;
+    file.document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
+        expect(avail.node, "availNum", availNum);
+        Counter position;
+        for (const ScheduleSpot& spot : avail.spots) {
+            expect(spot.node, "positionInAvail", position);
+            expect(spot.node, "trafficId", trafficId);
+        }
+    });
+}
+
+// --- Times ----------------------------------------------------------------------------------
+
+// The earliest instant after the given one, if any.
+std::optional<Instant> FirstAfter(const std::vector<Instant>& instants, Instant after)
+{
+    const auto it = std::upper_bound(instants.begin(), instants.end(), after);
+    return it == instants.end() ? std::nullopt : std::optional<Instant>(*it);
+}
+
+std::string Seconds(std::int64_t seconds)
+{
+    return std::to_string(seconds) + " s";
+}
+
+// The avails of a day that begins at dayStart, in time order, one period apart, each framed by
+// its window; what does not fit, as (line, message).
+std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file, Instant dayStart, Instant dayEnd,
+                                                    const std::string& suffix, std::string_view endText)
+{
+    const ScheduleNode& root = file.document.root;
+    std::vector<std::pair<int, std::string>> found;
+    const auto add = [&](int line, std::string message) { found.emplace_back(line, std::move(message)); };
+    std::optional<Instant> previous;
+    std::optional<std::int64_t> period;
+    file.document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
+        const std::string_view startText = avail.node.Value("availStart");
+        const auto parsed = ParseIsoDateTime(startText);
+        if (!parsed)
+            return;
+        const std::vector<Instant> starts = InstantsOfLocalTime(parsed->local);
+        const int line = avail.node.line;
+        if (starts.empty()) {
+            add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
+            return;
+        }
+        const std::optional<Instant> start = FirstAfter(starts, previous ? *previous : dayStart - 1);
+        if (!start) {
+            add(line, previous ? "the avail at " + std::string(startText) + " does not come after the one before"
+                                        : "the first avail, at " + std::string(startText) + ", starts before the day");
+            previous = starts.back();
+            return;
+        }
+        if (!previous && *start != dayStart)
+            add(line, "the first avail starts at " + std::string(startText) + ", not when the day begins");
+        if (*start >= dayEnd)
+            add(line, "the avail at " + std::string(startText) + " starts when the day has ended");
+        if (previous) {
+            const std::int64_t step = *start - *previous;
+            if (!period)
+                period = step;
+            else if (step != *period)
+                add(line, "the avail at " + std::string(startText) + " starts " + Seconds(step) +
+                                       " after the one before; the avails before came every " + Seconds(*period));
+        }
+        // The window begins one period before its avail and lasts three periods.
+        const auto windowStart = ParseIsoDateTime(window.node.Value("windowStart"));
+        const std::string_view windowDuration = window.node.Value("windowDuration");
+        if (windowStart && !windowDuration.empty() && &avail == &window.avails.front()) {
+            bool framed = false;
+            for (const Instant w : InstantsOfLocalTime(windowStart->local)) {
+                const std::int64_t lead = *start - w;
+                if (lead > 0 && (!period || lead == *period) && FormatDuration(3 * lead) == windowDuration)
+                    framed = true;
+            }
+            if (!framed)
+                add(window.node.line, "the window does not begin one period before its avail and last three periods");
+        }
+        previous = start;
+    });
+    if (previous && period && *previous + *period < dayEnd) {
+        add(root.line, "the avails stop at " + FormatIsoDateTime(*previous, suffix) +
+                                    " although the day runs to " + std::string(endText) +
+                                    "; an avail every " + Seconds(*period) + " would go on");
+    }
+    return found;
+}
+
+void CheckTimes(const ScheduleFileView& file, ScheduleCheckReport& report)
+{
+    Findings findings(file, report, ScheduleRule::Times);
+    const ScheduleNode& root = file.document.root;
+    const std::string_view beginText = root.Value("begDateTime");
+    const std::string_view endText = root.Value("endDateTime");
+    const auto begin = ParseIsoDateTime(beginText);
+    const auto end = ParseIsoDateTime(endText);
+    const auto date = ParseBroadcastDate(root.Value("broadcastDate"));
+    if (begin && date && begin->local.date != *date)
+        findings.Add(root.line, "broadcastDate " + std::string(root.Value("broadcastDate")) + " is not the date of begDateTime");
+    if (!begin || !end)
+        return;  // the attribute rule names them
+
+    const std::vector<Instant> begins = InstantsOfLocalTime(begin->local);
+    const std::vector<Instant> ends = InstantsOfLocalTime(end->local);
+    if (begins.empty())
+        findings.Add(root.line, "begDateTime " + std::string(beginText) + " is skipped by the local clock");
+    if (ends.empty())
+        findings.Add(root.line, "endDateTime " + std::string(endText) + " is skipped by the local clock");
+    if (begins.empty() || ends.empty())
+        return;
+    if (ends.back() < begins.front()) {
+        findings.Add(root.line, "endDateTime " + std::string(endText) + " comes before begDateTime");
+        return;
+    }
+    // A day begins at the first instant its clock text names; a document that begins in an hour
+    // the clock repeats may mean the second, and is judged by the reading that fits it better.
+    const Instant dayEnd = ends.back();
+    std::optional<std::vector<std::pair<int, std::string>>> best;
+    for (const Instant dayStart : begins) {
+        if (dayStart > dayEnd)
+            break;
+        auto found = AvailTimes(file, dayStart, dayEnd, begin->suffix, endText);
+        if (!best || found.size() < best->size())
+            best = std::move(found);
+    }
+    for (auto& [line, message] : *best)
+        findings.Add(line, std::move(message));
+}
+
+// --- Spot budget ----------------------------------------------------------------------------
+
+void CheckSpotBudget(const ScheduleFileView& file, ScheduleCheckReport& report)
+{
+    Findings findings(file, report, ScheduleRule::SpotBudget);
+    std::int64_t highest = 0;
+    std::string budget;
+    if (file.spotBudget) {
+        highest = *file.spotBudget;
+        budget = "the spot budget of " + Seconds(highest);
+    } else if (const auto range = InferSpotBudget(file.document)) {
+        highest = range->highest;
+        budget = range->lowest == range->highest
+                     ? "the spot budget of " + Seconds(range->lowest)
+                     : "a spot budget of " + std::to_string(range->lowest) + " to " + Seconds(range->highest);
+        budget += " that " + std::to_string(range->agreeing) + " of its " + std::to_string(range->total) +
+                  " avails with spots show";
+    } else {
+        return;
+    }
+    file.document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
+        const auto seconds = AvailSpotSeconds(avail);
+        if (seconds && *seconds > highest) {
+            findings.Add(avail.node.line, "the avail at " + std::string(avail.node.Value("availStart")) + " holds " +
+                                              Seconds(*seconds) + " of spots, more than " + budget);
+        }
+    });
+}
+
+// --- File name ------------------------------------------------------------------------------
+
+void CheckFileName(const ScheduleFileView& file, ScheduleCheckReport& report)
+{
+    if (file.path.empty())
+        return;
+    Findings findings(file, report, ScheduleRule::FileName);
+    const std::string name = FinalComponent(file.path);
+    // DATE-ZONE-NETWORK-REVISION.sch; the zone ID holds no hyphen when it is valid.
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t dash = name.find('-'); dash != std::string::npos; dash = name.find('-', from)) {
+        parts.push_back(name.substr(from, dash - from));
+        from = dash + 1;
+    }
+    parts.push_back(name.substr(from));
+    const ScheduleNode& root = file.document.root;
+    if (parts.size() != 4 || !parts[3].ends_with(".sch") || !ParseDecimal(parts[3].substr(0, parts[3].size() - 4))) {
+        findings.Add(0, "the file name is not DATE-ZONE-NETWORK-REVISION.sch, so it cannot be checked against the document");
+        return;
+    }
+    const auto compare = [&](std::string_view what, std::string_view attribute, const std::string& inName) {
+        const std::string* value = root.Find(attribute);
+        if (value && *value != inName)
+            findings.Add(root.line, "the file name gives the " + std::string(what) + " " + inName + ", the document " + *value);
+    };
+    compare("broadcast date", "broadcastDate", parts[0]);
+    compare("zone ID", "zoneName", parts[1]);
+    compare("network", "networkName", parts[2]);
+}
+
+constexpr std::array<ScheduleDocumentRule, 7> kRules{
+    CheckEncoding, CheckStructure, CheckAttributes, CheckCounting, CheckTimes, CheckSpotBudget, CheckFileName,
+};
+
+}  // namespace
+
+std::span<const ScheduleDocumentRule> ScheduleDocumentRules()
+{
+    return kRules;
+}
+
+}  // namespace quorlin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "schedule/ScheduleDocument.h"
+#include "schedulecheck/ScheduleCheckReport.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace quorlin {
+
+// One schedule document as the rules see it.
+struct ScheduleFileView {
+    std::string_view path;  // empty for a document checked from memory: no file-name rule then
+    std::string_view bytes;
+    const ScheduleDocument& document;
+    std::optional<std::int64_t> spotBudget;  // known budget; otherwise it is inferred
+};
+
+// A rule looks at one document and adds what it finds to the report. Each rule stands alone:
+// none relies on another having passed, so one fault is reported once, by its own rule.
+using ScheduleDocumentRule = void (*)(const ScheduleFileView& file, ScheduleCheckReport& report);
+
+// The rules a document written by this program passes, in the order they run.
+std::span<const ScheduleDocumentRule> ScheduleDocumentRules();
+
+// A rule reports at most this many findings per document; the rest are counted in one line.
+inline constexpr int kFindingsPerRule = 20;
+
+}  // namespace quorlin

@@ -1,0 +1,140 @@
+#include "ui/CPreviewDlg.h"
+
+#include "airtime/AirtimeReport.h"
+#include "airtime/RunPreview.h"
+#include "common/FileSystem.h"
+#include "schedule/ScheduleValueText.h"
+#include "ui/DayTimelineView.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace quorlin {
+namespace {
+
+constexpr const char* kCaption = "Preview";
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std::string>& adOrder, UserPrompts& prompts,
+                         QString saveFolder, QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_saveFolder(std::move(saveFolder))
+{
+    setWindowTitle(tr("Preview"));
+    setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(this);
+
+    const std::vector<DayAirtime>& days = preview.airtime.Days();
+    QString heading;
+    if (preview.firstDay && !days.empty()) {
+        const ScheduleNode& root = preview.firstDay->root;
+        m_baseName = QStringLiteral("airtime-%1-%2").arg(Text(root.Value("zoneName")), Text(root.Value("broadcastDate")));
+        heading = tr("First day, %1: %2 avails from %3 to %4, spot budget %5 s. Run: %6 days, %7 to %8.")
+                      .arg(Text(DateText(days.front().date)))
+                      .arg(days.front().avails)
+                      .arg(Text(root.Value("begDateTime")), Text(root.Value("endDateTime")))
+                      .arg(preview.spotBudget)
+                      .arg(preview.days)
+                      .arg(Text(DateText(days.front().date)), Text(DateText(days.back().date)));
+    } else {
+        m_baseName = QStringLiteral("airtime");
+        heading = tr("The run has no day: the last date comes before the first.");
+    }
+    auto* summary = new QLabel(heading, this);
+    summary->setWordWrap(true);
+    layout->addWidget(summary);
+
+    m_picture = new DayTimelineView(preview.firstDay.value_or(ScheduleDocument{}), preview.spotBudget, adOrder, this);
+    m_picture->setAccessibleName(tr("First day"));
+    layout->addWidget(m_picture, 3);
+
+    const AirtimeReport report(preview.airtime);
+    m_csv = report.Csv();
+    const auto& header = AirtimeReport::Header();
+    m_table = new QTableWidget(static_cast<int>(report.Rows().size()), static_cast<int>(header.size()), this);
+    m_table->setAccessibleName(tr("Airtime"));
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->verticalHeader()->hide();
+    for (std::size_t c = 0; c < header.size(); ++c)
+        m_table->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(Text(header[c])));
+    for (std::size_t r = 0; r < report.Rows().size(); ++r) {
+        const auto& row = report.Rows()[r];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            auto* item = new QTableWidgetItem(Text(row[c]));
+            if (c >= AirtimeReport::Plays)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (report.IsSummary(r)) {
+                QFont bold = item->font();
+                bold.setBold(true);
+                item->setFont(bold);
+            }
+            if (c == AirtimeReport::Ad && !report.IsSummary(r))
+                item->setData(Qt::DecorationRole, m_picture->ColourOf(row[c]));
+            m_table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
+    m_table->resizeColumnsToContents();
+    m_table->horizontalHeader()->setSectionResizeMode(AirtimeReport::Ad, QHeaderView::Stretch);
+    layout->addWidget(m_table, 2);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* saveCsv = buttons->addButton(tr("Save &CSV..."), QDialogButtonBox::ActionRole);
+    QPushButton* savePng = buttons->addButton(tr("Save &PNG..."), QDialogButtonBox::ActionRole);
+    saveCsv->setAutoDefault(false);
+    savePng->setAutoDefault(false);
+    connect(saveCsv, &QPushButton::clicked, this, &CPreviewDlg::SaveCsv);
+    connect(savePng, &QPushButton::clicked, this, &CPreviewDlg::SavePng);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    resize(960, 720);
+}
+
+void CPreviewDlg::ShowError(const QString& text)
+{
+    m_prompts.ShowMessage(this, QString::fromLatin1(kCaption), text, MessageIcon::Error);
+}
+
+void CPreviewDlg::SaveCsv()
+{
+    FileDialogRequest request;
+    request.initialPath = QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".csv"));
+    request.filters = {tr("CSV files (*.csv)")};
+    request.defaultSuffix = QStringLiteral("csv");
+    request.mustExist = false;
+    request.confirmOverwrite = true;
+    const QString path = m_prompts.ChooseFileToSave(this, request);
+    if (path.isEmpty())
+        return;
+    // Written whole or not at all, like every file of the program.
+    const std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(path.toStdString());
+    if (!file || !file->Write(m_csv) || !file->Commit())
+        ShowError(tr("Can't write file '%1'").arg(path));
+}
+
+void CPreviewDlg::SavePng()
+{
+    FileDialogRequest request;
+    request.initialPath = QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".png"));
+    request.filters = {tr("PNG images (*.png)")};
+    request.defaultSuffix = QStringLiteral("png");
+    request.mustExist = false;
+    request.confirmOverwrite = true;
+    const QString path = m_prompts.ChooseFileToSave(this, request);
+    if (path.isEmpty())
+        return;
+    if (!m_picture->grab().save(path, "PNG"))
+        ShowError(tr("Can't write file '%1'").arg(path));
+}
+
+}  // namespace quorlin

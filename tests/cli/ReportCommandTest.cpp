@@ -1,0 +1,127 @@
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace quorlin {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// quorlin-cli report and generate --dry-run, run as a user would, in Moscow time.
+class ReportCommandTest : public testing::Test {
+protected:
+    ReportCommandTest()
+    {
+        m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n");
+        for (const char* name : {"a.ts", "b.ts", "c.ts"})
+            m_dir.Write(std::string("media/") + name, std::string(name) + " payload");
+        m_dir.MakeFolder("schedule");
+    }
+
+    CliResult Run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Moscow"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir("config"));
+        environment.insert(QStringLiteral("HOME"), Dir(""));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(Dir(""));
+        process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    }
+
+    QString Dir(const std::string& name) const { return QString::fromStdString(m_dir / name); }
+
+    // The worked example's run over two days.
+    QStringList Generate() const
+    {
+        return {QStringLiteral("generate"), QStringLiteral("--zone-id"), QStringLiteral("0295"), QStringLiteral("--period"),
+                QStringLiteral("3600"), QStringLiteral("--spot"), QStringLiteral("60"), QStringLiteral("--day-offset"),
+                QStringLiteral("6"), QStringLiteral("--time-zone"), QStringLiteral("+03:00"), QStringLiteral("--first"),
+                QStringLiteral("2017-12-05"), QStringLiteral("--last"), QStringLiteral("2017-12-06"),
+                QStringLiteral("--schedule"), Dir("schedule/any.sch"), Dir("media/a.ts"), Dir("media/b.ts"),
+                Dir("media/c.ts")};
+    }
+    QString Day(int day) const { return Dir("schedule/2017120" + std::to_string(day) + "-0295-VORN-1.sch"); }
+
+    TempDir m_dir;
+};
+
+TEST_F(ReportCommandTest, ReportsTheAirtimeOfWrittenSchedulesAsCsv)
+{
+    ASSERT_EQ(Run(Generate()).exitCode, 0);
+    const CliResult result = Run({QStringLiteral("report"), QStringLiteral("--csv"), Day(5), Day(6)});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    // Worked out by hand: the 24 avails of a day repeat a.ts+b.ts, b.ts+a.ts, c.ts; without a
+    // budget given, the fullest avails that the others agree with hold 50 s.
+    EXPECT_EQ(result.out,
+              "date,zone,ad,plays,seconds,share %,avails,budget,fill %\r\n"
+              "2017-12-05,0295,a.ts,16,480,40.0,,,\r\n"
+              "2017-12-05,0295,b.ts,16,320,40.0,,,\r\n"
+              "2017-12-05,0295,c.ts,8,360,20.0,,,\r\n"
+              "2017-12-05,0295,all ads,40,1160,100.0,24,1200,96.7\r\n"
+              "2017-12-06,0295,a.ts,16,480,40.0,,,\r\n"
+              "2017-12-06,0295,b.ts,16,320,40.0,,,\r\n"
+              "2017-12-06,0295,c.ts,8,360,20.0,,,\r\n"
+              "2017-12-06,0295,all ads,40,1160,100.0,24,1200,96.7\r\n"
+              "total,0295,a.ts,32,960,40.0,,,\r\n"
+              "total,0295,b.ts,32,640,40.0,,,\r\n"
+              "total,0295,c.ts,16,720,20.0,,,\r\n"
+              "total,0295,all ads,80,2320,100.0,48,2400,96.7\r\n");
+}
+
+TEST_F(ReportCommandTest, ADryRunWritesNothingAndPrintsWhatTheRunWouldAir)
+{
+    const CliResult dry = Run(Generate() << QStringLiteral("--dry-run"));
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    EXPECT_EQ(dry.err, "");
+    EXPECT_TRUE(test::ListNames(m_dir / "schedule").empty());
+    EXPECT_EQ(test::ListNames(m_dir / "media"), (std::vector<std::string>{"a.ts", "b.ts", "c.ts", "media.duration"}));
+
+    ASSERT_EQ(Run(Generate()).exitCode, 0);
+    const CliResult report = Run({QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60"), Day(5), Day(6)});
+    EXPECT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_EQ(dry.out, report.out);
+    EXPECT_NE(dry.out.find("total       0295  all ads     80     2320    100.0      48    2880    80.6\n"), std::string::npos)
+        << dry.out;
+}
+
+TEST_F(ReportCommandTest, ProblemsGoToStandardErrorWithFileAndLine)
+{
+    ASSERT_EQ(Run(Generate()).exitCode, 0);
+    std::string bytes = ReadFile(Day(6).toStdString());
+    bytes.replace(bytes.find("availNum=\"2\""), 12, "availNum=\"7\"");
+    m_dir.Write("schedule/20171206-0295-VORN-1.sch", bytes);
+    const CliResult result = Run({QStringLiteral("report"), Day(5), Day(6)});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string day6 = Day(6).toStdString();
+    EXPECT_EQ(result.err, day6 + ": the MD5 companion " + m_dir / "schedule/20171206-0295-VORN-1.md5" + " holds " +
+                              ReadFile(m_dir / "schedule/20171206-0295-VORN-1.md5") + ", but the file's MD5 is " +
+                              "" + result.err.substr(result.err.find("MD5 is ") + 7, 32) + "\n" + day6 +
+                              ":11: <Avail> availNum is 7 where 2 comes next\n");
+    EXPECT_NE(result.out.find("total"), std::string::npos);  // the table still comes
+}
+
+TEST_F(ReportCommandTest, WithoutFilesItIsAUsageError)
+{
+    const CliResult result = Run({QStringLiteral("report"), QStringLiteral("--csv")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("no schedule file given"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace quorlin

@@ -1,0 +1,376 @@
+#include "schedulecheck/ScheduleChecker.h"
+
+#include "schedule/LocalClockInstants.h"
+#include "schedule/DayOffsetTimes.h"
+#include "schedule/ScheduleDocumentWriter.h"
+#include "schedule/ScheduleFileName.h"
+#include "schedule/ScheduleGenerator.h"
+#include "support/FakeGenerationHost.h"
+#include "support/Md5sum.h"
+#include "support/TempDir.h"
+#include "support/TimeZoneScope.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quorlin {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::TimeZoneScope;
+
+std::string Problems(const ScheduleCheckReport& report)
+{
+    std::string text;
+    for (const ScheduleProblem& problem : report.Problems())
+        text += problem.Text() + "\n";
+    return text;
+}
+
+std::string WorkedExample()
+{
+    return ReadFile(QUORLIN_TEST_DATA "/worked-example.sch");
+}
+
+// The text with the occurrence'th (from 1) appearance of one piece replaced.
+std::string Replace(std::string text, const std::string& from, const std::string& to, int occurrence = 1)
+{
+    std::size_t at = std::string::npos;
+    for (int i = 0; i < occurrence; ++i)
+        at = text.find(from, at == std::string::npos ? 0 : at + 1);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// --- Documents this program writes pass ------------------------------------------------------
+
+struct RunCase {
+    const char* name;
+    const char* zone;
+    CalendarDate first;
+    CalendarDate last;
+    int dayOffset;
+    const char* period;
+    const char* spot;
+    std::vector<AdEntry> ads;
+    std::optional<std::size_t> startIndex;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class GeneratedRunTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(GeneratedRunTest, PassesEveryCheck)
+{
+    const RunCase& c = GetParam();
+    const TimeZoneScope zone(c.zone);
+    TempDir dir;
+    GenerationRequest request;
+    request.zoneId = "0a9F";
+    request.periodText = c.period;
+    request.spotBudgetText = c.spot;
+    request.firstDate = c.first;
+    request.lastDate = c.last;
+    const DayOffsetTimes times = TimesForDayOffset(c.dayOffset);
+    request.fromTime = times.from;
+    request.toTime = times.to;
+    request.dayOffset = c.dayOffset;
+    request.zoneIndex = 14;
+    request.ads = c.ads;
+    request.startIndex = c.startIndex;
+    request.firstPath = BuildScheduleFileName(dir / "x.sch", c.first, request.zoneId, "VORN", 2);
+    ScheduleSettings settings;
+    test::FakeGenerationHost host(request.firstPath, request.zoneId, 2);
+    GenerateSchedules(request, settings, host);
+    ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
+
+    ScheduleChecker checker;
+    ScheduleCheckReport report;
+    std::size_t files = 0;
+    for (const std::string& name : test::ListNames(dir.Path())) {
+        if (name.ends_with(".sch")) {
+            EXPECT_TRUE(checker.CheckFile(dir / name, report)) << name;
+            ++files;
+        }
+    }
+    checker.CheckDays(report);
+    EXPECT_EQ(files, static_cast<std::size_t>(DaysFromCivil(c.last) - DaysFromCivil(c.first) + 1));
+    EXPECT_TRUE(report.Empty()) << Problems(report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, GeneratedRunTest,
+    testing::Values(
+        RunCase{"worked example, a week", "Europe/Moscow", {2017, 12, 5}, {2017, 12, 11}, 6, "3600", "60",
+                {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}}, std::nullopt},
+        // Days that gain and lose an hour, which changes their avail counts.
+        RunCase{"summer time both ways", "Europe/Berlin", {2018, 3, 23}, {2018, 3, 27}, 6, "1800", "90",
+                {{"a.ts", 30}, {"b.ts", 25}, {"c.ts", 60}, {"d.ts", 15}}, 2},
+        RunCase{"autumn at midnight", "Europe/Berlin", {2018, 10, 26}, {2018, 10, 29}, 0, "700", "45",
+                {{"x y&z.ts", 30}, {"\xC3\xA9t\xC3\xA9.ts", 14}}, 1},
+        // Short periods, overlapping windows, an ad that never fits and one that fills exactly.
+        RunCase{"short period", "America/New_York", {2018, 11, 3}, {2018, 11, 5}, 3, "10", "30",
+                {{"long.ts", 40}, {"ten.ts", 10}, {"thirty.ts", 30}}, std::nullopt},
+        RunCase{"empty avails", "UTC", {2018, 1, 1}, {2018, 1, 2}, 0, "3600", "10", {{"long.ts", 40}},
+                std::nullopt},
+        RunCase{"eight-hour period", "Asia/Kolkata", {2018, 1, 1}, {2018, 1, 3}, 10, "28800", "100",
+                {{"a.ts", 7}}, std::nullopt}));
+
+// --- Each kind of fault in a small fixture ------------------------------------------------
+
+struct FaultCase {
+    const char* name;
+    std::string bytes;
+    ScheduleRule rule;
+    int line;  // of the first problem of that rule; 0: none
+    const char* fileName = "20171205-0295-VORN-1.sch";
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FaultTest : public testing::TestWithParam<FaultCase> {
+protected:
+    TimeZoneScope m_zone{"Europe/Moscow"};
+};
+
+TEST_P(FaultTest, IsFoundByItsRuleOnItsLine)
+{
+    const FaultCase& c = GetParam();
+    ScheduleChecker checker;
+    ScheduleCheckReport report;
+    checker.CheckDocument(c.fileName, c.bytes, report);
+    ASSERT_FALSE(report.Empty()) << c.name;
+    const auto first = std::find_if(report.Problems().begin(), report.Problems().end(),
+                                    [&](const ScheduleProblem& p) { return p.rule == c.rule; });
+    ASSERT_NE(first, report.Problems().end()) << Problems(report);
+    EXPECT_EQ(first->line, c.line) << first->Text();
+    // One fault, one rule: nothing else is blamed.
+    for (const ScheduleProblem& problem : report.Problems())
+        EXPECT_EQ(problem.rule, c.rule) << problem.Text();
+}
+
+const std::string kExample = WorkedExample();
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FaultTest,
+    testing::Values(
+        FaultCase{"a closing tag missing", Replace(kExample, "\t\t</Avail>\r\n", "", 2), ScheduleRule::Reading, 14},
+        FaultCase{"a byte-order mark", "\xEF\xBB\xBF" + kExample, ScheduleRule::Encoding, 1},
+        FaultCase{"a line end without CR", Replace(kExample, "\r\n\t<Window", "\n\t<Window", 3), ScheduleRule::Encoding, 15},
+        FaultCase{"bytes that are not UTF-8", Replace(kExample, "c.ts", "c\xFF.ts"), ScheduleRule::Encoding, 18},
+        FaultCase{"no declaration", kExample.substr(kExample.find("<Schedule")), ScheduleRule::Structure, 1},
+        FaultCase{"an element out of place", Replace(kExample, "\t\t</Avail>", "\t\t<Note/></Avail>", 3), ScheduleRule::Structure, 19},
+        FaultCase{"a window with two avails",
+                  Replace(kExample, "\t\t</Avail>\r\n\t</Window>\r\n\t<Window windowStart=\"2017-12-05T07:00:00+03:00\" windowDuration=\"03000000\">\r\n", "\t\t</Avail>\r\n"),
+                  ScheduleRule::Structure, 10},
+        FaultCase{"another namespace", Replace(kExample, "118-3/201X", "118-3/2019"), ScheduleRule::Attributes, 2},
+        FaultCase{"a counted availCount", Replace(kExample, "availCount=\"255\"", "availCount=\"24\""), ScheduleRule::Attributes, 3},
+        FaultCase{"a spot without trafficId", Replace(kExample, " trafficId=\"5\"", ""), ScheduleRule::Attributes, 18},
+        FaultCase{"a length that is not the adId's", Replace(kExample, "length=\"00004500\"", "length=\"00004000\""), ScheduleRule::Attributes, 18},
+        FaultCase{"a suffix of no row", Replace(kExample, "availStart=\"2017-12-05T07:00:00+03:00\"", "availStart=\"2017-12-05T07:00:00+03:15\""),
+                  ScheduleRule::Attributes, 11},
+        FaultCase{"an attribute not written", Replace(kExample, "eventType=\"LOI\"", "eventType=\"LOI\" extra=\"1\"", 4), ScheduleRule::Attributes, 13},
+        FaultCase{"an avail number changed", Replace(kExample, "availNum=\"2\"", "availNum=\"9\""), ScheduleRule::Counting, 11},
+        FaultCase{"a position that does not restart", Replace(kExample, "positionInAvail=\"1\" trafficId=\"3\"", "positionInAvail=\"3\" trafficId=\"3\""),
+                  ScheduleRule::Counting, 12},
+        FaultCase{"a traffic ID twice", Replace(kExample, "trafficId=\"4\"", "trafficId=\"3\""), ScheduleRule::Counting, 13},
+        FaultCase{"avails out of order",
+                  Replace(Replace(kExample, "availStart=\"2017-12-05T07:00:00+03:00\"", "availStart=\"2017-12-05T05:30:00+03:00\""),
+                          "windowStart=\"2017-12-05T06:00:00+03:00\"", "windowStart=\"2017-12-05T04:30:00+03:00\""),
+                  ScheduleRule::Times, 11},
+        FaultCase{"a day that ends before its avails", Replace(kExample, "endDateTime=\"2017-12-06T05:59:59+03:00\"", "endDateTime=\"2017-12-06T04:30:00+03:00\""),
+                  ScheduleRule::Times, 136},
+        FaultCase{"a broadcast date of another day", Replace(kExample, "broadcastDate=\"20171205\"", "broadcastDate=\"20171204\""),
+                  ScheduleRule::Times, 2, "20171204-0295-VORN-1.sch"},
+        FaultCase{"avails that stop early", Replace(kExample, "endDateTime=\"2017-12-06T05:59:59+03:00\"", "endDateTime=\"2017-12-06T09:59:59+03:00\""),
+                  ScheduleRule::Times, 2},
+        // Avail 6 holds c.ts for 75 s: more than the 50 to 64 s that the other 23 avails show.
+        FaultCase{"an avail over its budget", Replace(Replace(kExample, "adId=\"45sec\"", "adId=\"75sec\"", 2), "length=\"00004500\"", "length=\"00011500\"", 2),
+                  ScheduleRule::SpotBudget, 34},
+        FaultCase{"a file name of another date",
+                  ReplaceAll(ReplaceAll(ReplaceAll(kExample, "2017-12-06", "2017-12-07"), "2017-12-05", "2017-12-06"), "20171205", "20171206"),
+                  ScheduleRule::FileName, 2}));
+
+TEST(ScheduleCheckerTest, OneSlipInACountIsOneFinding)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    const std::string example = WorkedExample();
+    for (const std::string& bytes : {Replace(example, "availNum=\"2\"", "availNum=\"9\""),       // changed
+                                     Replace(example, "trafficId=\"4\"", "trafficId=\"3\""),      // twice
+                                     ReplaceAll(Replace(example, "availNum=\"24\"", "availNum=\"25\""),  // left out
+                                                "availNum=\"23\"", "availNum=\"24\"")}) {
+        ScheduleChecker checker;
+        ScheduleCheckReport report;
+        checker.CheckDocument("", bytes, report);
+        EXPECT_EQ(report.Count(ScheduleRule::Counting), 1u) << Problems(report);
+    }
+}
+
+TEST(ScheduleCheckerTest, FindsAnAvailOverAKnownBudget)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    ScheduleChecker checker;
+    checker.SetSpotBudget(45);
+    ScheduleCheckReport report;
+    checker.CheckDocument("", WorkedExample(), report);
+    // Avails 1 and 2 of every three hold 50 s: sixteen of them, twenty reported and a count.
+    EXPECT_EQ(report.Count(ScheduleRule::SpotBudget), 16u) << Problems(report);
+    EXPECT_EQ(report.Problems().front().line, 5);
+}
+
+TEST(ScheduleCheckerTest, ChecksTheCompanionAgainstMd5sum)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    TempDir dir;
+    const std::string path = dir.Write("20171205-0295-VORN-1.sch", WorkedExample());
+    const std::string companion = dir / "20171205-0295-VORN-1.md5";
+    struct Case {
+        std::optional<std::string> companion;
+        bool problem;
+    };
+    for (const Case& c : {Case{std::nullopt, true}, Case{test::Md5sumOf(path), false},
+                          Case{test::Md5sumOf(path) + "\n", true}, Case{std::string(32, '0'), true}}) {
+        std::filesystem::remove(companion);
+        if (c.companion)
+            dir.Write("20171205-0295-VORN-1.md5", *c.companion);
+        ScheduleChecker checker;
+        ScheduleCheckReport report;
+        EXPECT_TRUE(checker.CheckFile(path, report));
+        EXPECT_EQ(report.Count(ScheduleRule::Companion), c.problem ? 1u : 0u) << Problems(report);
+        EXPECT_EQ(report.Problems().size(), report.Count(ScheduleRule::Companion));
+    }
+}
+
+TEST(ScheduleCheckerTest, AFileThatCannotBeReadIsAProblem)
+{
+    TempDir dir;
+    ScheduleChecker checker;
+    ScheduleCheckReport report;
+    EXPECT_FALSE(checker.CheckFile(dir / "missing.sch", report));
+    ASSERT_EQ(report.Problems().size(), 1u);
+    EXPECT_EQ(report.Problems()[0].rule, ScheduleRule::Reading);
+}
+
+// --- Consecutive days -------------------------------------------------------------------
+
+// One day's document framed by the given local clock times, one avail at its start.
+struct DayFixture {
+    CalendarDate date;
+    TimeOfDay begin;
+    CalendarDate endDate;
+    TimeOfDay end;
+    std::string zone = "0295";
+};
+
+struct ContiguityCase {
+    const char* name;
+    const char* timeZone;
+    std::vector<DayFixture> days;
+    std::size_t problems;
+};
+
+void PrintTo(const ContiguityCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ContiguityTest : public testing::TestWithParam<ContiguityCase> {};
+
+TEST_P(ContiguityTest, ConsecutiveDaysMeet)
+{
+    const ContiguityCase& c = GetParam();
+    const TimeZoneScope zone(c.timeZone);
+    ScheduleChecker checker;
+    ScheduleCheckReport report;
+    for (const DayFixture& day : c.days) {
+        ScheduleDocumentParams params;
+        params.zoneId = day.zone;
+        params.networkName = "VORN";
+        params.zoneSuffix = "+01:00";
+        params.dayStart = InstantsOfLocalTime({day.date, day.begin}).front();
+        params.dayEnd = InstantsOfLocalTime({day.endDate, day.end}).back();
+        // Every instant of the frame: the first instant the clock reads the begin time, the end
+        // as written.
+        params.period = static_cast<std::int32_t>(params.dayEnd - params.dayStart + 1);
+        std::string bytes;
+        StringSink sink(bytes);
+        ASSERT_TRUE(WriteScheduleDocument(sink, params));
+        checker.CheckDocument(BuildScheduleFileName("", day.date, day.zone, "VORN", 1), bytes, report);
+    }
+    ASSERT_EQ(report.Problems().size(), report.Count(ScheduleRule::Contiguity)) << Problems(report);
+    checker.CheckDays(report);
+    EXPECT_EQ(report.Count(ScheduleRule::Contiguity), c.problems) << Problems(report);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, ContiguityTest,
+    testing::Values(
+        ContiguityCase{"ordinary days", "Europe/Berlin",
+                       {{{2018, 1, 10}, {6, 0, 0}, {2018, 1, 11}, {5, 59, 59}},
+                        {{2018, 1, 11}, {6, 0, 0}, {2018, 1, 12}, {5, 59, 59}},
+                        {{2018, 1, 12}, {6, 0, 0}, {2018, 1, 13}, {5, 59, 59}}},
+                       0},
+        ContiguityCase{"in any order of files", "Europe/Berlin",
+                       {{{2018, 1, 12}, {6, 0, 0}, {2018, 1, 13}, {5, 59, 59}},
+                        {{2018, 1, 11}, {6, 0, 0}, {2018, 1, 12}, {5, 59, 59}}},
+                       0},
+        ContiguityCase{"an hour's gap", "Europe/Berlin",
+                       {{{2018, 1, 10}, {6, 0, 0}, {2018, 1, 11}, {5, 59, 59}},
+                        {{2018, 1, 11}, {7, 0, 0}, {2018, 1, 12}, {6, 59, 59}}},
+                       1},
+        ContiguityCase{"a second's overlap", "Europe/Berlin",
+                       {{{2018, 1, 10}, {6, 0, 0}, {2018, 1, 11}, {6, 0, 0}},
+                        {{2018, 1, 11}, {6, 0, 0}, {2018, 1, 12}, {5, 59, 59}}},
+                       1},
+        ContiguityCase{"the same day twice", "Europe/Berlin",
+                       {{{2018, 1, 10}, {6, 0, 0}, {2018, 1, 11}, {5, 59, 59}},
+                        {{2018, 1, 10}, {6, 0, 0}, {2018, 1, 11}, {5, 59, 59}}},
+                       1},
+        ContiguityCase{"a day missing", "Europe/Berlin",
+                       {{{2018, 1, 10}, {6, 0, 0}, {2018, 1, 11}, {5, 59, 59}},
+                        {{2018, 1, 12}, {6, 0, 0}, {2018, 1, 13}, {5, 59, 59}}},
+                       1},
+        ContiguityCase{"two zones each on their own", "Europe/Berlin",
+                       {{{2018, 1, 10}, {6, 0, 0}, {2018, 1, 11}, {5, 59, 59}, "0295"},
+                        {{2018, 1, 11}, {6, 0, 0}, {2018, 1, 12}, {5, 59, 59}, "0296"}},
+                       0},
+        // The day offset 2 meets the skipped hour: the next day begins at 03:00, the first
+        // instant its clock reads 02:00 or later, one second after 01:59:59.
+        ContiguityCase{"into summer time at the day's start", "Europe/Berlin",
+                       {{{2018, 3, 24}, {2, 0, 0}, {2018, 3, 25}, {1, 59, 59}},
+                        {{2018, 3, 25}, {3, 0, 0}, {2018, 3, 26}, {1, 59, 59}}},
+                       0},
+        ContiguityCase{"into summer time a second late", "Europe/Berlin",
+                       {{{2018, 3, 24}, {2, 0, 0}, {2018, 3, 25}, {1, 59, 59}},
+                        {{2018, 3, 25}, {3, 0, 1}, {2018, 3, 26}, {1, 59, 59}}},
+                       1},
+        // Back to standard time with the day offset 2: 02:00 shows twice and the day begins at
+        // the first, one second after 01:59:59 summer time.
+        ContiguityCase{"out of summer time at the day's start", "Europe/Berlin",
+                       {{{2018, 10, 27}, {2, 0, 0}, {2018, 10, 28}, {1, 59, 59}},
+                        {{2018, 10, 28}, {2, 0, 0}, {2018, 10, 29}, {1, 59, 59}}},
+                       0},
+        ContiguityCase{"out of summer time an hour late", "Europe/Berlin",
+                       {{{2018, 10, 27}, {2, 0, 0}, {2018, 10, 28}, {1, 59, 59}},
+                        {{2018, 10, 28}, {3, 0, 0}, {2018, 10, 29}, {1, 59, 59}}},
+                       1}));
+
+}  // namespace
+}  // namespace quorlin

@@ -1,0 +1,164 @@
+#include "ui/CPreviewDlg.h"
+
+#include "airtime/RunPreview.h"
+#include "common/ControlId.h"
+#include "schedule/DayOffsetTimes.h"
+#include "support/RecordingMessages.h"
+#include "support/TempDir.h"
+#include "support/TimeZoneScope.h"
+#include "ui/CQuorlinDlg.h"
+#include "ui/ControlIdentity.h"
+#include "ui/DayTimelineView.h"
+#include "ui/GuiTestSupport.h"
+#include "ui/ScriptedPrompts.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace quorlin {
+namespace {
+
+using test::ScriptedPrompts;
+using test::TempDir;
+using test::TimeZoneScope;
+
+// The worked example's ads over two days in Moscow time: each day 24 avails of a.ts+b.ts,
+// b.ts+a.ts, c.ts, as counted by hand.
+GenerationRequest TwoDays()
+{
+    GenerationRequest request;
+    request.zoneId = "0295";
+    request.periodText = "3600";
+    request.spotBudgetText = "60";
+    request.firstDate = {2017, 12, 5};
+    request.lastDate = {2017, 12, 6};
+    const DayOffsetTimes times = TimesForDayOffset(6);
+    request.fromTime = times.from;
+    request.toTime = times.to;
+    request.dayOffset = 6;
+    request.zoneIndex = 17;
+    request.ads = {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}};
+    return request;
+}
+
+QStringList Row(const QTableWidget& table, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < table.columnCount(); ++column)
+        cells << table.item(row, column)->text();
+    return cells;
+}
+
+class PreviewWindowTest : public testing::Test {
+protected:
+    TimeZoneScope m_zone{"Europe/Moscow"};
+    TempDir m_dir;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(PreviewWindowTest, ShowsTheFirstDayAndTheRunsFigures)
+{
+    test::RecordingMessages messages;
+    const RunPreviewResult preview = PreviewRun(TwoDays(), messages);
+    ASSERT_TRUE(preview.accepted);
+    CPreviewDlg dialog(preview, {"a.ts", "b.ts", "c.ts"}, prompts, QString::fromStdString(m_dir / ""));
+
+    DayTimelineView& picture = *dialog.Picture();
+    EXPECT_EQ(picture.AvailCount(), 24);
+    EXPECT_EQ(picture.Avails()[1].offset, 3600);
+    EXPECT_EQ(picture.Avails()[23].time, QStringLiteral("05:00:00"));
+    EXPECT_NE(picture.ColourOf("a.ts"), picture.ColourOf("b.ts"));
+
+    const QTableWidget& table = *dialog.Table();
+    ASSERT_EQ(table.rowCount(), 12);  // three ads and all ads, for two days and the total
+    EXPECT_EQ(Row(table, 0), (QStringList{"2017-12-05", "0295", "a.ts", "16", "480", "40.0", "", "", ""}));
+    EXPECT_EQ(Row(table, 3), (QStringList{"2017-12-05", "0295", "all ads", "40", "1160", "100.0", "24", "1440", "80.6"}));
+    EXPECT_EQ(Row(table, 11), (QStringList{"total", "0295", "all ads", "80", "2320", "100.0", "48", "2880", "80.6"}));
+    EXPECT_TRUE(table.item(3, 0)->font().bold());
+}
+
+TEST_F(PreviewWindowTest, HoveringOverAnAvailTellsItsSpots)
+{
+    test::RecordingMessages messages;
+    const RunPreviewResult preview = PreviewRun(TwoDays(), messages);
+    CPreviewDlg dialog(preview, {}, prompts, QString());
+    dialog.resize(960, 720);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    DayTimelineView& picture = *dialog.Picture();
+    const DayTimelineView::Avail& third = picture.Avails()[2];
+    const QPoint at(picture.AvailX(third) + 2, picture.height() / 2);
+    EXPECT_EQ(picture.ToolTipAt(at), QStringLiteral("Avail 3 at 08:00:00\nc.ts: 45 s\n45 of 60 s of spots"));
+    EXPECT_EQ(picture.ToolTipAt(QPoint(1, 1)), QString());
+}
+
+TEST_F(PreviewWindowTest, SavesTheTableAndThePictureWhereTheUserChooses)
+{
+    test::RecordingMessages messages;
+    CPreviewDlg dialog(PreviewRun(TwoDays(), messages), {}, prompts, QString::fromStdString(m_dir / ""));
+    prompts.saveAnswers = {QString::fromStdString(m_dir / "airtime.csv"), QString::fromStdString(m_dir / "day.png")};
+    dialog.SaveCsv();
+    dialog.SavePng();
+    ASSERT_EQ(prompts.saveRequests.size(), 2u);
+    EXPECT_TRUE(prompts.saveRequests[0].confirmOverwrite);
+    EXPECT_EQ(prompts.saveRequests[0].initialPath, QString::fromStdString(m_dir / "airtime-0295-20171205.csv"));
+    EXPECT_TRUE(test::ReadFile(m_dir / "airtime.csv").starts_with("date,zone,ad,plays,seconds,share %,avails,budget,fill %\r\n"));
+    EXPECT_TRUE(test::ReadFile(m_dir / "day.png").starts_with("\x89PNG"));
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // A folder that does not exist cannot take the file: the user is told.
+    prompts.saveAnswers = {QString::fromStdString(m_dir / "missing/airtime.csv")};
+    dialog.SaveCsv();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(prompts.messages[0].text.startsWith(QStringLiteral("Can't write file")));
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+}
+
+TEST_F(PreviewWindowTest, TheMainWindowsPreviewRunsWhatItShowsAndWritesNothing)
+{
+    m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n");
+    for (const char* name : {"a.ts", "b.ts", "c.ts"})
+        m_dir.Write(std::string("media/") + name, name);
+    m_dir.MakeFolder("schedule");
+    ScheduleSettings settings;
+    settings.Period = 3600;
+    settings.SpotDuration = 60;
+    settings.TimeOffsetIndex = 17;
+    settings.DayOffset = 6;
+    settings.ZoneID = "0295";
+    settings.SchedulePath = m_dir / "schedule/x.sch";
+    const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
+    CQuorlinDlg window(settings, FtpCredentials{}, prompts, [now] { return now; });
+    prompts.openAnswers.push_back({QString::fromStdString(m_dir / "media/a.ts"), QString::fromStdString(m_dir / "media/b.ts"),
+                                   QString::fromStdString(m_dir / "media/c.ts")});
+    QTest::mouseClick(FindControlAs<QPushButton>(&window, kAddButton), Qt::LeftButton);
+    FindControlAs<QDateEdit>(&window, kLastDate)->setDate(QDate(2017, 12, 6));
+
+    int avails = -1;
+    int rows = -1;
+    test::WhenModalOpens([&](QWidget* modal) {
+        auto* preview = qobject_cast<CPreviewDlg*>(modal);
+        ASSERT_NE(preview, nullptr);
+        avails = preview->Picture()->AvailCount();
+        rows = preview->Table()->rowCount();
+        preview->reject();
+    });
+    QTest::mouseClick(FindControlAs<QPushButton>(&window, kPreviewButton), Qt::LeftButton);
+    EXPECT_EQ(avails, 24);
+    EXPECT_EQ(rows, 12);
+    EXPECT_TRUE(test::ListNames(m_dir / "schedule").empty());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // A refused value is said as Generate says it, with the focus on its field.
+    FindControlAs<QLineEdit>(&window, kPeriodEdit)->setText(QStringLiteral("9"));
+    QTest::mouseClick(FindControlAs<QPushButton>(&window, kPreviewButton), Qt::LeftButton);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, QStringLiteral("Period must be > 10 seconds !!!"));
+    EXPECT_EQ(window.focusWidget(), FindControl(&window, kPeriodEdit));
+}
+
+}  // namespace
+}  // namespace quorlin
