@@ -2,6 +2,7 @@
 
 #include "common/ControlId.h"
 #include "common/LeadingInteger.h"
+#include "common/PathRules.h"
 #include "digest/Md5Companion.h"
 #include "digest/Md5Sink.h"
 #include "schedule/DayOffsetTimes.h"
@@ -26,6 +27,12 @@ void Refuse(GenerationHost& host, std::string_view message, int control)
 }
 
 }  // namespace
+
+std::string FolderBusyMessage(const std::string& folder)
+{
+    return "Another run is writing schedules into the folder '" + (folder.empty() ? std::string(".") : folder) +
+           "'. Try again when it has finished!";
+}
 
 bool IsValidZoneId(std::string_view text)
 {
@@ -81,6 +88,17 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     document.spotBudget = spotBudget;
     document.ads = request.ads;
     document.startIndex = request.startIndex;
+
+    // Two runs writing into one folder at once would publish schedules and companions of
+    // different runs side by side. The second run is refused rather than kept waiting: the first
+    // may take long or hang on a stalled share, and whoever started the second should know that
+    // the files it expects are being replaced by someone else.
+    const std::string folder = FolderOf(request.firstPath);
+    FolderLockAttempt folderLock;
+    if (dayCount > 0)
+        folderLock = fileSystem.LockFolder(folder);
+    if (folderLock.state == FolderLockState::Busy)
+        return Refuse(host, FolderBusyMessage(folder), kScheduleEdit);
 
     std::string path = request.firstPath;
     CalendarDate date = request.firstDate;

@@ -22,11 +22,13 @@ public:
     std::optional<Fault> readFault;     // a read beyond the limit fails, as on a bad medium
     std::function<void(const std::string& target)> beforeCreate;  // runs before each creation
     std::function<void(const std::string& target)> afterFirstWrite;  // runs once a file has bytes
+    std::optional<FolderLockState> lockFault;  // LockFolder gives this state and no lock
 
     bool IsFolder(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override;
     std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override;
+    FolderLockAttempt LockFolder(const std::string& folder) override;
 };
 
 }  // namespace quorlin::test
