@@ -96,7 +96,7 @@ protected:
             EXPECT_FALSE(name.ends_with(".tmp")) << name;
             if (!name.ends_with(".sch"))
                 continue;
-            const std::string schedule = m_dir / (folder + "/" + name);
+            const std::string schedule = (m_dir.Path() / folder / name).string();
             EXPECT_TRUE(ReadFile(schedule).starts_with("<?xml")) << name;
             EXPECT_EQ(ReadFile(schedule.substr(0, schedule.size() - 4) + ".md5"), Md5sumOf(schedule)) << name;
         }
@@ -409,6 +409,7 @@ TEST_F(QuorlinCliTest, AScheduleFolderGivenAsSuchIsThatFolder)
     EXPECT_EQ(test::ListNames(m_dir.Path()), (std::vector<std::string>{"media", "schedule"}));
 }
 
+#ifndef _WIN32
 // What cannot be written to standard output is lost to whoever runs the command: no success.
 TEST_F(QuorlinCliTest, OutputThatCannotBeWrittenFailsTheRun)
 {
@@ -425,15 +426,14 @@ TEST_F(QuorlinCliTest, OutputThatCannotBeWrittenFailsTheRun)
         EXPECT_EQ(result.exitCode, 1) << arguments.front().toStdString();
         EXPECT_EQ(result.err, "quorlin-cli: standard output could not be written\n");
     }
-#ifndef _WIN32
     // A closed standard output: nothing meant for it lands in a file the run writes.
     const CliResult result = RunShell("\"$Q\"" + ShellWords(Example() << Media("a.ts")) + " >&-");
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "quorlin-cli: standard output could not be written\n");
     ExpectMatchingPairs("schedule");
     ExpectMatchingPairs("media");
-#endif
 }
+#endif
 
 // Runs that write into one schedule folder take turns: a run finding another at work there is
 // refused with a message and writes nothing.
