@@ -40,14 +40,34 @@ protected:
         m_dir.MakeFolder("schedule");
     }
 
-    CliResult Run(const QStringList& arguments, const QString& standardOutput = {})
+    CliResult Run(const QStringList& arguments)
     {
         QProcess process;
-        Prepare(process);
-        if (!standardOutput.isEmpty())
-            process.setStandardOutputFile(standardOutput);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Moscow"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir("config"));
+        environment.insert(QStringLiteral("HOME"), Dir(""));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(Dir(""));
         process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
-        return Finish(process);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    }
+
+    QString Dir(const std::string& name) const { return QString::fromStdString(m_dir / name); }
+    QString Media(const std::string& name) const { return Dir("media/" + name); }
+    std::string SettingsFile() const { return m_dir / "config/Tavicor-ORX/quorlin.conf"; }
+    void StoreSettings(const std::string& values) { m_dir.Write("config/Tavicor-ORX/quorlin.conf", "[Quorlin]\n" + values); }
+
+    // The worked example's options.
+    QStringList Example() const
+    {
+        return {QStringLiteral("generate"),  QStringLiteral("--zone-id"),    QStringLiteral("0295"),
+                QStringLiteral("--period"),   QStringLiteral("3600"),         QStringLiteral("--spot"),
+                QStringLiteral("60"),         QStringLiteral("--day-offset"), QStringLiteral("6"),
+                QStringLiteral("--time-zone"), QStringLiteral("+03:00"),      QStringLiteral("--first"),
+                QStringLiteral("2017-12-05"), QStringLiteral("--schedule"),   Dir("schedule/any.sch")};
     }
 
     // Runs a shell script in which "$Q" is quorlin-cli, for what QProcess cannot pass: arguments
@@ -63,6 +83,7 @@ protected:
         return Finish(process);
     }
 
+    // The environment that Run gives the program, for runs started otherwise.
     void Prepare(QProcess& process) const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -100,21 +121,6 @@ protected:
             EXPECT_TRUE(ReadFile(schedule).starts_with("<?xml")) << name;
             EXPECT_EQ(ReadFile(schedule.substr(0, schedule.size() - 4) + ".md5"), Md5sumOf(schedule)) << name;
         }
-    }
-
-    QString Dir(const std::string& name) const { return QString::fromStdString(m_dir / name); }
-    QString Media(const std::string& name) const { return Dir("media/" + name); }
-    std::string SettingsFile() const { return m_dir / "config/Tavicor-ORX/quorlin.conf"; }
-    void StoreSettings(const std::string& values) { m_dir.Write("config/Tavicor-ORX/quorlin.conf", "[Quorlin]\n" + values); }
-
-    // The worked example's options.
-    QStringList Example() const
-    {
-        return {QStringLiteral("generate"),  QStringLiteral("--zone-id"),    QStringLiteral("0295"),
-                QStringLiteral("--period"),   QStringLiteral("3600"),         QStringLiteral("--spot"),
-                QStringLiteral("60"),         QStringLiteral("--day-offset"), QStringLiteral("6"),
-                QStringLiteral("--time-zone"), QStringLiteral("+03:00"),      QStringLiteral("--first"),
-                QStringLiteral("2017-12-05"), QStringLiteral("--schedule"),   Dir("schedule/any.sch")};
     }
 
     TempDir m_dir;
@@ -422,7 +428,7 @@ TEST_F(QuorlinCliTest, OutputThatCannotBeWrittenFailsTheRun)
     ASSERT_EQ(Run({QStringLiteral("check-ftp"), Dir("ftp")}).exitCode, 0);
 
     for (const QStringList& arguments : {QStringList{QStringLiteral("check-ftp"), Dir("ftp")}, Example() << Media("a.ts")}) {
-        const CliResult result = Run(arguments, QStringLiteral("/dev/full"));
+        const CliResult result = RunShell("\"$Q\"" + ShellWords(arguments) + " >/dev/full");
         EXPECT_EQ(result.exitCode, 1) << arguments.front().toStdString();
         EXPECT_EQ(result.err, "quorlin-cli: standard output could not be written\n");
     }
