@@ -28,15 +28,15 @@ void Refuse(GenerationHost& host, std::string_view message, int control)
 
 }  // namespace
 
+bool IsValidZoneId(std::string_view text)
+{
+    return text.size() == 4 && std::all_of(text.begin(), text.end(), IsHexDigit);
+}
+
 std::string FolderBusyMessage(const std::string& folder)
 {
     return "Another run is writing schedules into the folder '" + (folder.empty() ? std::string(".") : folder) +
            "'. Try again when it has finished!";
-}
-
-bool IsValidZoneId(std::string_view text)
-{
-    return text.size() == 4 && std::all_of(text.begin(), text.end(), IsHexDigit);
 }
 
 DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const TimeOfDay& to)
@@ -80,15 +80,6 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     const std::int64_t dayCount =
         std::max<std::int64_t>(0, DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1);
 
-    ScheduleDocumentParams document;
-    document.zoneId = request.zoneId;
-    document.networkName = NetworkName;
-    document.zoneSuffix = zoneSuffix;
-    document.period = period;
-    document.spotBudget = spotBudget;
-    document.ads = request.ads;
-    document.startIndex = request.startIndex;
-
     // Two runs writing into one folder at once would publish schedules and companions of
     // different runs side by side. The second run is refused rather than kept waiting: the first
     // may take long or hang on a stalled share, and whoever started the second should know that
@@ -99,6 +90,15 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         folderLock = fileSystem.LockFolder(folder);
     if (folderLock.state == FolderLockState::Busy)
         return Refuse(host, FolderBusyMessage(folder), kScheduleEdit);
+
+    ScheduleDocumentParams document;
+    document.zoneId = request.zoneId;
+    document.networkName = NetworkName;
+    document.zoneSuffix = zoneSuffix;
+    document.period = period;
+    document.spotBudget = spotBudget;
+    document.ads = request.ads;
+    document.startIndex = request.startIndex;
 
     std::string path = request.firstPath;
     CalendarDate date = request.firstDate;

@@ -158,44 +158,6 @@ TEST(FillMd5Test, FilesDifferingOnlyInExtensionShareOneCompanion)
     EXPECT_EQ(ReadFile(dir / "spot.md5"), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
-TEST(FillMd5Test, ReportsAFileThatCannotBeHashed)
-{
-    TempDir dir;
-    RecordingMessages messages;
-    EXPECT_FALSE(FillMd5(dir / "missing.ts", messages));
-    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Fill MD5", "Can't calculate MD5 from file '" +
-                                                                           (dir / "missing.ts") + "'",
-                                                          MessageIcon::Error}}));
-    EXPECT_FALSE(test::Exists(dir / "missing.md5"));
-}
-
-TEST(FillMd5Test, ReportsACompanionThatCannotBeCreatedAndLeavesTheFile)
-{
-    TempDir dir;
-    const std::string path = dir.Write("spot1.ts", "abc");
-    dir.MakeFolder("spot1.md5");
-    RecordingMessages messages;
-    EXPECT_FALSE(FillMd5(path, messages));
-    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Fill MD5", "Can't create MD5 file '" +
-                                                                           (dir / "spot1.md5") + "'",
-                                                          MessageIcon::Error}}));
-    EXPECT_EQ(ReadFile(path), "abc");
-}
-
-TEST(FillMd5Test, AFailedCompanionWriteKeepsTheOlderCompanion)
-{
-    TempDir dir;
-    const std::string path = dir.Write("spot1.ts", "abc");
-    dir.Write("spot1.md5", "0cc175b9c0f1b6a831c399e269772661");
-    test::FaultyFileSystem disk;
-    disk.writeFault = test::FaultyFileSystem::Fault{"spot1.md5", 10};
-    RecordingMessages messages;
-    EXPECT_FALSE(FillMd5(path, messages, disk));
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
-    EXPECT_EQ(ReadFile(dir / "spot1.md5"), "0cc175b9c0f1b6a831c399e269772661");
-    EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"spot1.md5", "spot1.ts"}));
-}
-
 struct OwnCompanionCase {
     const char* path;
     PathStyle style;
@@ -241,6 +203,44 @@ TEST(FillMd5Test, LeavesCompanionsAmongTheChosenFilesUnhashedAndGoesOn)
     EXPECT_EQ(ReadFile(companion), Md5sumOf(media));
     EXPECT_EQ(ReadFile(notes), "the operator's notes");
     EXPECT_EQ(ReadFile(dir / "trailer.md5"), Md5sumOf(other));
+}
+
+TEST(FillMd5Test, ReportsAFileThatCannotBeHashed)
+{
+    TempDir dir;
+    RecordingMessages messages;
+    EXPECT_FALSE(FillMd5(dir / "missing.ts", messages));
+    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Fill MD5", "Can't calculate MD5 from file '" +
+                                                                           (dir / "missing.ts") + "'",
+                                                          MessageIcon::Error}}));
+    EXPECT_FALSE(test::Exists(dir / "missing.md5"));
+}
+
+TEST(FillMd5Test, ReportsACompanionThatCannotBeCreatedAndLeavesTheFile)
+{
+    TempDir dir;
+    const std::string path = dir.Write("spot1.ts", "abc");
+    dir.MakeFolder("spot1.md5");
+    RecordingMessages messages;
+    EXPECT_FALSE(FillMd5(path, messages));
+    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Fill MD5", "Can't create MD5 file '" +
+                                                                           (dir / "spot1.md5") + "'",
+                                                          MessageIcon::Error}}));
+    EXPECT_EQ(ReadFile(path), "abc");
+}
+
+TEST(FillMd5Test, AFailedCompanionWriteKeepsTheOlderCompanion)
+{
+    TempDir dir;
+    const std::string path = dir.Write("spot1.ts", "abc");
+    dir.Write("spot1.md5", "0cc175b9c0f1b6a831c399e269772661");
+    test::FaultyFileSystem disk;
+    disk.writeFault = test::FaultyFileSystem::Fault{"spot1.md5", 10};
+    RecordingMessages messages;
+    EXPECT_FALSE(FillMd5(path, messages, disk));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
+    EXPECT_EQ(ReadFile(dir / "spot1.md5"), "0cc175b9c0f1b6a831c399e269772661");
+    EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"spot1.md5", "spot1.ts"}));
 }
 
 }  // namespace

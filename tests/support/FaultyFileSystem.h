@@ -20,9 +20,9 @@ public:
     std::optional<Fault> writeFault;    // a write beyond the limit fails, as on a full disk
     std::optional<std::string> commitFault;  // the final rename fails
     std::optional<Fault> readFault;     // a read beyond the limit fails, as on a bad medium
+    std::optional<FolderLockState> lockFault;  // LockFolder gives this state and no lock
     std::function<void(const std::string& target)> beforeCreate;  // runs before each creation
     std::function<void(const std::string& target)> afterFirstWrite;  // runs once a file has bytes
-    std::optional<FolderLockState> lockFault;  // LockFolder gives this state and no lock
 
     bool IsFolder(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;
