@@ -2,6 +2,13 @@
 
 #include <QStringList>
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+#include <QFile>
+#include <QLibraryInfo>
+#include <QStandardPaths>
+#include <sys/stat.h>
+#endif
+
 namespace quorlin {
 namespace {
 
@@ -59,10 +66,61 @@ std::string ReadText(const QSettings& store, const char* name, const char* defau
     return defaultValue;
 }
 
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// Whether a settings file is missing or a regular file. QSettings reads each of its files whole
+// when it is made, so a FIFO there would block it for ever.
+bool IsMissingOrRegular(const QString& path)
+{
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+// The folder in which QSettings keeps the files of the scope, learnt from a store of a name that
+// no one uses (which has no file to read), so that QSettings::setPath is heeded.
+QString SettingsFolder(QSettings::Scope scope)
+{
+    const QString probe =
+        QSettings(QSettings::NativeFormat, scope, QStringLiteral(".quorlin-probe"), QStringLiteral("probe")).fileName();
+    return probe.left(probe.size() - QStringLiteral("/.quorlin-probe/probe.conf").size());
+}
+#endif
+
+// Whether every file that QSettings would read for the application (its own and the
+// organisation's, per user and system-wide) is missing or a regular file. On Windows the store is
+// the registry, which holds no such thing.
+bool SettingsFilesReadable([[maybe_unused]] const QString& applicationName)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    QStringList folders = {SettingsFolder(QSettings::UserScope), SettingsFolder(QSettings::SystemScope),
+                           QLibraryInfo::path(QLibraryInfo::SettingsPath)};
+    folders += QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    const QString organization = QString::fromLatin1(SettingsStore::kOrganization);
+    for (const QString& folder : folders) {
+        if (!IsMissingOrRegular(folder + QLatin1Char('/') + organization + QLatin1Char('/') + applicationName +
+                                QStringLiteral(".conf")) ||
+            !IsMissingOrRegular(folder + QLatin1Char('/') + organization + QStringLiteral(".conf")))
+            return false;
+    }
+#endif
+    return true;
+}
+
+// A format that reads nothing and writes nothing, for a store whose file is not a regular file:
+// its values are all missing, so they give their defaults, and what is saved goes nowhere.
+QSettings::Format StoreFormat(const QString& applicationName)
+{
+    if (SettingsFilesReadable(applicationName))
+        return QSettings::NativeFormat;
+    static const QSettings::Format unreadable = QSettings::registerFormat(
+        QStringLiteral("quorlin-unreadable"), [](QIODevice&, QSettings::SettingsMap&) { return true; },
+        [](QIODevice&, const QSettings::SettingsMap&) { return false; });
+    return unreadable;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(const QString& applicationName)
-    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganization),
+    : m_settings(StoreFormat(applicationName), QSettings::UserScope, QString::fromLatin1(kOrganization),
                  applicationName)
 {
     m_settings.beginGroup(QString::fromLatin1(kSection));

@@ -1,6 +1,7 @@
 #include "app/SettingsStore.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
+#include "cli/RawArguments.h"
 #include "common/PathRules.h"
 #include "ftpcheck/FtpFolderCheck.h"
 
@@ -39,7 +40,7 @@ int RunCheckFtpCommand(CommandContext& context, const QStringList& arguments, co
         address = ReadDottedAddress(settings.IP);  // as the check dialog reads it
     }
 
-    std::string root = folders.front().toStdString();
+    std::string root = ArgumentBytes(folders.front());
     if (!root.empty() && !IsPathSeparator(root.back()))
         root += kNativeSeparator;
     const FtpCheckReport report = CheckFtpFolder(root, address, store.LoadFtpCredentials());

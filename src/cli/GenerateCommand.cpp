@@ -1,9 +1,11 @@
 #include "adlist/AddMediaFiles.h"
-#include "app/QtText.h"
 #include "app/SettingsStore.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
+#include "cli/RawArguments.h"
+#include "common/NativePath.h"
+#include "common/PathRules.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
@@ -12,6 +14,7 @@
 
 #include <QDate>
 
+#include <filesystem>
 #include <optional>
 
 namespace quorlin {
@@ -45,6 +48,32 @@ QString DateText(const CalendarDate& date)
     return QDate(date.year, date.month, date.day).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+// The media files that exist, in order. The file dialog of "Add..." returns nothing else; a name
+// that is not there (or names a folder) is refused with its message, before the ad list is built.
+std::vector<std::string> ExistingMediaFiles(const std::vector<std::string>& paths, ConsoleHost& host)
+{
+    std::vector<std::string> existing;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(NativePath(path), error);
+        if (status.type() == std::filesystem::file_type::not_found)
+            host.ShowMessage("Media file '" + path + "' does not exist!!!");
+        else if (status.type() == std::filesystem::file_type::directory)
+            host.ShowMessage("Media file '" + path + "' is a folder!!!");
+        else
+            existing.push_back(path);  // whatever else is wrong with it, hashing it will tell
+    }
+    return existing;
+}
+
+// A path in the folder: the schedule's name takes the place of everything after the folder.
+std::string PathInFolder(std::string folder)
+{
+    if (!folder.empty() && !IsPathSeparator(folder.back()))
+        folder += kNativeSeparator;
+    return folder + "any.sch";
+}
+
 }  // namespace
 
 int RunGenerateCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store)
@@ -68,7 +97,7 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
                        "schedule written, then \"All done !!!\"."));
     const QCommandLineOption schedule(
         QStringLiteral("schedule"),
-        QStringLiteral("A path in the schedule folder; only its folder is used. Default: the stored one (%1).")
+        QStringLiteral("The schedule folder, or a path in it. Default: the stored one (%1).")
             .arg(settings.SchedulePath.empty() ? QStringLiteral("none") : Text(settings.SchedulePath)),
         QStringLiteral("path"));
     const QCommandLineOption zoneId(QStringLiteral("zone-id"),
@@ -117,8 +146,13 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     if (mediaFiles.isEmpty())
         return context.UsageError(QStringLiteral("no media file given"));
 
-    const std::string schedulePath =
-        parser.isSet(schedule) ? parser.value(schedule).toStdString() : settings.SchedulePath;
+    std::string schedulePath = settings.SchedulePath;
+    if (parser.isSet(schedule)) {
+        schedulePath = ArgumentBytes(parser.value(schedule));
+        // A folder given as such means that folder, with or without its closing separator.
+        if (FileSystem::Local().IsFolder(schedulePath))
+            schedulePath = PathInFolder(schedulePath);
+    }
     if (schedulePath.empty())
         return context.UsageError(QStringLiteral("no schedule location stored: give --schedule PATH"));
 
@@ -187,7 +221,7 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
 
     ConsoleHost host(context.Out(), context.Err());
     AdList list;
-    AddMediaFiles(ToUtf8(mediaFiles), list, settings.MediaPath, host);
+    AddMediaFiles(ExistingMediaFiles(ArgumentBytes(mediaFiles), host), list, settings.MediaPath, host);
     // With an empty list the window's Generate button stays disabled; the messages said why.
     if (list.Empty())
         return kExitProblem;

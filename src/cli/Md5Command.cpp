@@ -1,7 +1,7 @@
-#include "app/QtText.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
+#include "cli/RawArguments.h"
 #include "digest/MakeMd5Command.h"
 
 namespace quorlin {
@@ -22,7 +22,7 @@ int RunMd5Command(CommandContext& context, const QStringList& arguments)
 
     // A file that fails is reported and the others are still done.
     ConsoleHost host(context.Out(), context.Err());
-    return FillMd5ForFiles(ToUtf8(files), host) > 0 ? kExitProblem : kExitOk;
+    return FillMd5ForFiles(ArgumentBytes(files), host) > 0 ? kExitProblem : kExitOk;
 }
 
 }  // namespace quorlin

@@ -1,16 +1,68 @@
 #include "app/SettingsStore.h"
 #include "cli/CommandLine.h"
+#include "cli/RawArguments.h"
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <iostream>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// A standard stream that was closed (quorlin-cli >&-) leaves its number free, and the next file
+// opened would take it: what the program prints would land in a schedule or a companion. Each
+// closed one is opened on /dev/null for reading only, so that writing to it fails, and is reported
+// as the failure it is.
+void ReserveClosedStandardStreams()
+{
+#ifndef _WIN32
+    for (int stream = 0; stream <= 2; ++stream) {
+        if (fcntl(stream, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", O_RDONLY);  // takes the lowest free number, which is this stream's
+    }
+#endif
+}
+
+// Flushes a standard stream and tells whether everything written to it arrived.
+bool FlushedWhole(std::ostream& stream, std::FILE* file)
+{
+    stream.flush();
+    const bool flushed = std::fflush(file) == 0;
+    return flushed && !stream.fail() && !std::ferror(file);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
+    ReserveClosedStandardStreams();
+#ifndef _WIN32
+    // The bytes the shell passed, taken before Qt sees them: Qt would decode them as text.
+    const QStringList arguments = quorlin::ArgumentTexts(argc, argv);
+#endif
     QCoreApplication application(argc, argv);
+#ifdef _WIN32
+    const QStringList arguments = QCoreApplication::arguments();  // the system's UTF-16 command line
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("quorlin-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORLIN_VERSION));
     // The desktop program's settings, read only.
     const quorlin::SettingsStore store(quorlin::SettingsStore::DesktopApplicationName());
-    return quorlin::RunCommandLine(QCoreApplication::arguments(), store, std::cout, std::cerr);
+    int status = quorlin::RunCommandLine(arguments, store, std::cout, std::cerr);
+
+    // Output that could not be written (a full disk, a closed stream) is no success: a script
+    // would take a report or a list of schedules that never reached it for granted.
+    if (!FlushedWhole(std::cout, stdout)) {
+        std::cerr << "quorlin-cli: standard output could not be written" << std::endl;
+        status = status == quorlin::kExitOk ? quorlin::kExitProblem : status;
+    }
+    if (!FlushedWhole(std::cerr, stderr))
+        status = status == quorlin::kExitOk ? quorlin::kExitProblem : status;
+    return status;
 }

@@ -32,6 +32,23 @@ public:
     virtual bool Commit() = 0;
 };
 
+// Held while a run writes into a folder; destroying it lets the next run in.
+class FolderLock {
+public:
+    virtual ~FolderLock() = default;
+};
+
+enum class FolderLockState {
+    Held,      // this run holds the folder
+    Busy,      // another run holds it now
+    NotTaken,  // no lock can be had there (a missing or read-only folder): the writes will tell
+};
+
+struct FolderLockAttempt {
+    FolderLockState state = FolderLockState::NotTaken;
+    std::unique_ptr<FolderLock> lock;  // set when held
+};
+
 enum class OpenMode {
     Read,
     ReadUpdate,  // read and write access, without truncating: fails where writing is not allowed
@@ -45,7 +62,8 @@ public:
 
     virtual bool IsFolder(const std::string& path) = 0;
 
-    // Null when the path cannot be opened or names a folder.
+    // Null when the path cannot be opened or is not a regular file (a folder, a FIFO, a device):
+    // nothing else has an end that a reader can rely on reaching.
     virtual std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) = 0;
 
     // Null when the file cannot be created: its folder is missing, cannot be written to, or the
@@ -55,6 +73,15 @@ public:
     // Names of the entries of a folder (files and folders alike, without "." and ".."), in no
     // particular order; nothing when the folder cannot be listed.
     virtual std::optional<std::vector<std::string>> ListFolder(const std::string& folder) = 0;
+
+    // Takes the advisory lock of a folder for one run that writes into it, without waiting. The
+    // holder of the lock also clears the folder of temporary files that killed runs left behind.
+    // A file system that no other process shares needs no lock: by default it is always held.
+    virtual FolderLockAttempt LockFolder(const std::string& folder)
+    {
+        (void)folder;
+        return {FolderLockState::Held, std::make_unique<FolderLock>()};
+    }
 
     // The machine's own file system.
     static FileSystem& Local();

@@ -1,6 +1,8 @@
 #include "common/LocalFileSystem.h"
 
+#include "common/LocalFolderLock.h"
 #include "common/NativePath.h"
+#include "common/TemporaryName.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #else
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,14 +39,47 @@ std::FILE* OpenFile(const fs::path& path, const char* mode)
 #endif
 }
 
-bool IsOpenFolder(std::FILE* file)
+// Opens a regular file for reading, and nothing else: a FIFO, a device such as /dev/zero or a
+// folder has no end that a reader can rely on reaching. The kind is checked on the opened file,
+// so a name swapped in between cannot slip through, and the open itself cannot block on a FIFO
+// that no one writes to.
+std::FILE* OpenRegularFile(const fs::path& path, OpenMode mode)
 {
 #ifdef _WIN32
-    (void)file;
-    return false;  // Windows refuses to open a folder as a file
+    std::FILE* file = _wfopen(path.c_str(), mode == OpenMode::ReadUpdate ? L"r+b" : L"rb");
+    if (!file)
+        return nullptr;
+    struct _stat64 info {};
+    if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 #else
+    const int access = mode == OpenMode::ReadUpdate ? O_RDWR : O_RDONLY;
+    const int descriptor = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
     struct stat info {};
-    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+    const int flags = fcntl(descriptor, F_GETFL);
+    std::FILE* file = nullptr;
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && flags != -1 &&
+        fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        file = fdopen(descriptor, mode == OpenMode::ReadUpdate ? "r+b" : "rb");
+    if (!file)
+        close(descriptor);
+    return file;
+#endif
+}
+
+// The longest file name the folder takes, in the units of the platform's names.
+std::size_t NameLimit([[maybe_unused]] const fs::path& folder)
+{
+#ifdef _WIN32
+    return 255;  // UTF-16 units, on every file system that Windows writes
+#else
+    const long limit = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : static_cast<std::size_t>(NAME_MAX);
 #endif
 }
 
@@ -275,12 +311,8 @@ private:
 // ending in ".tmp" rather than in the target's extension.
 fs::path TemporaryNameFor(const fs::path& target, std::mt19937& random)
 {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(random()));
-    fs::path name = target.filename();
-    name = fs::path(".") += name;
-    name += suffix;
-    return target.parent_path() / name;
+    const fs::path folder = target.parent_path();
+    return folder / TemporaryFileName(target.filename(), static_cast<std::uint32_t>(random()), NameLimit(folder));
 }
 
 }  // namespace
@@ -293,13 +325,9 @@ bool LocalFileSystem::IsFolder(const std::string& path)
 
 std::unique_ptr<InputFile> LocalFileSystem::OpenInput(const std::string& path, OpenMode mode)
 {
-    std::FILE* file = OpenFile(NativePath(path), mode == OpenMode::ReadUpdate ? "r+b" : "rb");
+    std::FILE* file = OpenRegularFile(NativePath(path), mode);
     if (!file)
         return nullptr;
-    if (IsOpenFolder(file)) {
-        std::fclose(file);
-        return nullptr;
-    }
     // The callers read in large pieces or buffer themselves; a second buffer would only copy.
     std::setvbuf(file, nullptr, _IONBF, 0);
     return std::make_unique<LocalInputFile>(file);
@@ -342,6 +370,15 @@ std::optional<std::vector<std::string>> LocalFileSystem::ListFolder(const std::s
             return std::nullopt;
     }
     return names;
+}
+
+FolderLockAttempt LocalFileSystem::LockFolder(const std::string& folder)
+{
+    const fs::path path = NativePath(folder);
+    FolderLockAttempt attempt = LockLocalFolder(path);
+    if (attempt.state == FolderLockState::Held)
+        RemoveStaleTemporaryFiles(path, kStaleTemporaryAge);
+    return attempt;
 }
 
 FileSystem& FileSystem::Local()

@@ -11,6 +11,7 @@ public:
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override;
     std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override;
+    FolderLockAttempt LockFolder(const std::string& folder) override;
 };
 
 }  // namespace quorlin

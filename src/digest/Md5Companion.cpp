@@ -1,5 +1,6 @@
 #include "digest/Md5Companion.h"
 
+#include <algorithm>
 
 namespace quorlin {
 
@@ -14,10 +15,32 @@ std::string Md5CompanionPath(std::string_view path, PathStyle style)
     return std::string(path) + ".md5";
 }
 
+bool IsOwnMd5Companion(std::string_view path, PathStyle style)
+{
+    const std::string companion = Md5CompanionPath(path, style);
+    if (style == PathStyle::Posix)
+        return companion == path;
+    // Windows names are the same file whatever the case of their letters: spot.MD5 is spot.md5.
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(companion.begin(), companion.end(), path.begin(), path.end(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+}
+
+bool RefuseOwnMd5Companion(const std::string& path, MessageSink& messages)
+{
+    if (!IsOwnMd5Companion(path))
+        return false;
+    messages.ShowCaptionedMessage(std::string(Md5Messages::kCaption),
+                                  "File '" + path + "' is an MD5 file itself: it is not hashed", MessageIcon::Error);
+    return true;
+}
+
 bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem,
              const TCMD5::Progress& progress)
 {
     const std::string caption(Md5Messages::kCaption);
+    if (RefuseOwnMd5Companion(path, messages))
+        return false;
     TCMD5 md5;
     if (!md5.HashFile(path, fileSystem, progress)) {
         messages.ShowCaptionedMessage(caption, "Can't calculate MD5 from file '" + path + "'",

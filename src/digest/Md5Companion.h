@@ -18,6 +18,14 @@ inline constexpr std::string_view kCaption = "Fill MD5";
 // ".md5", or ".md5" appended when the name has none. D:\ads\spot1.ts gives D:\ads\spot1.md5.
 std::string Md5CompanionPath(std::string_view path, PathStyle style = PathStyle::Native);
 
+// Whether the file's companion would be the file itself (notes.md5, or SPOT.MD5 on Windows).
+bool IsOwnMd5Companion(std::string_view path, PathStyle style = PathStyle::Native);
+
+// When the file is its own companion, shows "File '%s' is an MD5 file itself: it is not hashed"
+// (caption "Fill MD5", error icon) and returns true: hashing it would overwrite it with its own
+// digest, and the companion of its media file would no longer match.
+bool RefuseOwnMd5Companion(const std::string& path, MessageSink& messages);
+
 // Writes the companion of the file at path holding the given digest, replacing any earlier one
 // whole. On failure shows "Can't create MD5 file '%s'" (caption "Fill MD5", error icon) and returns
 // false; a companion that was there stays as it was.
@@ -25,7 +33,7 @@ bool WriteMd5Companion(const std::string& path, const std::string& digest, Messa
                        FileSystem& fileSystem = FileSystem::Local());
 
 // Writes the file's MD5 companion: exactly 32 lower-case hexadecimal digits, nothing else,
-// replacing any earlier companion whole. On failure shows its own message (caption "Fill MD5",
+// replacing any earlier companion whole. A file that is its own companion is refused unread. On failure shows its own message (caption "Fill MD5",
 // error icon) and returns false; a companion that was there stays as it was.
 bool FillMd5(const std::string& path, MessageSink& messages,
              FileSystem& fileSystem = FileSystem::Local(), const TCMD5::Progress& progress = {});

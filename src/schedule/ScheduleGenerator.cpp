@@ -2,6 +2,7 @@
 
 #include "common/ControlId.h"
 #include "common/LeadingInteger.h"
+#include "common/PathRules.h"
 #include "digest/Md5Companion.h"
 #include "digest/Md5Sink.h"
 #include "schedule/DayOffsetTimes.h"
@@ -30,6 +31,12 @@ void Refuse(GenerationHost& host, std::string_view message, int control)
 bool IsValidZoneId(std::string_view text)
 {
     return text.size() == 4 && std::all_of(text.begin(), text.end(), IsHexDigit);
+}
+
+std::string FolderBusyMessage(const std::string& folder)
+{
+    return "Another run is writing schedules into the folder '" + (folder.empty() ? std::string(".") : folder) +
+           "'. Try again when it has finished!";
 }
 
 DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const TimeOfDay& to)
@@ -89,6 +96,17 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     const Instant firstStart = day.start;
     const std::int64_t dayCount =
         std::max<std::int64_t>(0, DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1);
+
+    // Two runs writing into one folder at once would publish schedules and companions of
+    // different runs side by side. The second run is refused rather than kept waiting: the first
+    // may take long or hang on a stalled share, and whoever started the second should know that
+    // the files it expects are being replaced by someone else.
+    const std::string folder = FolderOf(request.firstPath);
+    FolderLockAttempt folderLock;
+    if (dayCount > 0)
+        folderLock = fileSystem.LockFolder(folder);
+    if (folderLock.state == FolderLockState::Busy)
+        return Refuse(host, FolderBusyMessage(folder), kScheduleEdit);
 
     ScheduleDocumentParams document;
     document.zoneId = request.zoneId;

@@ -5,6 +5,7 @@
 #include "schedule/GenerationRequest.h"
 #include "schedule/ScheduleSettings.h"
 
+#include <string>
 #include <string_view>
 
 namespace quorlin {
@@ -18,6 +19,9 @@ inline constexpr std::string_view kCannotCreate = "Can't create schedule file!";
 inline constexpr std::string_view kCannotWrite = "Can't write schedule file!";
 inline constexpr std::string_view kAllDone = "All done !!!";
 }  // namespace GenerationMessages
+
+// The refusal of a run whose schedule folder another run is writing into.
+std::string FolderBusyMessage(const std::string& folder);
 
 // Exactly four characters, each a digit or a letter A to F in either case.
 bool IsValidZoneId(std::string_view text);
@@ -39,7 +43,8 @@ struct DayFrame {
 DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const TimeOfDay& to);
 
 // The Generate command: checks the zone ID, the period, the spot budget and the time zone, then
-// writes one schedule and its companion per day from the first to the last date. Accepted values
+// writes one schedule and its companion per day from the first to the last date, holding the
+// schedule folder's lock throughout (refused with FolderBusyMessage while another run holds it). Accepted values
 // are stored into the settings as they pass their checks.
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings,
                        GenerationHost& host, FileSystem& fileSystem = FileSystem::Local());

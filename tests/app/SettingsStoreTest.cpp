@@ -1,5 +1,6 @@
 #include "app/SettingsStore.h"
 
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,38 @@ TEST_F(SettingsStoreTest, TheFtpAccountIsReadButNeverWritten)
     EXPECT_NE(file.find("FtpPassword=s3cret"), std::string::npos);  // kept as the operator wrote it
     EXPECT_EQ(file.find("morvant"), std::string::npos);             // no default written beside it
 }
+
+#ifndef _WIN32
+
+// QSettings reads its files whole when a store is made, so a FIFO among them would block start-up
+// for ever. Such a store reads as missing: every value has its default, and nothing is written.
+TEST_F(SettingsStoreTest, AStoreFileThatIsNotARegularFileReadsAsMissing)
+{
+    m_dir.Write("Tavicor-ORX/quorlin.conf", "[Quorlin]\nPeriod=3600\n");
+    const std::string organisationFile = m_dir / "Tavicor-ORX.conf";
+    for (const std::string& fifo : {StoreFile(), organisationFile}) {
+        std::filesystem::remove(StoreFile());
+        if (fifo != StoreFile())
+            m_dir.Write("Tavicor-ORX/quorlin.conf", "[Quorlin]\nPeriod=3600\n");
+        ASSERT_TRUE(test::MakeFifo(fifo)) << fifo;
+        const test::FifoUnblocker unblocker(fifo, "[Quorlin]\nPeriod=77\n");
+        SettingsStore store(QStringLiteral("quorlin"));
+        EXPECT_EQ(store.LoadSettings().Period, 0) << fifo;
+        store.SaveSettings(ScheduleSettings{});
+        EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << fifo;
+        std::filesystem::remove(fifo);
+    }
+}
+
+TEST_F(SettingsStoreTest, AStoreFileLinkedToARegularFileIsRead)
+{
+    const std::string real = m_dir.Write("elsewhere.conf", "[Quorlin]\nPeriod=3600\n");
+    m_dir.MakeFolder("Tavicor-ORX");
+    std::filesystem::create_symlink(real, StoreFile());
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadSettings().Period, 3600);
+}
+
+#endif
 
 }  // namespace
 }  // namespace quorlin

@@ -1,3 +1,7 @@
+#include "common/FileSystem.h"
+#include "common/LocalFolderLock.h"
+#include "schedule/ScheduleGenerator.h"
+#include "support/Fifo.h"
 #include "support/Md5sum.h"
 #include "support/TempDir.h"
 
@@ -74,6 +78,59 @@ protected:
                 QStringLiteral("60"),         QStringLiteral("--day-offset"), QStringLiteral("6"),
                 QStringLiteral("--time-zone"), QStringLiteral("+03:00"),      QStringLiteral("--first"),
                 QStringLiteral("2017-12-05"), QStringLiteral("--schedule"),   Dir("schedule/any.sch")};
+    }
+
+    // Runs a shell script in which "$Q" is quorlin-cli, for what QProcess cannot pass: arguments
+    // that are not UTF-8, and closed standard streams.
+    CliResult RunShell(const std::string& script)
+    {
+        QProcess process;
+        Prepare(process);
+        QProcessEnvironment environment = process.processEnvironment();
+        environment.insert(QStringLiteral("Q"), QStringLiteral(QUORLIN_CLI_PATH));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(script)});
+        return Finish(process);
+    }
+
+    // The environment that Run gives the program, for runs started otherwise.
+    void Prepare(QProcess& process) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Moscow"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir("config"));
+        environment.insert(QStringLiteral("HOME"), Dir(""));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(Dir(""));
+    }
+
+    static CliResult Finish(QProcess& process)
+    {
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+    }
+
+    // The arguments as one line of the shell, each quoted.
+    static std::string ShellWords(const QStringList& arguments)
+    {
+        std::string words;
+        for (const QString& argument : arguments)
+            words += " '" + argument.toStdString() + "'";
+        return words;
+    }
+
+    // Each schedule in the folder has the companion of exactly its bytes.
+    void ExpectMatchingPairs(const std::string& folder) const
+    {
+        for (const std::string& name : test::ListNames(m_dir / folder)) {
+            EXPECT_FALSE(name.ends_with(".tmp")) << name;
+            if (!name.ends_with(".sch"))
+                continue;
+            const std::string schedule = (m_dir.Path() / folder / name).string();
+            EXPECT_TRUE(ReadFile(schedule).starts_with("<?xml")) << name;
+            EXPECT_EQ(ReadFile(schedule.substr(0, schedule.size() - 4) + ".md5"), Md5sumOf(schedule)) << name;
+        }
     }
 
     TempDir m_dir;
@@ -324,6 +381,205 @@ TEST_F(QuorlinCliTest, HelpShowsEveryOptionWithItsDefault)
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     EXPECT_EQ(Run({QStringLiteral("--help")}).exitCode, 0);
     EXPECT_EQ(Run({QStringLiteral("--version")}).out, "quorlin-cli 1.0\n");
+}
+
+// "md5 *" in a folder that already holds companions names each companion too; hashing one into
+// itself would break the companion of its media file.
+TEST_F(QuorlinCliTest, Md5LeavesFilesThatAreCompanionsThemselvesAndGoesOn)
+{
+    const std::string media = m_dir.Write("media/spot.m2ts", "spot payload");
+    const std::string companion = m_dir.Write("media/spot.md5", Md5sumOf(media));
+    const std::string notes = m_dir.Write("media/notes.md5", "the operator's notes");
+    const CliResult result = Run({QStringLiteral("md5"), Media("notes.md5"), Media("spot.m2ts"), Media("spot.md5"), Media("x.ts")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "File '" + notes + "' is an MD5 file itself: it is not hashed\n" +
+                              "File '" + companion + "' is an MD5 file itself: it is not hashed\n");
+    EXPECT_EQ(ReadFile(companion), Md5sumOf(media));
+    EXPECT_EQ(ReadFile(notes), "the operator's notes");
+    EXPECT_EQ(ReadFile(m_dir / "media/x.md5"), Md5sumOf(m_dir / "media/x.ts"));
+}
+
+// Companions whose names come near the limit of 255 bytes, up to the limit itself.
+TEST_F(QuorlinCliTest, Md5WritesCompanionsWithNamesUpToTheLimit)
+{
+    QStringList arguments = {QStringLiteral("md5")};
+    for (const std::size_t length : {238, 245, 251}) {
+        m_dir.Write("media/" + std::string(length, 'L') + ".ts", std::to_string(length));
+        arguments << Media(std::string(length, 'L') + ".ts");
+    }
+    const CliResult result = Run(arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    for (const std::size_t length : {238, 245, 251}) {
+        const std::string base = m_dir / ("media/" + std::string(length, 'L'));
+        EXPECT_EQ(ReadFile(base + ".md5"), Md5sumOf(base + ".ts")) << length;
+    }
+}
+
+#ifndef _WIN32
+
+// FIFOs no one writes to and links to endless devices, where a file is expected, each count as a
+// file that cannot be read; every command ends.
+TEST_F(QuorlinCliTest, SpecialFilesAreUnreadableAndEveryCommandEnds)
+{
+    m_dir.MakeFolder("config/Tavicor-ORX");
+    ASSERT_TRUE(test::MakeFifo(SettingsFile()));
+    for (const char* folder : {"ftp/cfg_srv", "ftp/logs_tech", "ftp/logs_ad", "ftp/schedule", "ftp/files"})
+        m_dir.MakeFolder(folder);
+    ASSERT_TRUE(test::MakeFifo(m_dir / "ftp/spl_0001_conf.xml"));
+    std::filesystem::create_symlink("/dev/zero", m_dir.Path() / "ftp/cfg_srv/0295_cfg.xml");
+    m_dir.MakeFolder("fifo");
+    m_dir.Write("fifo/a.ts", "a");
+    ASSERT_TRUE(test::MakeFifo(m_dir / "fifo/media.duration"));
+    std::filesystem::remove(m_dir.Path() / "media/b.ts");
+    std::filesystem::remove(m_dir.Path() / "media/c.ts");
+    ASSERT_TRUE(test::MakeFifo(m_dir / "media/b.ts"));
+    std::filesystem::create_symlink("/dev/urandom", m_dir.Path() / "media/c.ts");
+
+    CliResult result = Run({QStringLiteral("check-ftp"), QStringLiteral("--ip"), QStringLiteral("10.0.0.7"), Dir("ftp")});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "There is no file '\\spl_0001_conf.xml'\nThere is no file '\\cfg_srv\\0295_cfg.xml'\n\n"
+                          "Detected 1 programs:\n   Program #1 = '0295'\n");
+
+    result = Run(Example() << Dir("fifo/a.ts"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.starts_with("There is no file with movie durations\n")) << result.err;
+
+    // As a file that cannot be hashed, each stays in the ad list (its companion failed).
+    result = Run(Example() << Media("b.ts") << Media("c.ts"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Can't calculate MD5 from file '" + (m_dir / "media/b.ts") + "'\n" +
+                              "Can't calculate MD5 from file '" + (m_dir / "media/c.ts") + "'\n");
+    EXPECT_TRUE(result.out.ends_with("All done !!!\n"));
+}
+
+// A file name that is not UTF-8 is the very file named, not one whose name reads the same once
+// decoded (caf\xe9 decodes to caf\uFFFD).
+TEST_F(QuorlinCliTest, PathsAreTheBytesGivenEvenWhenTheyAreNotUtf8)
+{
+    const std::string latin = m_dir.Write("media/caf\xe9.ts", "latin-1 name");
+    m_dir.Write("media/caf\xef\xbf\xbd.ts", "a name holding U+FFFD");
+    m_dir.MakeFolder("sched\xe9");
+    CliResult result = RunShell(R"sh("$Q" md5 "$(printf 'media/caf\351.ts')")sh");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadFile(m_dir / "media/caf\xe9.md5"), Md5sumOf(latin));
+    EXPECT_FALSE(test::Exists(m_dir / "media/caf\xef\xbf\xbd.md5"));
+
+    QStringList example = Example();
+    example.removeLast();  // the schedule path
+    result = RunShell("\"$Q\"" + ShellWords(example) + R"sh( "$(printf 'sched\351')" ')sh" + (m_dir / "media/a.ts") + "'");
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(test::Exists(m_dir / "sched\xe9/20171205-0295-VORN-1.sch"));
+    ExpectMatchingPairs("sched\xe9");
+}
+
+#endif
+
+// The file dialog of "Add..." returns only files that exist; so does the command line.
+TEST_F(QuorlinCliTest, AMissingMediaFileIsRefusedBeforeTheAdListIsBuilt)
+{
+    m_dir.Write("media/media.duration", "gone.ts\t10\na.ts\t30\n");
+    const CliResult result = Run(Example() << Media("gone.ts") << Media("a.ts"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Media file '" + (m_dir / "media/gone.ts") + "' does not exist!!!\n");
+    EXPECT_TRUE(result.out.ends_with("All done !!!\n"));
+    const std::string schedule = ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch");
+    EXPECT_EQ(schedule.find("gone.ts"), std::string::npos);
+    EXPECT_NE(schedule.find("a.ts"), std::string::npos);
+    EXPECT_FALSE(test::Exists(m_dir / "media/gone.md5"));
+}
+
+TEST_F(QuorlinCliTest, AScheduleFolderGivenAsSuchIsThatFolder)
+{
+    for (const QString& folder : {Dir("schedule"), Dir("schedule") + QLatin1Char('/')}) {
+        QStringList example = Example();
+        example.last() = folder;
+        const CliResult result = Run(example << Media("a.ts"));
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, (m_dir / "schedule/20171205-0295-VORN-1.sch") + "\nAll done !!!\n");
+    }
+    EXPECT_EQ(test::ListNames(m_dir.Path()), (std::vector<std::string>{"media", "schedule"}));
+}
+
+#ifndef _WIN32
+// What cannot be written to standard output is lost to whoever runs the command: no success.
+TEST_F(QuorlinCliTest, OutputThatCannotBeWrittenFailsTheRun)
+{
+    for (const char* folder : {"ftp/cfg_srv", "ftp/logs_tech", "ftp/logs_ad", "ftp/schedule", "ftp/files"})
+        m_dir.MakeFolder(folder);
+    const std::string url = "ftp://morvant:morvant@10.0.0.7/x\n";
+    m_dir.Write("ftp/spl_0001_conf.xml", url + url + url);
+    m_dir.Write("ftp/cfg_srv/0295_cfg.xml", url + url);
+    StoreSettings("IP=10.0.0.7\n");
+    ASSERT_EQ(Run({QStringLiteral("check-ftp"), Dir("ftp")}).exitCode, 0);
+
+    for (const QStringList& arguments : {QStringList{QStringLiteral("check-ftp"), Dir("ftp")}, Example() << Media("a.ts")}) {
+        const CliResult result = RunShell("\"$Q\"" + ShellWords(arguments) + " >/dev/full");
+        EXPECT_EQ(result.exitCode, 1) << arguments.front().toStdString();
+        EXPECT_EQ(result.err, "quorlin-cli: standard output could not be written\n");
+    }
+    // A closed standard output: nothing meant for it lands in a file the run writes.
+    const CliResult result = RunShell("\"$Q\"" + ShellWords(Example() << Media("a.ts")) + " >&-");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "quorlin-cli: standard output could not be written\n");
+    ExpectMatchingPairs("schedule");
+    ExpectMatchingPairs("media");
+}
+#endif
+
+// Runs that write into one schedule folder take turns: a run finding another at work there is
+// refused with a message and writes nothing.
+TEST_F(QuorlinCliTest, ARunIntoAFolderThatAnotherRunWritesIsRefused)
+{
+    const FolderLockAttempt other = FileSystem::Local().LockFolder(m_dir / "schedule/");
+    ASSERT_EQ(other.state, FolderLockState::Held);
+    const CliResult result = Run(Example() << Media("a.ts"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, FolderBusyMessage(m_dir / "schedule/") + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"), std::vector<std::string>{kFolderLockFileName});
+}
+
+TEST_F(QuorlinCliTest, ConcurrentRunsPublishOnlyPairsOfOneRun)
+{
+    constexpr int kRuns = 4;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int run = 0; run < kRuns; ++run) {
+        // Each run starts with another ad, so that schedules of different runs differ.
+        auto process = std::make_unique<QProcess>();
+        Prepare(*process);
+        process->start(QStringLiteral(QUORLIN_CLI_PATH),
+                       Example() << QStringLiteral("--period") << QStringLiteral("60") << QStringLiteral("--last")
+                                 << QStringLiteral("2017-12-24") << QStringLiteral("--start-index")
+                                 << QString::number(run % 3) << Media("a.ts") << Media("b.ts") << Media("c.ts"));
+        processes.push_back(std::move(process));
+    }
+    int completed = 0;
+    for (const auto& process : processes) {
+        const CliResult result = Finish(*process);
+        if (result.exitCode == 0) {
+            ++completed;
+            continue;
+        }
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, FolderBusyMessage(m_dir / "schedule/") + "\n");
+    }
+    EXPECT_GE(completed, 1);
+    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule").size(), 1u + 2 * 20);
+    ExpectMatchingPairs("schedule");
+}
+
+// Temporary files of a killed run go once they are an hour old; a younger one may still be written.
+TEST_F(QuorlinCliTest, ARunClearsItsFoldersStaleTemporaryFiles)
+{
+    const std::string stale = m_dir.Write("schedule/.20171205-0295-VORN-1.sch.0123abcd.tmp", "half a schedule");
+    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    m_dir.Write("schedule/.20171206-0295-VORN-1.sch.0123abcd.tmp", "being written");
+    m_dir.Write("schedule/notes.tmp", "not ours");
+    const CliResult result = Run(Example() << Media("a.ts"));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
+              (std::vector<std::string>{".20171206-0295-VORN-1.sch.0123abcd.tmp", ".quorlin.lock",
+                                        "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch", "notes.tmp"}));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
+#include "digest/MakeMd5Command.h"
 #include "digest/Md5Companion.h"
 #include "digest/TCMD5.h"
 
 #include "support/FaultyFileSystem.h"
+#include "support/RecordingMd5Host.h"
 #include "support/RecordingMessages.h"
 #include "support/Md5sum.h"
 #include "support/TempDir.h"
@@ -154,6 +156,53 @@ TEST(FillMd5Test, FilesDifferingOnlyInExtensionShareOneCompanion)
     ASSERT_TRUE(FillMd5(dir.Write("spot.ts", "abc"), messages));
     ASSERT_TRUE(FillMd5(dir.Write("spot.mpg", ""), messages));
     EXPECT_EQ(ReadFile(dir / "spot.md5"), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+struct OwnCompanionCase {
+    const char* path;
+    PathStyle style;
+    bool own;
+};
+
+void PrintTo(const OwnCompanionCase& c, std::ostream* os) { *os << c.path; }
+
+class OwnCompanionTest : public testing::TestWithParam<OwnCompanionCase> {};
+
+TEST_P(OwnCompanionTest, KnowsAFileThatWouldOverwriteItself)
+{
+    EXPECT_EQ(IsOwnMd5Companion(GetParam().path, GetParam().style), GetParam().own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OwnCompanionTest,
+                         testing::Values(OwnCompanionCase{"/srv/ads/notes.md5", PathStyle::Posix, true},
+                                         OwnCompanionCase{".md5", PathStyle::Posix, true},
+                                         OwnCompanionCase{"/srv/ads/spot.MD5", PathStyle::Posix, false},
+                                         OwnCompanionCase{"/srv/ads/spot.md5.ts", PathStyle::Posix, false},
+                                         OwnCompanionCase{"/srv/ads/spot.ts", PathStyle::Posix, false},
+                                         OwnCompanionCase{"/srv/x.md5/spot", PathStyle::Posix, false},
+                                         OwnCompanionCase{R"(D:\ads\spot.MD5)", PathStyle::Windows, true},
+                                         OwnCompanionCase{R"(D:\ads\spot.Md5)", PathStyle::Windows, true},
+                                         OwnCompanionCase{R"(D:\x.md5\spot)", PathStyle::Windows, false}));
+
+// "md5 *" in a folder that holds companions: each companion sorts among the files and would be
+// hashed into itself, so that the companion of its media file no longer matched.
+TEST(FillMd5Test, LeavesCompanionsAmongTheChosenFilesUnhashedAndGoesOn)
+{
+    TempDir dir;
+    const std::string media = dir.Write("spot.m2ts", "spot payload");
+    const std::string companion = dir.Write("spot.md5", Md5sumOf(media));
+    const std::string notes = dir.Write("notes.md5", "the operator's notes");
+    const std::string other = dir.Write("trailer.ts", "abc");
+    test::RecordingMd5Host host;
+
+    EXPECT_EQ(FillMd5ForFiles({notes, media, companion, other}, host), 2u);
+    EXPECT_EQ(host.messages.shown,
+              (std::vector<ShownMessage>{
+                  {"Fill MD5", "File '" + notes + "' is an MD5 file itself: it is not hashed", MessageIcon::Error},
+                  {"Fill MD5", "File '" + companion + "' is an MD5 file itself: it is not hashed", MessageIcon::Error}}));
+    EXPECT_EQ(ReadFile(companion), Md5sumOf(media));
+    EXPECT_EQ(ReadFile(notes), "the operator's notes");
+    EXPECT_EQ(ReadFile(dir / "trailer.md5"), Md5sumOf(other));
 }
 
 TEST(FillMd5Test, ReportsAFileThatCannotBeHashed)

@@ -2,6 +2,9 @@
 // under a schedule's name, and no failure ends in the success message.
 #include "schedule/ScheduleGenerator.h"
 
+#include "common/ControlId.h"
+#include "common/LocalFolderLock.h"
+
 #include "digest/TCMD5.h"
 #include "schedule/ScheduleFileName.h"
 #include "support/FakeGenerationHost.h"
@@ -60,7 +63,13 @@ protected:
         }
     }
 
-    std::vector<std::string> Names() const { return test::ListNames(m_dir.Path()); }
+    // What the folder holds besides the lock file, which stays there from run to run.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names = test::ListNames(m_dir.Path());
+        std::erase(names, std::string(kFolderLockFileName));
+        return names;
+    }
 
     test::TimeZoneScope m_zone{"Europe/Berlin"};
     test::TempDir m_dir;
@@ -124,6 +133,31 @@ TEST_F(GenerationFaultTest, ACompanionCutOffByAFullDiskStopsTheRunAndKeepsTheOld
     EXPECT_TRUE(ReadFile(Day(2)).ends_with("</Schedule>"));  // the schedule itself was whole
     EXPECT_EQ(host.written, std::vector<std::string>{Day(1)});
     EXPECT_FALSE(test::Exists(Day(3)));
+}
+
+// A run into a folder that another run is writing into is refused before it writes anything, so
+// that each schedule and its companion come from one run.
+TEST_F(GenerationFaultTest, ARunIntoAFolderThatAnotherRunHoldsIsRefusedUntouched)
+{
+    m_dir.Write("20180101-0295-VORN-1.sch", "the other run's schedule");
+    const FolderLockAttempt other = FileSystem::Local().LockFolder(m_dir / "");
+    ASSERT_EQ(other.state, FolderLockState::Held);
+    FaultyFileSystem disk;
+    const FakeGenerationHost host = Run(disk);
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{FolderBusyMessage(m_dir / "")});
+    EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
+    EXPECT_EQ(Names(), std::vector<std::string>{"20180101-0295-VORN-1.sch"});
+    EXPECT_EQ(ReadFile(Day(1)), "the other run's schedule");
+}
+
+// Where no lock can be had (a share without locks), the run goes on as before.
+TEST_F(GenerationFaultTest, AFolderWithoutLocksIsStillWritten)
+{
+    FaultyFileSystem disk;
+    disk.lockFault = FolderLockState::NotTaken;
+    const FakeGenerationHost host = Run(disk);
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
+    EXPECT_EQ(host.written.size(), 4u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "schedule/ScheduleGenerator.h"
 
+#include "common/LocalFolderLock.h"
+
 #include "common/ControlId.h"
 #include "digest/TCMD5.h"
 #include "schedule/DayOffsetTimes.h"
@@ -58,7 +60,13 @@ protected:
         return host;
     }
 
-    std::vector<std::string> Files() const { return test::ListNames(m_dir.Path()); }
+    // What the folder holds besides the lock file, which stays there from run to run.
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names = test::ListNames(m_dir.Path());
+        std::erase(names, std::string(kFolderLockFileName));
+        return names;
+    }
 
     TimeZoneScope m_zone{"Europe/Moscow"};
     TempDir m_dir;

@@ -111,4 +111,11 @@ std::optional<std::vector<std::string>> FaultyFileSystem::ListFolder(const std::
     return FileSystem::Local().ListFolder(folder);
 }
 
+FolderLockAttempt FaultyFileSystem::LockFolder(const std::string& folder)
+{
+    if (lockFault)
+        return {*lockFault, nullptr};
+    return FileSystem::Local().LockFolder(folder);
+}
+
 }  // namespace quorlin::test

@@ -23,6 +23,7 @@ public:
     // creation, as the machine's file system refuses it for an ordinary user.
     std::optional<std::string> notWritable;
     std::optional<Fault> readFault;     // a read beyond the limit fails, as on a bad medium
+    std::optional<FolderLockState> lockFault;  // LockFolder gives this state and no lock
     std::function<void(const std::string& target)> beforeCreate;  // runs before each creation
     std::function<void(const std::string& target)> afterFirstWrite;  // runs once a file has bytes
 
@@ -30,6 +31,7 @@ public:
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override;
     std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override;
+    FolderLockAttempt LockFolder(const std::string& folder) override;
 };
 
 }  // namespace quorlin::test

@@ -301,7 +301,7 @@ TEST_F(MainDialogTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
     EXPECT_EQ(prompts.messages[0].owner, dialog.get());
     EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch"), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
     EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
-              (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+              (std::vector<std::string>{".quorlin.lock", "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
                                         "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}));
     EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 5));
     EXPECT_EQ(ScheduleField(*dialog), QString::fromStdString(m_dir / "schedule/20171205-0295-VORN-1.sch"));
