@@ -217,7 +217,7 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     }
 
     if (parser.isSet(dryRun))
-        return RunGenerateDryRun(context, ToUtf8(mediaFiles), request, settings.MediaPath, start);
+        return RunGenerateDryRun(context, ArgumentBytes(mediaFiles), request, settings.MediaPath, start);
 
     ConsoleHost host(context.Out(), context.Err());
     AdList list;

@@ -4,6 +4,7 @@
 #include "airtime/RunPreview.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
+#include "cli/RawArguments.h"
 #include "schedulecheck/ScheduleChecker.h"
 
 #include <ostream>
@@ -68,7 +69,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     ScheduleCheckReport report;
     Airtime airtime;
     for (const QString& file : files) {
-        if (const auto document = checker.CheckFile(file.toStdString(), report))
+        if (const auto document = checker.CheckFile(ArgumentBytes(file), report))
             airtime.AddDay(*document, budget);
     }
     checker.CheckDays(report);

@@ -296,7 +296,13 @@ protected:
                                                             std::filesystem::perms::others_read | std::filesystem::perms::others_write);
     }
 
-    std::vector<std::string> ScheduleFolder() const { return test::ListNames(m_dir.Path() / "schedule"); }
+    // The schedules and companions in the folder; the run's lock file stays there and is not one.
+    std::vector<std::string> ScheduleFolder() const
+    {
+        std::vector<std::string> names = test::ListNames(m_dir.Path() / "schedule");
+        std::erase(names, std::string(kFolderLockFileName));
+        return names;
+    }
 
     // The command that runs the program as nobody; empty when the tests run as an ordinary user.
     QStringList m_asUser;
