@@ -65,6 +65,8 @@ SettingsStore::SettingsStore(const QString& applicationName)
     : m_settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kOrganization),
                  applicationName)
 {
+    // Only the program's own key: neither the organisation-wide store nor the machine-wide one.
+    m_settings.setFallbacksEnabled(false);
     m_settings.beginGroup(QString::fromLatin1(kSection));
 }
 

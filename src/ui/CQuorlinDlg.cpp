@@ -306,6 +306,10 @@ void CQuorlinDlg::ShowMessage(const std::string& text)
 
 void CQuorlinDlg::ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon)
 {
+    // The box must be the window that takes input: a progress window shown over it would leave
+    // it unanswerable.
+    if (m_progress)
+        m_progress->Pause();
     // The wait cursor of a running command must not hang over the box the user has to answer.
     const bool waiting = QGuiApplication::overrideCursor() != nullptr;
     if (waiting)
