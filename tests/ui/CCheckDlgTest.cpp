@@ -109,12 +109,36 @@ TEST_F(CheckDialogTest, TypedProgramTextIsNotHandedBack)
     EXPECT_EQ(dialog->CurrentProgram(), "0295");
 }
 
+// Only a program picked from the list is handed back: Enter on typed text that matches one (in
+// another case, or completed from its start) closes the window and keeps the program it had.
+TEST_F(CheckDialogTest, EnterOnTypedTextMatchingAListedProgramDoesNotChooseIt)
+{
+    ftp.AddProgram("A");
+    ftp.AddProgram("bbc");
+    for (const char* typed : {"BBC", "bb"}) {
+        const auto dialog = Open("10.0.0.7", "0295");
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        Check(*dialog);
+        Programs(*dialog)->setFocus();
+        Programs(*dialog)->lineEdit()->selectAll();
+        QTest::keyClicks(Programs(*dialog), typed);
+        QTest::keyClick(Programs(*dialog), Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << typed;
+        EXPECT_EQ(dialog->CurrentProgram(), "0295") << typed;
+    }
+}
+
 TEST_F(CheckDialogTest, BrowsePicksTheFileWhoseFolderIsChecked)
 {
     const auto dialog = Open("10.0.0.7", "0295");
     prompts.openAnswers.push_back({});  // cancelled: nothing changes
     QTest::mouseClick(FindControlAs<QPushButton>(dialog.get(), kScheduleBrowse), Qt::LeftButton);
     EXPECT_EQ(dialog->FtpRootPath(), QString::fromStdString(ftp.Root()) + "*.xml");
+
+    prompts.openAnswers.push_back({QString::fromStdString(ftp.Root()) + "missing/spl_0001_conf.xml"});
+    QTest::mouseClick(FindControlAs<QPushButton>(dialog.get(), kScheduleBrowse), Qt::LeftButton);
+    EXPECT_EQ(dialog->FtpRootPath(), QString::fromStdString(ftp.Root()) + "*.xml");  // no such folder
 
     const QString picked = QString::fromStdString(ftp.Root()) + "spl_0001_conf.xml";
     prompts.openAnswers.push_back({picked});

@@ -275,6 +275,10 @@ TEST_F(MainDialogTest, AddRemoveUpAndDownKeepEachRowWithItsDuration)
 TEST_F(MainDialogTest, GenerateNeedsRowsAndAScheduleLocation)
 {
     const auto dialog = Open();
+    prompts.saveAnswers.push_back(QString::fromStdString(m_dir / "nowhere/any.sch"));
+    Click(*dialog, kScheduleBrowse);  // a folder that does not exist is not taken
+    EXPECT_EQ(ScheduleField(*dialog), "");
+    EXPECT_EQ(dialog->Settings().SchedulePath, "");
     ChooseScheduleLocation(*dialog);
     EXPECT_EQ(ScheduleField(*dialog), QString::fromStdString(m_dir / "schedule/20171205-0295-VORN-1.sch"));
     EXPECT_EQ(prompts.saveRequests.back().defaultSuffix, "sch");

@@ -185,6 +185,37 @@ TEST_P(RealDialogTest, ACompanionThatCannotBeWrittenTakesTheAnswer)
     ExpectAnswered(seen, QString::fromStdString("Can't create MD5 file '" + (m_dir / "media/promo.md5") + "'"));
 }
 
+// "All files" lists every file, also one whose name has no dot, as Make MD5... offers it.
+TEST(RealFileDialogTest, AllFilesShowsNamesWithoutADot)
+{
+    const TempDir dir;
+    dir.Write("media/promo", "promo");
+    dir.Write("media/a.ts", "a");
+    FileDialogRequest request;
+    request.initialPath = QString::fromStdString(dir / "media/*.*");
+    request.filters = {QStringLiteral("All files (*.*)")};
+    request.multiple = true;
+    QStringList shown;
+    test::WhenModalOpens([&shown](QWidget* modal) {
+        auto* list = modal->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        const auto names = [list] {
+            QStringList names;
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            return names;
+        };
+        static_cast<void>(QTest::qWaitFor([&] { return names().size() >= 2; }, 3000));  // or fewer: checked below
+        QTest::qWait(100);  // the model may still be filtering
+        shown = names();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    QtUserPrompts prompts;
+    EXPECT_TRUE(prompts.ChooseFilesToOpen(nullptr, request).isEmpty());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"a.ts", "promo"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Answers, RealDialogTest, testing::Values(Answer::Enter, Answer::Click),
                          [](const testing::TestParamInfo<Answer>& info) {
                              return info.param == Answer::Enter ? "Enter" : "Click";
