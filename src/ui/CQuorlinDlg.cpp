@@ -115,6 +115,10 @@ void CQuorlinDlg::CreateControls()
         t->setAlignment(Qt::AlignRight);
         t->setEnabled(false);  // shows what the day offset gives, nothing else
         SetControlId(t, id, name);
+        // A 12-hour clock ("12:00:00 PM") or a wide script does not fit the template's box, and a
+        // wider box would run under its neighbours: such a locale gets the 24-hour clock.
+        if (t->minimumSizeHint().width() > units.Rect(x, y, 46, 15).width())
+            t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         units.Place(t, x, y, 46, 15);
         return t;
     };
