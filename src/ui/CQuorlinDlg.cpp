@@ -107,6 +107,7 @@ void CQuorlinDlg::CreateControls()
         d->setAlignment(Qt::AlignLeft);
         SetControlId(d, id, name);
         units.Place(d, x, y, 64, 15);
+        d->installEventFilter(this);  // one Tab stop, not one per part of the date
         return d;
     };
     const auto timePicker = [&](int id, const QString& name, int x, int y) {
@@ -385,6 +386,20 @@ void CQuorlinDlg::keyPressEvent(QKeyEvent* event)
 {
     if (!HandleEnterKey(*this, *event))
         QDialog::keyPressEvent(event);
+}
+
+bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A date picker would take Tab to move between day, month and year; typing the separator or
+    // the arrow keys do that, and Tab goes on to the next control.
+    if ((watched == m_firstDate || watched == m_lastDate) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)
