@@ -7,7 +7,8 @@
 #
 # Usage: desktop-e2e.sh PROGRAM [openbox|none]
 # The second argument picks the window manager (default: none). A screenshot of every step is
-# taken; on failure they are kept and their folder is named, on success they are removed.
+# taken; on failure they are kept and their folder is named, on success they are removed unless
+# QUORLIN_E2E_SHOTS names a folder to copy them to.
 set -euo pipefail
 
 program=$(realpath "${1:?usage: $0 PROGRAM [openbox|none]}")
@@ -26,6 +27,8 @@ cleanup() {
         kept=$(mktemp -d "${TMPDIR:-/tmp}/quorlin-e2e-XXXXXX")
         cp -r "$shots" "$work/program.log" "$kept/" 2>/dev/null || true
         echo "desktop-e2e ($wm): FAILED; screenshots and the program's output kept in $kept" >&2
+    elif [[ -n "${QUORLIN_E2E_SHOTS:-}" ]]; then
+        mkdir -p "$QUORLIN_E2E_SHOTS" && cp "$shots"/*.png "$QUORLIN_E2E_SHOTS/"
     fi
     rm -rf "$work"
 }
