@@ -97,7 +97,7 @@ bool Ipv4AddressEdit::eventFilter(QObject* watched, QEvent* event)
             if (key->key() == Qt::Key_Right && i < 3 &&
                 (whole || (field->cursorPosition() == field->text().size() && !field->hasSelectedText()))) {
                 FocusField(i + 1);
-                m_fields[static_cast<std::size_t>(i + 1)]->home(false);
+                Field(i + 1)->home(false);
                 return true;
             }
             if (key->key() == Qt::Key_Left && i > 0 && (whole || (field->cursorPosition() == 0 && !field->hasSelectedText()))) {
