@@ -132,9 +132,12 @@ shot "added"
 
 # --- Generate three days -----------------------------------------------------------------------
 # The last date: today plus two days, picked in the calendar that the picker's arrow opens.
+program_windows() { xdotool search --onlyvisible --class quorlin 2>/dev/null | wc -l; }
+program_windows_are() { [[ "$(program_windows)" -eq "$1" ]]; }
 click_at 175 31
-sleep 0.5
+wait_for 10 "the calendar" program_windows_are 2
 xdotool key Right Right Return
+wait_for 10 "the calendar to close" program_windows_are 1
 shot "three-days"
 click_at 326 75  # Generate
 answer_box_with_enter "all-done"
