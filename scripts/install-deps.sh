@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libcrypto++-dev libpugixml-dev qt6-base-dev tzdata)
 case "${1:-}" in
-    test) packages+=(libgtest-dev libgmock-dev coreutils clang clang-tidy libclang-rt-14-dev libxml2-dev libxml2-utils) ;;
+    test) packages+=(libgtest-dev libgmock-dev coreutils clang clang-tidy libclang-rt-14-dev libxml2-dev libxml2-utils
+                   xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic) ;;
     bench) packages+=(coreutils time eatmydata xvfb xauth) ;;
 esac
 

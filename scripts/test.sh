@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every check: the whole test suite with warnings as errors,
+# the desktop program driven under Xvfb,
 # the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy, and each fuzz
 # target for a bounded time (FUZZ_SECONDS, 60 by default). Any failure or report fails the run.
 set -euo pipefail
@@ -13,6 +14,10 @@ echo "== Build and test"
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build build/ci -j"$jobs"
 ctest --test-dir build/ci --output-on-failure -j"$jobs"
+
+echo "== The desktop program under Xvfb, without and with a window manager"
+tests/e2e/desktop-e2e.sh build/ci/src/ui/quorlin none
+tests/e2e/desktop-e2e.sh build/ci/src/ui/quorlin openbox
 
 echo "== Test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORLIN_WERROR=ON -DQUORLIN_SANITIZE=ON

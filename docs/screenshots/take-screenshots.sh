@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real windows under Xvfb, with openbox for the frames.
-# Needs: xvfb, openbox, xdotool, imagemagick; and a built tree (build/src/ui/quorlin).
+# The operator's folders are the usual /srv/ais ones: a scratch folder is mounted over /srv in a
+# private mount namespace for the session, so nothing outside it is touched.
+# Needs: root (for the namespace), xvfb, openbox, xdotool, x11-utils, imagemagick; and a built
+# program (the first argument; build/dev/src/ui/quorlin by default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-program=${1:-$here/../../build/src/ui/quorlin}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+program=$(realpath "${1:-$here/../../build/dev/src/ui/quorlin}")
 
-mkdir -p "$work"/config/Tavicor-ORX "$work"/ftp/{cfg_srv,logs_tech,logs_ad,schedule,files}
-printf 'spring-promo.ts\t30\nbakery-jingle.ts\t20\ncity-council.ts\t45\n' >"$work/ftp/files/media.duration"
-for name in spring-promo bakery-jingle city-council; do head -c 100000 /dev/urandom >"$work/ftp/files/$name.ts"; done
+if [[ "${QUORLIN_SCREENSHOT_NAMESPACE:-}" != 1 ]]; then
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    QUORLIN_SCREENSHOT_NAMESPACE=1 SCRATCH=$scratch unshare -m bash -c \
+        'mount --make-rprivate / && mount --bind "$SCRATCH" /srv && exec "$0" "$1"' "$0" "$program"
+    exit
+fi
+
+root=/srv/ais
+mkdir -p "$SCRATCH/config/Tavicor-ORX" "$root"/{cfg_srv,logs_tech,logs_ad,schedule,files,media}
+printf 'spring-promo.ts\t30\nbakery-jingle.ts\t20\ncity-council.ts\t45\n' >"$root/media/media.duration"
+for name in spring-promo bakery-jingle city-council; do head -c 100000 /dev/urandom >"$root/media/$name.ts"; done
 url='ftp://morvant:morvant@192.168.1.10:21/x'
-printf '%s\n%s\n%s\n' "$url" "$url" "$url" >"$work/ftp/spl_0001_conf.xml"
-printf '%s\n%s\n' "$url" "$url" >"$work/ftp/cfg_srv/0295_cfg.xml"
-printf '%s\n%s\n' "$url" "$url" >"$work/ftp/cfg_srv/0296_cfg.xml"
-cat >"$work/config/Tavicor-ORX/quorlin.conf" <<CONF
+printf '%s\n%s\n%s\n' "$url" "$url" "$url" >"$root/spl_0001_conf.xml"
+printf '%s\n%s\n' "$url" "$url" >"$root/cfg_srv/0295_cfg.xml"
+printf '%s\n%s\n' "$url" "$url" >"$root/cfg_srv/0296_cfg.xml"
+cat >"$SCRATCH/config/Tavicor-ORX/quorlin.conf" <<CONF
 [Quorlin]
 Period=3600
 SpotDuration=60
@@ -22,33 +32,52 @@ DayOffset=6
 TimeOffsetIndex=17
 ZoneID=0295
 IP=192.168.1.10
-SchedulePath=$work/ftp/schedule/x.sch
-MediaPath=$work/ftp/files/*.ts
+SchedulePath=$root/schedule/x.sch
+MediaPath=$root/media/*.ts
 CONF
 
-cat >"$work/session.sh" <<SESSION
+cat >"$SCRATCH/session.sh" <<'SESSION'
 #!/usr/bin/env bash
-export XDG_CONFIG_HOME=$work/config TZ=Europe/Moscow
-openbox 2>/dev/null & sleep 1
-"$program" & pid=\$!
-sleep 2
-wid=\$(xdotool search --onlyvisible --name "^Quorlin\$" | head -1)
-eval \$(xdotool getwindowgeometry --shell \$wid); Y=\$((Y - 20))   # openbox reports the client 20 px low
-click() { xdotool mousemove \$((X + \$1)) \$((Y + \$2)) click 1; sleep 1.5; }
-click 477 192                       # Add...
-xdotool type --delay 20 '"spring-promo.ts" "bakery-jingle.ts" "city-council.ts"'; xdotool key Return; sleep 2
-click 100 236                       # the second row
-xdotool mousemove 10 10; sleep 0.5
-import -frame -window \$wid "$here/main-window.png"
-click 492 24                        # Init...
-cwid=\$(xdotool search --onlyvisible --name "^Dialog\$" | head -1)
-eval \$(xdotool getwindowgeometry --shell \$cwid); Y=\$((Y - 20))
-click 270 183                       # Check
-xdotool key Return; sleep 1         # the report
-xdotool mousemove 10 10; sleep 0.5
-import -frame -window \$cwid "$here/check-dialog.png"
-xdotool key Escape; sleep 1; xdotool key Escape; sleep 1
-kill \$pid 2>/dev/null || true
+set -euo pipefail
+wait_for() {  # seconds, then a command that succeeds once the awaited thing is there
+    local tries=$(($1 * 10)); shift
+    until "$@" >/dev/null 2>&1; do tries=$((tries - 1)); [[ $tries -gt 0 ]] || { echo "timed out: $*" >&2; exit 1; }; sleep 0.1; done
+}
+window() { xdotool search --onlyvisible --name "$1" | head -1; }
+# Clicks a point of a window given in its template's dialog units.
+click() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --window "$1" $(($2 * WIDTH / $4)) $(($3 * HEIGHT / $5)) click 1
+}
+openbox >/dev/null 2>&1 &
+wait_for 20 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+(cd /srv/ais/media && exec "$PROGRAM") &
+wait_for 20 window '^Quorlin$'
+main=$(window '^Quorlin$')
+click "$main" 272 110 405 222                      # Add...
+wait_for 10 window '^Open$'
+sleep 0.5                                          # the dialog lists its folder
+xdotool type --delay 20 '"spring-promo.ts" "bakery-jingle.ts" "city-council.ts"'
+xdotool key Return
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Open$'"
+click "$main" 100 136 405 222                      # the second row
+xdotool mousemove 5 5
+sleep 0.5                                          # the last repaint
+import -frame -window "$main" "$OUT/main-window.png"
+click "$main" 282 14 405 222                       # Init...
+wait_for 10 window '^Dialog$'
+check=$(window '^Dialog$')
+click "$check" 154 104 309 129                     # Check
+wait_for 10 window '^Check FTP folder strusture$'
+xdotool key Return                                 # the report
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Check FTP folder strusture$'"
+xdotool mousemove 5 5
+sleep 0.5
+import -frame -window "$check" "$OUT/check-dialog.png"
+xdotool key Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Dialog$'"
+xdotool key Escape
 SESSION
-chmod +x "$work/session.sh"
-xvfb-run -s "-screen 0 1280x800x24" "$work/session.sh"
+chmod +x "$SCRATCH/session.sh"
+XDG_CONFIG_HOME=$SCRATCH/config TZ=Europe/Moscow LANG=C LC_ALL=C PROGRAM=$program OUT=$here \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$SCRATCH/session.sh"

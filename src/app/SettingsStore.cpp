@@ -123,6 +123,8 @@ SettingsStore::SettingsStore(const QString& applicationName)
     : m_settings(StoreFormat(applicationName), QSettings::UserScope, QString::fromLatin1(kOrganization),
                  applicationName)
 {
+    // Only the program's own key: neither the organisation-wide store nor the machine-wide one.
+    m_settings.setFallbacksEnabled(false);
     m_settings.beginGroup(QString::fromLatin1(kSection));
 }
 

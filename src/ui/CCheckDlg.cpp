@@ -8,6 +8,7 @@
 #include "ui/DialogUnits.h"
 #include "ui/Ipv4AddressEdit.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +31,12 @@ CCheckDlg::CCheckDlg(QString ip, QString ftpRootPath, QString currentProgram, Ft
     connect(FindControlAs<QPushButton>(this, kCheckButton), &QPushButton::clicked, this, &CCheckDlg::OnBnClickedCheck);
     // Only a choice the user makes in the list hands a program back.
     connect(m_programList, &QComboBox::activated, this, &CCheckDlg::OnCbnSelchangeProgram);
+    // Enter in the field, or the field losing the focus, would make the list pick a program that
+    // matches the typed text (ignoring case, or completed) and report it as chosen. Enter acts on
+    // the window instead, and the list does not follow the end of an edit.
+    m_programList->installEventFilter(this);
+    m_programList->lineEdit()->installEventFilter(this);
+    disconnect(m_programList->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
 }
 
 void CCheckDlg::CreateControls()
@@ -99,7 +106,7 @@ void CCheckDlg::OnBnClickedBrowse()
     request.defaultSuffix = QStringLiteral("xml");
     request.mustExist = false;  // any name in an existing folder
     const QStringList chosen = m_prompts.ChooseFilesToOpen(this, request);
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !FolderOfPathExists(chosen.front()))
         return;
     m_FtpRootPath = chosen.front();
     m_pathEdit->setText(m_FtpRootPath);
@@ -133,6 +140,14 @@ void CCheckDlg::OnBnClickedCheck()
 
     m_prompts.ShowMessage(this, QString::fromLatin1(kFtpCheckCaption.data(), static_cast<qsizetype>(kFtpCheckCaption.size())),
                           QString::fromStdString(report.text), report.error ? MessageIcon::Error : MessageIcon::None);
+}
+
+bool CCheckDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_programList || watched == m_programList->lineEdit()) && event->type() == QEvent::KeyPress &&
+        !m_programList->view()->isVisible())
+        return HandleEnterKey(*this, *static_cast<QKeyEvent*>(event));
+    return QDialog::eventFilter(watched, event);
 }
 
 void CCheckDlg::keyPressEvent(QKeyEvent* event)

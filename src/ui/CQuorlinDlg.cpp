@@ -107,6 +107,7 @@ void CQuorlinDlg::CreateControls()
         d->setAlignment(Qt::AlignLeft);
         SetControlId(d, id, name);
         units.Place(d, x, y, 64, 15);
+        d->installEventFilter(this);  // one Tab stop, not one per part of the date
         return d;
     };
     const auto timePicker = [&](int id, const QString& name, int x, int y) {
@@ -115,6 +116,10 @@ void CQuorlinDlg::CreateControls()
         t->setAlignment(Qt::AlignRight);
         t->setEnabled(false);  // shows what the day offset gives, nothing else
         SetControlId(t, id, name);
+        // A 12-hour clock ("12:00:00 PM") or a wide script does not fit the template's box, and a
+        // wider box would run under its neighbours: such a locale gets the 24-hour clock.
+        if (t->minimumSizeHint().width() > units.Rect(x, y, 46, 15).width())
+            t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
         units.Place(t, x, y, 46, 15);
         return t;
     };
@@ -309,6 +314,10 @@ void CQuorlinDlg::ShowMessage(const std::string& text)
 
 void CQuorlinDlg::ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon)
 {
+    // The box must be the window that takes input: a progress window shown over it would leave
+    // it unanswerable.
+    if (m_progress)
+        m_progress->Pause();
     // The wait cursor of a running command must not hang over the box the user has to answer.
     const bool waiting = QGuiApplication::overrideCursor() != nullptr;
     if (waiting)
@@ -380,6 +389,20 @@ void CQuorlinDlg::keyPressEvent(QKeyEvent* event)
 {
     if (!HandleEnterKey(*this, *event))
         QDialog::keyPressEvent(event);
+}
+
+bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    // A date picker would take Tab to move between day, month and year; typing the separator or
+    // the arrow keys do that, and Tab goes on to the next control.
+    if ((watched == m_firstDate || watched == m_lastDate) && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & Qt::ControlModifier)) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)

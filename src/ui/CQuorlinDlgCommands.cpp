@@ -25,7 +25,7 @@ void CQuorlinDlg::OnBnClickedScheduleBrowse()
     request.defaultSuffix = QStringLiteral("sch");
     request.mustExist = false;
     const QString chosen = m_prompts.ChooseFileToSave(this, request);
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty() && FolderOfPathExists(chosen))
         RefreshScheduleFileName(chosen.toStdString());  // only its folder is kept
     UpdateButtonStates();
 }

@@ -28,6 +28,10 @@ Ipv4AddressEdit::Ipv4AddressEdit(QWidget* parent) : QFrame(parent)
             if (text.size() == 3 && i < 3)
                 FocusField(i + 1);
         });
+        // The control is one Tab stop, entered at its first field; the others take the focus from
+        // a click, a dot, a full field or an arrow key.
+        if (i > 0)
+            field->setFocusPolicy(Qt::ClickFocus);
         m_fields[static_cast<std::size_t>(i)] = field;
         if (i < 3) {
             auto* dot = new QLabel(QStringLiteral("."), this);
@@ -59,6 +63,18 @@ void Ipv4AddressEdit::FocusField(int index)
     field->selectAll();
 }
 
+void Ipv4AddressEdit::LeaveBackwards()
+{
+    // Shift+Tab from any field goes to the Tab stop before the whole control.
+    for (QWidget* w = m_fields[0]->previousInFocusChain(); w && w != m_fields[0]; w = w->previousInFocusChain()) {
+        if (!isAncestorOf(w) && w != this && w->isEnabled() && w->isVisibleTo(window()) &&
+            (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+            w->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
 bool Ipv4AddressEdit::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -70,6 +86,23 @@ bool Ipv4AddressEdit::eventFilter(QObject* watched, QEvent* event)
             if ((key->key() == Qt::Key_Period || key->key() == Qt::Key_Space) && i < 3) {
                 if (!field->text().isEmpty())
                     FocusField(i + 1);
+                return true;
+            }
+            if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers() & Qt::ShiftModifier)) {
+                LeaveBackwards();
+                return true;
+            }
+            // A field entered from another has all its text selected: an arrow then moves on at once.
+            const bool whole = field->hasSelectedText() && field->selectedText() == field->text();
+            if (key->key() == Qt::Key_Right && i < 3 &&
+                (whole || (field->cursorPosition() == field->text().size() && !field->hasSelectedText()))) {
+                FocusField(i + 1);
+                Field(i + 1)->home(false);
+                return true;
+            }
+            if (key->key() == Qt::Key_Left && i > 0 && (whole || (field->cursorPosition() == 0 && !field->hasSelectedText()))) {
+                FocusField(i - 1);
+                m_fields[static_cast<std::size_t>(i - 1)]->end(false);
                 return true;
             }
             if (key->key() == Qt::Key_Backspace && field->cursorPosition() == 0 && !field->hasSelectedText() && i > 0) {

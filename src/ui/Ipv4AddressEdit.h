@@ -11,7 +11,8 @@ class QLineEdit;
 namespace quorlin {
 
 // An IPv4 address entered as four fields of 0 to 255. A blank field reads as 0. Typing a dot, or a
-// third digit, moves on to the next field.
+// third digit, moves on to the next field. The whole control is one Tab stop; the arrow keys move
+// between its fields.
 class Ipv4AddressEdit : public QFrame {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ protected:
 
 private:
     void FocusField(int index);
+    void LeaveBackwards();
 
     std::array<QLineEdit*, 4> m_fields{};
 };

@@ -4,10 +4,30 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace quorlin {
 namespace {
+
+// The filter as the dialog applies it. "*.*" means every file where the lists come from, but on a
+// POSIX file system it would hide the names without a dot (such as "promo"), so it becomes "*".
+QString DialogFilter(const QString& filter)
+{
+#ifdef Q_OS_WIN
+    return filter;
+#else
+    return QString(filter).replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+#endif
+}
+
+QStringList DialogFilters(const QStringList& filters)
+{
+    QStringList applied;
+    for (const QString& filter : filters)
+        applied << DialogFilter(filter);
+    return applied;
+}
 
 // Starts the dialog where the request says: a trailing pattern such as "*.ts" opens its folder
 // with that pattern's filter; a file name is preselected.
@@ -21,7 +41,7 @@ void StartFrom(QFileDialog& dialog, const FileDialogRequest& request)
     if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
         for (const QString& filter : request.filters) {
             if (filter.contains(QLatin1Char('(') + name + QLatin1Char(')')))
-                dialog.selectNameFilter(filter);
+                dialog.selectNameFilter(DialogFilter(filter));
         }
     } else if (!name.isEmpty()) {
         dialog.selectFile(QString::fromStdString(path));
@@ -38,6 +58,11 @@ QStringList NativePaths(const QStringList& paths)
 
 }  // namespace
 
+bool FolderOfPathExists(const QString& path)
+{
+    return QFileInfo(path).absoluteDir().exists();
+}
+
 void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon)
 {
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
@@ -52,7 +77,7 @@ QStringList QtUserPrompts::ChooseFilesToOpen(QWidget* owner, const FileDialogReq
     dialog.setFileMode(request.multiple    ? QFileDialog::ExistingFiles
                        : request.mustExist ? QFileDialog::ExistingFile
                                            : QFileDialog::AnyFile);
-    dialog.setNameFilters(request.filters);
+    dialog.setNameFilters(DialogFilters(request.filters));
     dialog.setDefaultSuffix(request.defaultSuffix);
     StartFrom(dialog, request);
     return dialog.exec() == QDialog::Accepted ? NativePaths(dialog.selectedFiles()) : QStringList();
@@ -67,7 +92,7 @@ QString QtUserPrompts::ChooseFileToSave(QWidget* owner, const FileDialogRequest&
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
     dialog.setDefaultSuffix(request.defaultSuffix);
     if (!request.filters.isEmpty())
-        dialog.setNameFilters(request.filters);
+        dialog.setNameFilters(DialogFilters(request.filters));
     StartFrom(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

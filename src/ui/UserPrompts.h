@@ -18,6 +18,10 @@ struct FileDialogRequest {
     bool confirmOverwrite = false;  // a save dialog asks before an existing file is replaced
 };
 
+// Whether the folder of a chosen path exists: a dialog that takes names in any folder can hand
+// back one that does not.
+bool FolderOfPathExists(const QString& path);
+
 // Every message box and file picker of the desktop program goes through this seam, so that a test
 // can answer them in advance.
 class UserPrompts {

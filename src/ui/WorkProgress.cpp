@@ -1,31 +1,55 @@
 #include "ui/WorkProgress.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
 #include <algorithm>
 
 namespace quorlin {
 
-namespace {
-constexpr int kSteps = 1000;
-}
-
-WorkProgress::WorkProgress(QWidget* owner, const QString& label)
-    : m_dialog(label, QString(), 0, kSteps, owner)
+WorkProgress::WorkProgress(QWidget* owner, const QString& label, int delayMs)
+    : QDialog(owner), m_label(new QLabel(label, this)), m_bar(new QProgressBar(this)), m_delayMs(delayMs)
 {
-    m_dialog.setWindowModality(Qt::WindowModal);
-    m_dialog.setMinimumDuration(1000);
-    m_dialog.setCancelButton(nullptr);  // the commands have no safe point to stop at
-    m_dialog.setAutoClose(false);
-    m_dialog.setAutoReset(false);
-    m_dialog.setValue(0);  // starts the clock that decides whether it is shown
+    setWindowTitle(QStringLiteral("Quorlin"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowModality(Qt::WindowModal);
+    setObjectName(QStringLiteral("WorkProgress"));
+    m_bar->setRange(0, Steps());
+    m_bar->setValue(0);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(m_bar);
+    setMinimumWidth(m_label->fontMetrics().averageCharWidth() * 40);
+    m_clock.start();
 }
 
 void WorkProgress::Set(double fraction)
 {
-    const int value = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * kSteps);
-    if (value == m_value)
-        return;  // each update may process events; skip those that change nothing
-    m_value = value;
-    m_dialog.setValue(value);
+    const int value = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * Steps());
+    const bool changed = value != m_bar->value();
+    m_bar->setValue(value);
+    if (!isVisible() && m_clock.elapsed() >= m_delayMs && value < Steps()) {
+        show();
+        raise();
+    } else if (!changed || !isVisible()) {
+        return;  // nothing new to paint
+    }
+    // The work runs on this thread: let the window paint, but take no input, so that no command
+    // can start inside another.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WorkProgress::Pause()
+{
+    hide();
+    m_clock.restart();
+}
+
+int WorkProgress::Value() const
+{
+    return m_bar->value();
 }
 
 }  // namespace quorlin

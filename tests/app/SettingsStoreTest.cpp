@@ -90,6 +90,25 @@ TEST_F(SettingsStoreTest, OnlyTheApplicationsOwnKeyIsRead)
     EXPECT_EQ(SettingsStore(QStringLiteral("Quorlin-old")).LoadSettings().ZoneID, "1111");
 }
 
+// The organisation-wide file and the machine-wide store are not the program's key: a value there
+// neither shows up nor gets copied into the program's own store on saving.
+TEST_F(SettingsStoreTest, NeitherTheOrganisationNorTheMachineStoreFeedsValues)
+{
+    const TempDir machine;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, QString::fromStdString(machine.Path().string()));
+    m_dir.Write("Tavicor-ORX.conf", "[Quorlin]\nZoneID=1111\nPeriod=3600\nFtpPassword=secret\n");
+    machine.Write("Tavicor-ORX/quorlin.conf", "[Quorlin]\nIP=10.9.9.9\nSpotDuration=90\n");
+    machine.Write("Tavicor-ORX.conf", "[Quorlin]\nDayOffset=2\n");
+
+    SettingsStore store(QStringLiteral("quorlin"));
+    EXPECT_EQ(store.LoadSettings(), SettingsStore(QStringLiteral("nothing-stored")).LoadSettings());
+    EXPECT_EQ(store.LoadFtpCredentials().UrlPrefix(), "ftp://morvant:morvant@");
+    store.SaveSettings(store.LoadSettings());
+    const std::string saved = test::ReadFile(StoreFile());
+    for (const char* foreign : {"1111", "3600", "10.9.9.9", "90", "DayOffset=2"})
+        EXPECT_EQ(saved.find(foreign), std::string::npos) << foreign;
+}
+
 TEST_F(SettingsStoreTest, TheFtpAccountIsReadButNeverWritten)
 {
     EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadFtpCredentials().UrlPrefix(), "ftp://morvant:morvant@");

@@ -68,6 +68,33 @@ TEST_F(CheckDialogTest, AChangedFieldHandsTheAddressBackWithoutACheck)
     EXPECT_EQ(dialog->IP(), "10.0.0.99");
 }
 
+// The address is one Tab stop, entered at its first field, left forwards or backwards from any
+// field; the arrow keys and a dot move between its fields.
+TEST_F(CheckDialogTest, TheAddressIsOneTabStop)
+{
+    const auto dialog = Open("10.0.0.7", "0295");
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return QApplication::focusWidget();
+    };
+    Ipv4AddressEdit* address = Address(*dialog);
+    address->Field(0)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab), FindControl(dialog.get(), kScheduleBrowse));
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), address->Field(0));
+    FindControl(dialog.get(), kCheckButton)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab), address->Field(0));
+
+    address->Field(0)->end(false);
+    EXPECT_EQ(press(Qt::Key_Right), address->Field(1));
+    EXPECT_EQ(press(Qt::Key_Period), address->Field(2));
+    EXPECT_EQ(press(Qt::Key_Left), address->Field(1));
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), FindControl(dialog.get(), kCheckButton));
+    address->Field(2)->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab), FindControl(dialog.get(), kScheduleBrowse));
+}
+
 TEST_F(CheckDialogTest, ACheckListsTheProgramsSortedAndShowsTheFirst)
 {
     ftp.AddProgram("b");
@@ -109,12 +136,36 @@ TEST_F(CheckDialogTest, TypedProgramTextIsNotHandedBack)
     EXPECT_EQ(dialog->CurrentProgram(), "0295");
 }
 
+// Only a program picked from the list is handed back: Enter on typed text that matches one (in
+// another case, or completed from its start) closes the window and keeps the program it had.
+TEST_F(CheckDialogTest, EnterOnTypedTextMatchingAListedProgramDoesNotChooseIt)
+{
+    ftp.AddProgram("A");
+    ftp.AddProgram("bbc");
+    for (const char* typed : {"BBC", "bb"}) {
+        const auto dialog = Open("10.0.0.7", "0295");
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        Check(*dialog);
+        Programs(*dialog)->setFocus();
+        Programs(*dialog)->lineEdit()->selectAll();
+        QTest::keyClicks(Programs(*dialog), typed);
+        QTest::keyClick(Programs(*dialog), Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << typed;
+        EXPECT_EQ(dialog->CurrentProgram(), "0295") << typed;
+    }
+}
+
 TEST_F(CheckDialogTest, BrowsePicksTheFileWhoseFolderIsChecked)
 {
     const auto dialog = Open("10.0.0.7", "0295");
     prompts.openAnswers.push_back({});  // cancelled: nothing changes
     QTest::mouseClick(FindControlAs<QPushButton>(dialog.get(), kScheduleBrowse), Qt::LeftButton);
     EXPECT_EQ(dialog->FtpRootPath(), QString::fromStdString(ftp.Root()) + "*.xml");
+
+    prompts.openAnswers.push_back({QString::fromStdString(ftp.Root()) + "missing/spl_0001_conf.xml"});
+    QTest::mouseClick(FindControlAs<QPushButton>(dialog.get(), kScheduleBrowse), Qt::LeftButton);
+    EXPECT_EQ(dialog->FtpRootPath(), QString::fromStdString(ftp.Root()) + "*.xml");  // no such folder
 
     const QString picked = QString::fromStdString(ftp.Root()) + "spl_0001_conf.xml";
     prompts.openAnswers.push_back({picked});

@@ -275,6 +275,10 @@ TEST_F(MainDialogTest, AddRemoveUpAndDownKeepEachRowWithItsDuration)
 TEST_F(MainDialogTest, GenerateNeedsRowsAndAScheduleLocation)
 {
     const auto dialog = Open();
+    prompts.saveAnswers.push_back(QString::fromStdString(m_dir / "nowhere/any.sch"));
+    Click(*dialog, kScheduleBrowse);  // a folder that does not exist is not taken
+    EXPECT_EQ(ScheduleField(*dialog), "");
+    EXPECT_EQ(dialog->Settings().SchedulePath, "");
     ChooseScheduleLocation(*dialog);
     EXPECT_EQ(ScheduleField(*dialog), QString::fromStdString(m_dir / "schedule/20171205-0295-VORN-1.sch"));
     EXPECT_EQ(prompts.saveRequests.back().defaultSuffix, "sch");
@@ -374,6 +378,35 @@ TEST_F(MainDialogTest, EnterOutsideAPushButtonAndEscapeEndTheWindow)
     QTest::keyClick(Control(*dialog, kAdList), Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
+}
+
+// Each date picker is one Tab stop, as the control it stands for; the separator moves within it.
+TEST_F(MainDialogTest, EachDatePickerIsOneTabStop)
+{
+    const auto dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        return QApplication::focusWidget();
+    };
+    Control(*dialog, kFirstDate)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kRevisionList));
+    EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), Control(*dialog, kFirstDate));
+    Control(*dialog, kLastDate)->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kPreviewButton));  // the last control in the tab order
+
+    auto* last = Control<QDateEdit>(*dialog, kLastDate);
+    last->setFocus(Qt::TabFocusReason);
+    last->setCurrentSectionIndex(0);
+    const QString format = last->displayFormat();
+    qsizetype end = 0;
+    while (end < format.size() && format[end] == format[0])
+        ++end;
+    QTest::keyClick(last, Qt::Key_1);
+    QTest::keyClicks(last, format.mid(end, 1));  // the separator after the first part
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_EQ(last->currentSectionIndex(), 1) << format.toStdString();
 }
 
 TEST_F(MainDialogTest, EnterOnAPushButtonPressesIt)

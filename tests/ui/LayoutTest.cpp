@@ -1,12 +1,17 @@
+#include "common/ControlId.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CQuorlinDlg.h"
+#include "ui/ControlIdentity.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractButton>
+#include <QDateEdit>
 #include <QLabel>
+#include <QLocale>
+#include <QTimeEdit>
 #include <QTest>
 
 namespace quorlin {
@@ -52,41 +57,69 @@ void ExpectLayoutFits(QWidget& window)
     window.close();
 }
 
-TEST(LayoutTest, MainWindowFits)
-{
+// The windows under a locale and a font scale: QLocale() in the windows follows the default.
+struct LayoutCase {
+    const char* locale;
+    double fontScale;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.locale << " x" << c.fontScale; }
+
+class LayoutTest : public testing::TestWithParam<LayoutCase> {
+protected:
+    LayoutTest() : m_font(QApplication::font()), m_locale(QLocale())
+    {
+        QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale)));
+        QFont scaled = m_font;
+        scaled.setPointSizeF(m_font.pointSizeF() * GetParam().fontScale);
+        QApplication::setFont(scaled);
+    }
+    ~LayoutTest() override
+    {
+        QApplication::setFont(m_font);
+        QLocale::setDefault(m_locale);
+    }
+
     test::ScriptedPrompts prompts;
+
+private:
+    QFont m_font;
+    QLocale m_locale;
+};
+
+TEST_P(LayoutTest, MainWindowFits)
+{
     ScheduleSettings settings;
     settings.SchedulePath = "/srv/ais/schedule/x.sch";
+    settings.DayOffset = 6;
     CQuorlinDlg dialog(settings, FtpCredentials{}, prompts);
+    // The widest times the pickers show: noon and the last second of the day before it.
+    FindControlAs<QTimeEdit>(&dialog, kFromTime)->setTime(QTime(12, 58, 58));
+    FindControlAs<QTimeEdit>(&dialog, kToTime)->setTime(QTime(23, 58, 58));
+    FindControlAs<QDateEdit>(&dialog, kFirstDate)->setDate(QDate(2028, 12, 28));
+    FindControlAs<QDateEdit>(&dialog, kLastDate)->setDate(QDate(2028, 9, 28));
     ExpectLayoutFits(dialog);
 }
 
-TEST(LayoutTest, CheckWindowFits)
+TEST_P(LayoutTest, CheckWindowFits)
 {
-    test::ScriptedPrompts prompts;
-    CCheckDlg dialog("10.0.0.7", "/srv/ftp/*.xml", "0295", FtpCredentials{}, prompts);
+    CCheckDlg dialog("100.100.100.100", "/srv/ftp/*.xml", "0295", FtpCredentials{}, prompts);
     ExpectLayoutFits(dialog);
 }
 
-TEST(LayoutTest, AboutBoxFits)
+TEST_P(LayoutTest, AboutBoxFits)
 {
     CAboutDlg dialog;
     ExpectLayoutFits(dialog);
 }
 
-TEST(LayoutTest, LargerFontsKeepTheArrangement)
-{
-    const QFont original = QApplication::font();
-    QFont large = original;
-    large.setPointSizeF(original.pointSizeF() * 1.5);
-    QApplication::setFont(large);
-    test::ScriptedPrompts prompts;
-    {
-        CQuorlinDlg dialog(ScheduleSettings{}, FtpCredentials{}, prompts);
-        ExpectLayoutFits(dialog);
-    }
-    QApplication::setFont(original);
-}
+INSTANTIATE_TEST_SUITE_P(Locales, LayoutTest,
+                         testing::Values(LayoutCase{"C", 1.0}, LayoutCase{"en_US", 1.0}, LayoutCase{"de_DE", 1.0},
+                                         LayoutCase{"ja_JP", 1.0}, LayoutCase{"en_GB", 1.0}, LayoutCase{"C", 1.5},
+                                         LayoutCase{"en_US", 1.5}, LayoutCase{"ja_JP", 1.5}),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             return std::string(info.param.locale) + (info.param.fontScale > 1 ? "_large" : "");
+                         });
 
 }  // namespace
 }  // namespace quorlin

@@ -1,0 +1,259 @@
+// The program's own message boxes and file dialogs, opened for real while a command runs: nothing
+// is answered in advance. Each box is left open longer than the progress window's delay, as a
+// person reading it would, and must stay the window that takes input.
+#include "common/ControlId.h"
+#include "support/Md5sum.h"
+#include "support/TempDir.h"
+#include "support/TimeZoneScope.h"
+#include "ui/CQuorlinDlg.h"
+#include "ui/ControlIdentity.h"
+#include "ui/GuiTestSupport.h"
+#include "ui/QtUserPrompts.h"
+#include "ui/WorkProgress.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace quorlin {
+namespace {
+
+using test::TempDir;
+
+enum class Answer { Enter, Click };
+
+// What a watched message box looked like once it had been open past the progress delay.
+struct BoxSeen {
+    bool opened = false;
+    QString text;
+    QString activeModalClass;  // the class of QApplication::activeModalWidget() then
+    bool activeModalIsTheBox = false;
+    bool closedByTheAnswer = false;
+};
+
+// Waits for the next message box, leaves it open half as long again as the progress delay, notes
+// which window is the active modal one, then answers it as a person would: Enter goes to the
+// window that has the keyboard focus, a click goes through the window system to the OK button.
+// A box that the answer did not close is closed here, so that a failing test does not hang.
+void WatchNextBox(BoxSeen& seen, Answer answer)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        seen.opened = true;
+        seen.text = box->text();
+        QTimer::singleShot(WorkProgress::kDefaultDelayMs * 3 / 2, box, [box, &seen, answer] {
+            QWidget* modal = QApplication::activeModalWidget();
+            seen.activeModalClass = modal ? modal->metaObject()->className() : "none";
+            seen.activeModalIsTheBox = modal == box;
+            QObject::connect(box, &QDialog::finished, [&seen](int result) {
+                seen.closedByTheAnswer = result != QMessageBox::Cancel;
+            });
+            if (answer == Answer::Enter) {
+                if (QWindow* focus = QGuiApplication::focusWindow())
+                    QTest::keyClick(focus, Qt::Key_Return);
+            } else {
+                QAbstractButton* ok = box->button(QMessageBox::Ok);
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+            }
+            QTimer::singleShot(200, box, [box] { box->done(QMessageBox::Cancel); });
+        });
+    });
+    poll->start();
+}
+
+void ExpectAnswered(const BoxSeen& seen, const QString& text)
+{
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.text, text);
+    EXPECT_TRUE(seen.activeModalIsTheBox) << "the active modal window was a " << seen.activeModalClass.toStdString();
+    EXPECT_TRUE(seen.closedByTheAnswer);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+class RealDialogTest : public testing::TestWithParam<Answer> {
+protected:
+    RealDialogTest()
+    {
+        m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\n");
+        for (const char* name : {"a.ts", "b.ts", "unlisted.ts"})
+            m_dir.Write(std::string("media/") + name, name);
+        m_dir.MakeFolder("schedule");
+    }
+
+    std::unique_ptr<CQuorlinDlg> Open()
+    {
+        ScheduleSettings settings;
+        settings.ZoneID = "0295";
+        settings.DayOffset = 6;
+        settings.Period = 3600;
+        settings.SpotDuration = 60;
+        settings.MediaPath = m_dir / "media/*.ts";
+        settings.SchedulePath = m_dir / "schedule/x.sch";
+        const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
+        auto dialog = std::make_unique<CQuorlinDlg>(settings, FtpCredentials{"morvant", "morvant"}, m_prompts,
+                                                    [now] { return now; });
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
+
+    // Types the names into the next real file dialog, as its own field takes several, and
+    // presses Enter there.
+    static void ChooseInFileDialog(const QString& names)
+    {
+        test::WhenModalOpens([names](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(field, nullptr);
+            field->setText(names);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+    }
+
+    static void Click(const CQuorlinDlg& dialog, int id)
+    {
+        QTest::mouseClick(FindControlAs<QPushButton>(&dialog, id), Qt::LeftButton);
+    }
+
+    static int Rows(const CQuorlinDlg& dialog) { return FindControlAs<QListWidget>(&dialog, kAdList)->count(); }
+
+    test::TimeZoneScope m_zone{"Europe/Moscow"};
+    TempDir m_dir;
+    QtUserPrompts m_prompts;
+};
+
+TEST_P(RealDialogTest, AllDoneAfterGenerateTakesTheAnswer)
+{
+    const auto dialog = Open();
+    ChooseInFileDialog(R"("a.ts" "b.ts")");
+    Click(*dialog, kAddButton);
+    ASSERT_EQ(Rows(*dialog), 2);
+
+    BoxSeen seen;
+    WatchNextBox(seen, GetParam());
+    Click(*dialog, kGenerateButton);
+    ExpectAnswered(seen, "All done !!!");
+    const std::string schedule = m_dir / "schedule/20171205-0295-VORN-1.sch";
+    EXPECT_EQ(test::ReadFile(m_dir / "schedule/20171205-0295-VORN-1.md5"), test::Md5sumOf(schedule));
+}
+
+TEST_P(RealDialogTest, AGenerateRefusalTakesTheAnswer)
+{
+    const auto dialog = Open();
+    ChooseInFileDialog(R"("a.ts")");
+    Click(*dialog, kAddButton);
+    FindControlAs<QLineEdit>(dialog.get(), kZoneIdEdit)->clear();
+
+    BoxSeen seen;
+    WatchNextBox(seen, GetParam());
+    Click(*dialog, kGenerateButton);
+    ExpectAnswered(seen, "Zone ID must be a 4 HEX digits !!!");
+    EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
+}
+
+TEST_P(RealDialogTest, AFileMissingFromTheDurationListTakesTheAnswer)
+{
+    const auto dialog = Open();
+    BoxSeen seen;
+    WatchNextBox(seen, GetParam());
+    ChooseInFileDialog(R"("a.ts" "unlisted.ts")");
+    Click(*dialog, kAddButton);
+    ExpectAnswered(seen, "File 'media.duration' has not info about movie 'unlisted.ts'!!!");
+    EXPECT_EQ(Rows(*dialog), 1);
+}
+
+TEST_P(RealDialogTest, ACompanionThatCannotBeWrittenTakesTheAnswer)
+{
+    m_dir.Write("media/promo", "promo");
+    m_dir.MakeFolder("media/promo.md5");  // where the companion would go
+    const auto dialog = Open();
+    BoxSeen seen;
+    WatchNextBox(seen, GetParam());
+    ChooseInFileDialog(R"("promo")");
+    Click(*dialog, kMakeMd5Button);
+    ExpectAnswered(seen, QString::fromStdString("Can't create MD5 file '" + (m_dir / "media/promo.md5") + "'"));
+}
+
+// "All files" lists every file, also one whose name has no dot, as Make MD5... offers it.
+TEST(RealFileDialogTest, AllFilesShowsNamesWithoutADot)
+{
+    const TempDir dir;
+    dir.Write("media/promo", "promo");
+    dir.Write("media/a.ts", "a");
+    FileDialogRequest request;
+    request.initialPath = QString::fromStdString(dir / "media/*.*");
+    request.filters = {QStringLiteral("All files (*.*)")};
+    request.multiple = true;
+    QStringList shown;
+    test::WhenModalOpens([&shown](QWidget* modal) {
+        auto* list = modal->findChild<QListView*>(QStringLiteral("listView"));
+        ASSERT_NE(list, nullptr);
+        const auto names = [list] {
+            QStringList names;
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                names << list->model()->index(row, 0, list->rootIndex()).data().toString();
+            return names;
+        };
+        static_cast<void>(QTest::qWaitFor([&] { return names().size() >= 2; }, 3000));  // or fewer: checked below
+        QTest::qWait(100);  // the model may still be filtering
+        shown = names();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    QtUserPrompts prompts;
+    EXPECT_TRUE(prompts.ChooseFilesToOpen(nullptr, request).isEmpty());
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"a.ts", "promo"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RealDialogTest, testing::Values(Answer::Enter, Answer::Click),
+                         [](const testing::TestParamInfo<Answer>& info) {
+                             return info.param == Answer::Enter ? "Enter" : "Click";
+                         });
+
+}  // namespace
+}  // namespace quorlin
+
+namespace quorlin {
+namespace {
+
+// The progress window appears only from progress reported after its delay, captioned like every
+// window of the program, and a message box's Pause() hides it and starts the delay again.
+TEST(WorkProgressTest, ShowsOnlyFromProgressAfterItsDelayAndHidesForABox)
+{
+    QWidget owner;
+    owner.show();
+    WorkProgress progress(&owner, QStringLiteral("Writing schedules..."), 200);
+    progress.Set(0.1);
+    EXPECT_FALSE(progress.isVisible());  // too early
+    QTest::qWait(300);
+    EXPECT_FALSE(progress.isVisible());  // the delay alone shows nothing: no progress, no window
+    progress.Set(0.5);
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(progress.windowTitle(), "Quorlin");
+    EXPECT_EQ(progress.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(progress.Value(), WorkProgress::Steps() / 2);
+
+    progress.Pause();
+    EXPECT_FALSE(progress.isVisible());
+    progress.Set(0.6);
+    EXPECT_FALSE(progress.isVisible());  // the delay starts again after a box
+    QTest::qWait(300);
+    progress.Set(0.7);
+    EXPECT_TRUE(progress.isVisible());
+    QTest::keyClick(&progress, Qt::Key_Escape);
+    EXPECT_TRUE(progress.isVisible());  // the work has no point to stop at
+}
+
+}  // namespace
+}  // namespace quorlin
