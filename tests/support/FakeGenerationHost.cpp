@@ -1,6 +1,5 @@
 #include "support/FakeGenerationHost.h"
 
-#include "digest/Md5Companion.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
 
@@ -30,11 +29,6 @@ std::string FakeGenerationHost::ShowDay(Instant day)
     if (!schedulePath.empty())
         schedulePath = BuildScheduleFileName(schedulePath, shownDate, m_zoneId, NetworkName, m_revision);
     return schedulePath;
-}
-
-bool FakeGenerationHost::FillMd5(const std::string& path)
-{
-    return quorlin::FillMd5(path, messages, m_fileSystem);
 }
 
 void FakeGenerationHost::DayWritten(const std::string& path, int dayNumber, int dayCount)

@@ -24,7 +24,6 @@ public:
     void BeginWait() override { ++waitDepth, ++waits; }
     void EndWait() override { --waitDepth; }
     std::string ShowDay(Instant day) override;
-    bool FillMd5(const std::string& path) override;
     void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
 
     RecordingMessages messages;
