@@ -6,9 +6,8 @@
 namespace quorlin::test {
 
 FakeGenerationHost::FakeGenerationHost(std::string path, std::string zoneId, int revision,
-                                       FileSystem& fileSystem)
-    : schedulePath(std::move(path)), m_zoneId(std::move(zoneId)), m_revision(revision),
-      m_fileSystem(fileSystem)
+                                       FileSystem& /*fileSystem*/)
+    : schedulePath(std::move(path)), m_zoneId(std::move(zoneId)), m_revision(revision)
 {
 }
 
