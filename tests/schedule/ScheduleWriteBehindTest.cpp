@@ -157,6 +157,11 @@ struct FirstFailureCase {
     bool scheduleFails;  // else its companion does
 };
 
+void PrintTo(const FirstFailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FirstFailureTest : public ScheduleWriteBehindTest,
                          public testing::WithParamInterface<FirstFailureCase> {};
 
