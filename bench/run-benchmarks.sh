@@ -45,6 +45,24 @@ small_kb=$(measure "$cli" md5 "$work/small.ts" | column 2)
 md5_ratio=$(awk -v a="$md5sum_s" -v b="$quorlin_s" 'BEGIN {printf "%.2f", a / b}')
 rm -f "$work/large.ts" "$work/small.ts"
 
+# --- 1b. Eight 128 MiB files in the page cache, hashed several at a time ----------------------
+mkdir -p "$work/eight"
+for i in 1 2 3 4 5 6 7 8; do head -c 134217728 /dev/urandom >"$work/eight/f$i.ts"; done
+cat "$work"/eight/*.ts >/dev/null
+: >"$work/eight.quorlin"; : >"$work/eight.md5sum"; : >"$work/eight.xargs"
+for _ in $(seq "$runs"); do
+    measure md5sum "$work"/eight/*.ts >>"$work/eight.md5sum"
+    measure sh -c "printf '%s\\0' '$work'/eight/*.ts | xargs -0 -n 1 -P $(nproc) md5sum" >>"$work/eight.xargs"
+    measure "$cli" md5 "$work"/eight/*.ts >>"$work/eight.quorlin"
+done
+eight_md5sum_s=$(column 1 <"$work/eight.md5sum" | median)
+eight_xargs_s=$(column 1 <"$work/eight.xargs" | median)
+eight_s=$(column 1 <"$work/eight.quorlin" | median)
+eight_kb=$(column 2 <"$work/eight.quorlin" | sort -n | tail -1)
+eight_ratio=$(awk -v a="$eight_md5sum_s" -v b="$eight_s" 'BEGIN {printf "%.2f", a / b}')
+eight_xargs_ratio=$(awk -v a="$eight_xargs_s" -v b="$eight_s" 'BEGIN {printf "%.2f", a / b}')
+rm -rf "$work/eight"
+
 # --- 2. A year of schedules at a 10-second period ------------------------------------------------
 mkdir -p "$work/media" "$work/schedule"
 printf 'a.ts\t20\nb.ts\t20\nc.ts\t20\n' >"$work/media/media.duration"
@@ -52,11 +70,15 @@ for ad in a b c; do echo "$ad" >"$work/media/$ad.ts"; done
 generate=("$cli" generate --zone-id 0295 --period 10 --spot 60 --day-offset 6 --time-zone +01:00
           --first 2018-01-01 --last 2018-12-31 --schedule "$work/schedule/x.sch"
           "$work/media/a.ts" "$work/media/b.ts" "$work/media/c.ts")
-: >"$work/year.quorlin"; : >"$work/year.md5sum"; : >"$work/year.nosync"
+: >"$work/year.quorlin"; : >"$work/year.md5sum"; : >"$work/year.nosync"; : >"$work/year.copy"
 for _ in $(seq "$runs"); do
     rm -f "$work"/schedule/*; sync
     measure "${generate[@]}" >>"$work/year.quorlin"
     measure sh -c "md5sum '$work'/schedule/*.sch" >>"$work/year.md5sum"
+    # The other floor: the same bytes copied and made durable, from the page cache as ours are.
+    sync
+    measure sh -c "cat '$work'/schedule/*.sch | dd of='$work/copy' bs=1M conv=fdatasync status=none" >>"$work/year.copy"
+    rm -f "$work/copy"
     if command -v eatmydata >/dev/null; then
         rm -f "$work"/schedule/*; sync
         measure eatmydata "${generate[@]}" >>"$work/year.nosync"
@@ -67,6 +89,9 @@ size=$(du -sh "$work/schedule" | cut -f1)
 year_s=$(column 1 <"$work/year.quorlin" | median)
 year_md5sum_s=$(column 1 <"$work/year.md5sum" | median)
 year_ratio=$(awk -v a="$year_s" -v b="$year_md5sum_s" 'BEGIN {printf "%.2f", a / b}')
+year_copy_s=$(column 1 <"$work/year.copy" | median)
+year_floor_s=$(awk -v a="$year_md5sum_s" -v b="$year_copy_s" 'BEGIN {print (a > b ? a : b)}')
+year_floor_ratio=$(awk -v a="$year_s" -v b="$year_floor_s" 'BEGIN {printf "%.2f", a / b}')
 year_kb=$(column 2 <"$work/year.quorlin" | sort -n | tail -1)
 nosync_ratio="n/a"
 if [[ -s "$work/year.nosync" ]]; then
@@ -103,7 +128,11 @@ printf '| Measure | Quorlin | Reference | Figure | Goal |\n'
 printf '|---|---|---|---|---|\n'
 printf '| MD5 of 1 GiB in the page cache | %s s | md5sum %s s | %s of md5sum'"'"'s throughput | at least 0.95 |\n' "$quorlin_s" "$md5sum_s" "$md5_ratio"
 printf '| Peak memory of that MD5 (1 GiB / 128 MiB file) | %s / %s KB | | | under 16 MB whatever the size |\n' "$large_kb" "$small_kb"
-printf '| A year of schedules (%s files, %s), durable | %s s | md5sum of them %s s | %s times md5sum | at most 1.3 |\n' "$files" "$size" "$year_s" "$year_md5sum_s" "$year_ratio"
+printf '| MD5 of eight 128 MiB files in the page cache | %s s | md5sum %s s | %s times md5sum'"'"'s throughput | at least 1.7 on 2 cores |\n' "$eight_s" "$eight_md5sum_s" "$eight_ratio"
+printf '| The same eight files | %s s | xargs -P %s md5sum %s s | %s of its throughput | at least 0.95 |\n' "$eight_s" "$(nproc)" "$eight_xargs_s" "$eight_xargs_ratio"
+printf '| Peak memory of the eight-file MD5 | %s KB | | | |\n' "$eight_kb"
+printf '| A year of schedules (%s files, %s), durable | %s s | floor %s s (md5sum %s s, durable copy %s s) | %s times the floor | at most 1.15 |\n' "$files" "$size" "$year_s" "$year_floor_s" "$year_md5sum_s" "$year_copy_s" "$year_floor_ratio"
+printf '| The same year against md5sum alone | | | %s times md5sum | (the earlier measure) |\n' "$year_ratio"
 printf '| The same year with syncing disabled (eatmydata) | | | %s times md5sum | (for comparison) |\n' "$nosync_ratio"
 printf '| Peak memory of the year run | %s KB | | | |\n' "$year_kb"
 printf '| Desktop start to first painted window (%s) | %s ms | | | under 300 ms |\n' "$platform" "$start_ms"

@@ -1,8 +1,10 @@
 #include "adlist/AddMediaFiles.h"
 
 #include "adlist/MediaDurationCatalogue.h"
+#include "common/DeferredMessages.h"
 #include "common/PathRules.h"
 #include "common/Utf8.h"
+#include "digest/Md5Batch.h"
 
 namespace quorlin {
 namespace {
@@ -35,10 +37,15 @@ bool IsSchedulableFileName(std::string_view fileName)
 }
 
 std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list,
-                          std::string& mediaPath, Md5Host& host, FileSystem& fileSystem)
+                          std::string& mediaPath, Md5Host& host, FileSystem& fileSystem,
+                          MediaCompanions companions)
 {
+    // First every file is taken or left out, its messages kept; then the files taken are hashed
+    // several at a time, and the messages of both steps are shown in the order of the files.
     MediaDurationCatalogue catalogue;
-    std::size_t added = 0;
+    std::vector<DeferredMessages> said(paths.size());
+    std::vector<std::string> toHash;
+    std::vector<std::size_t> hashedIndex;
     for (std::size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
         const std::size_t nameStart = FinalComponentStart(path);
@@ -53,17 +60,29 @@ std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list,
             std::string message = "File name '";
             message += ShowableName(fileName);
             message += "' has characters that a schedule cannot hold!!!";
-            host.ShowMessage(message);
+            said[i].ShowMessage(message);
             continue;
         }
         std::int32_t duration = 0;
-        if (!FindMovieDuration(fileName, catalogue, duration, host))
+        if (!FindMovieDuration(fileName, catalogue, duration, said[i]))
             continue;
         list.Append({fileName, duration});
-        ++added;
-        host.FillMd5(path);
+        toHash.push_back(path);
+        hashedIndex.push_back(i);
     }
-    return added;
+
+    std::size_t shownUpTo = 0;  // the files whose first-step messages are shown
+    const auto showUpTo = [&](std::size_t end) {
+        for (; shownUpTo < end; ++shownUpTo)
+            said[shownUpTo].Replay(host);
+    };
+    if (companions == MediaCompanions::Skip)
+        toHash.clear();
+    Md5Batch(fileSystem).Run(
+        toHash, host, [&host](double fraction) { host.ShowMd5Progress(fraction); },
+        [&](std::size_t hashed) { showUpTo(hashedIndex[hashed] + 1); });
+    showUpTo(paths.size());
+    return hashedIndex.size();
 }
 
 }  // namespace quorlin

@@ -114,7 +114,6 @@ public:
     void BeginWait() override {}
     void EndWait() override {}
     std::string ShowDay(Instant) override { return m_sink.NameDay(); }
-    bool FillMd5(const std::string&) override { return true; }
     bool Completed() const { return m_completed; }
 
 private:

@@ -1,6 +1,5 @@
 #include "cli/ConsoleHost.h"
 
-#include "digest/Md5Companion.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleGenerator.h"
@@ -42,11 +41,6 @@ std::string ConsoleHost::ShowDay(Instant day)
                                                NetworkName, m_revision);
     }
     return m_schedulePath;
-}
-
-bool ConsoleHost::FillMd5(const std::string& path)
-{
-    return quorlin::FillMd5(path, *this);
 }
 
 void ConsoleHost::DayWritten(const std::string& path, int, int)

@@ -24,7 +24,6 @@ public:
     void BeginWait() override {}
     void EndWait() override {}
     std::string ShowDay(Instant day) override;
-    bool FillMd5(const std::string& path) override;
     void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
 
     // A message other than the success message was shown.

@@ -23,7 +23,6 @@ public:
         m_err << text << std::endl;
     }
     void ShowCaptionedMessage(const std::string&, const std::string& text, MessageIcon) override { ShowMessage(text); }
-    bool FillMd5(const std::string&) override { return true; }
     bool ReportedProblems() const { return m_problems > 0; }
 
 private:
@@ -86,7 +85,7 @@ int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& m
 {
     DryRunHost host(context.Err());
     AdList list;
-    AddMediaFiles(mediaFiles, list, mediaPath, host);
+    AddMediaFiles(mediaFiles, list, mediaPath, host, FileSystem::Local(), MediaCompanions::Skip);
     if (list.Empty())
         return kExitProblem;
     if (startIndex && static_cast<std::size_t>(*startIndex) >= list.Size()) {

@@ -1,6 +1,9 @@
 #include "digest/MakeMd5Command.h"
 
 #include "common/PathRules.h"
+#include "digest/Md5Batch.h"
+
+#include <algorithm>
 
 namespace quorlin {
 
@@ -9,14 +12,11 @@ std::string MakeMd5StartPattern(std::string_view mediaPath)
     return FolderOf(mediaPath) + "*.*";
 }
 
-std::size_t FillMd5ForFiles(const std::vector<std::string>& paths, Md5Host& host)
+std::size_t FillMd5ForFiles(const std::vector<std::string>& paths, Md5Host& host, FileSystem& fileSystem)
 {
-    std::size_t failed = 0;
-    for (const std::string& path : paths) {
-        if (!host.FillMd5(path))
-            ++failed;
-    }
-    return failed;
+    const std::vector<bool> failed =
+        Md5Batch(fileSystem).Run(paths, host, [&host](double fraction) { host.ShowMd5Progress(fraction); });
+    return static_cast<std::size_t>(std::count(failed.begin(), failed.end(), true));
 }
 
 }  // namespace quorlin

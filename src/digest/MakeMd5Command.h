@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileSystem.h"
 #include "digest/Md5Host.h"
 
 #include <string>
@@ -12,8 +13,10 @@ namespace quorlin {
 // or "*.*" alone when there is none.
 std::string MakeMd5StartPattern(std::string_view mediaPath);
 
-// Writes the companion of each file in turn; a failure is reported by the host and the next file
-// is still done. Returns how many failed.
-std::size_t FillMd5ForFiles(const std::vector<std::string>& paths, Md5Host& host);
+// Writes the companion of each file, several files at a time; the host hears each file's messages
+// in the order of the files. A failure is reported and the other files are still done. Returns
+// how many failed.
+std::size_t FillMd5ForFiles(const std::vector<std::string>& paths, Md5Host& host,
+                            FileSystem& fileSystem = FileSystem::Local());
 
 }  // namespace quorlin

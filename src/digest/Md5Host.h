@@ -6,12 +6,13 @@
 
 namespace quorlin {
 
-// A front end that writes MD5 companions for the commands that prepare files, and shows their
-// messages. The desktop program adds progress and the wait cursor around the work.
+// A front end of the commands that write MD5 companions: it shows their messages and their
+// progress. Both come on the thread that started the command, while the files are hashed on
+// others.
 class Md5Host : public MessageSink {
 public:
-    // Writes the file's companion; false after its own message has been shown.
-    virtual bool FillMd5(const std::string& path) = 0;
+    // How much of the hashing is done, from 0 to 1.
+    virtual void ShowMd5Progress(double fraction) { (void)fraction; }
 };
 
 }  // namespace quorlin

@@ -8,6 +8,7 @@
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleDocumentWriter.h"
+#include "schedule/ScheduleWriteBehind.h"
 #include "schedule/TimeZoneTable.h"
 
 #include <algorithm>
@@ -24,6 +25,30 @@ void Refuse(GenerationHost& host, std::string_view message, int control)
 {
     host.ShowMessage(std::string(message));
     host.FocusField(control);
+}
+
+// A day the writing thread could not finish ends the run as it would have had the days been
+// written one by one: the window shows that day again and hears that day's own message.
+void ReportFailedDay(ScheduleWriteBehind::FailedDay& failed, int shownDay, GenerationHost& host)
+{
+    if (failed.number != shownDay)
+        host.ShowDay(failed.start);
+    if (failed.failure == ScheduleWriteBehind::Failure::Write)
+        return Refuse(host, GenerationMessages::kCannotWrite, kScheduleEdit);
+    failed.messages.Replay(host);
+    host.FocusField(kScheduleEdit);
+}
+
+// A day that failed before it was handed over: the days before it are finished first, and if one
+// of them failed, that earlier failure is the one reported.
+void StopAt(std::string_view message, ScheduleWriteBehind& writer, int shownDay, GenerationHost& host)
+{
+    host.BeginWait();
+    const bool earlierWritten = writer.Finish();
+    host.EndWait();
+    if (!earlierWritten)
+        return ReportFailedDay(writer.Failed(), shownDay, host);
+    Refuse(host, message, kScheduleEdit);
 }
 
 }  // namespace
@@ -117,12 +142,18 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     document.ads = request.ads;
     document.startIndex = request.startIndex;
 
+    // Each day is formatted and hashed here while the days before it go to disk on the writer's
+    // thread; the host hears of each written day from this thread.
+    ScheduleWriteBehind writer(fileSystem, [&](const std::string& written, int number) {
+        host.DayWritten(written, number, static_cast<int>(dayCount));
+    });
     std::string path = request.firstPath;
     CalendarDate date = request.firstDate;
     for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
+        const int shownDay = static_cast<int>(dayNumber);
         std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(path);
         if (!file)
-            return Refuse(host, kCannotCreate, kScheduleEdit);
+            return StopAt(kCannotCreate, writer, shownDay, host);
 
         document.dayStart = day.start;
         document.dayEnd = day.end;
@@ -130,22 +161,29 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         // The digest is taken of the bytes as they are written: every write is checked, so they
         // are the file's bytes, and a large schedule need not be read back.
         Md5Sink hashed(*file);
-        const bool written = WriteScheduleDocument(hashed, document) && file->Commit();
+        const bool written = WriteScheduleDocument(hashed, document);
+        bool handed = false;
+        if (written) {
+            std::string digest = hashed.Digest();
+            handed = writer.Hand({std::move(file), path, std::move(digest), day.start, shownDay});
+            // The last day's writing ends when every day is on disk.
+            if (handed && dayNumber == dayCount)
+                handed = writer.Finish();
+        }
         host.EndWait();
         if (!written) {
             file.reset();  // the temporary file goes before the user hears of it
-            return Refuse(host, kCannotWrite, kScheduleEdit);
+            return StopAt(kCannotWrite, writer, shownDay, host);
         }
-        if (!WriteMd5Companion(path, hashed.Digest(), host, fileSystem)) {
-            host.FocusField(kScheduleEdit);
-            return;
-        }
-        host.DayWritten(path, static_cast<int>(dayNumber), static_cast<int>(dayCount));
+        if (!handed)
+            return ReportFailedDay(writer.Failed(), shownDay, host);
 
         date = AddDays(date, 1);
         day = MakeDayFrame(date, laterStart, request.toTime);
         path = host.ShowDay(day.start);
     }
+    if (!writer.Finish())
+        return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host);
     host.ShowDay(firstStart);
     host.ShowMessage(std::string(kAllDone));
 }

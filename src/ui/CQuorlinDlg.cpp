@@ -353,14 +353,10 @@ std::string CQuorlinDlg::ShowDay(Instant day)
     return m_scheduleEdit->text().toStdString();
 }
 
-bool CQuorlinDlg::FillMd5(const std::string& path)
+void CQuorlinDlg::ShowMd5Progress(double fraction)
 {
-    const bool written = quorlin::FillMd5(path, *this, FileSystem::Local(), [this](std::uint64_t done, std::uint64_t total) {
-        if (m_progress && total > 0)
-            m_progress->Set((m_progressStep + static_cast<double>(done) / static_cast<double>(total)) / m_progressSteps);
-    });
-    ++m_progressStep;
-    return written;
+    if (m_progress)
+        m_progress->Set(fraction);
 }
 
 void CQuorlinDlg::DayWritten(const std::string&, int dayNumber, int dayCount)

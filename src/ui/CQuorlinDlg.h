@@ -55,7 +55,7 @@ public:
     void BeginWait() override;
     void EndWait() override;
     std::string ShowDay(Instant day) override;
-    bool FillMd5(const std::string& path) override;
+    void ShowMd5Progress(double fraction) override;
     void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
 
     void ShowAbout();

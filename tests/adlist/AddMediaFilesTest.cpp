@@ -39,8 +39,11 @@ TEST_F(AddMediaFilesTest, AppendsEachKnownFileWithItsDurationAndCompanion)
     EXPECT_EQ(list.Selected(), 0u);  // the selection stays
     EXPECT_EQ(mediaPath, m_dir / "ads/*.ts");
     EXPECT_TRUE(host.messages.shown.empty());
-    EXPECT_EQ(host.hashed, (std::vector<std::string>{Ad("b.ts"), Ad("a.ts"), Ad("b.ts")}));
     EXPECT_EQ(ReadFile(m_dir / "ads/a.md5"), "a53fd9e1cd21050c0d1c94ed8f5c332f");  // MD5 of the file's bytes "a.ts"
+    EXPECT_EQ(ReadFile(m_dir / "ads/b.md5"), "b036a415ea9b0ff5677a4c98ac3c203f");  // of "b.ts"
+    EXPECT_FALSE(test::Exists(m_dir / "ads/c.md5"));
+    ASSERT_FALSE(host.progress.empty());
+    EXPECT_EQ(host.progress.back(), 1.0);
 }
 
 TEST_F(AddMediaFilesTest, SkipsFilesWithoutARecordAndTakesTheOthers)
@@ -69,7 +72,7 @@ TEST_F(AddMediaFilesTest, WithoutACatalogueNothingIsAddedAndTheMediaPathStays)
     ASSERT_EQ(host.messages.shown.size(), 1u);
     EXPECT_TRUE(host.messages.shown[0].text.starts_with("There is no file with movie durations\n" +
                                                         (m_dir / "other/media.duration") + "\n"));
-    EXPECT_TRUE(host.hashed.empty());
+    EXPECT_FALSE(test::Exists(m_dir / "ads/a.md5"));
 }
 
 TEST_F(AddMediaFilesTest, AnEntryStaysWhenItsCompanionCannotBeWritten)
@@ -87,11 +90,32 @@ TEST_F(AddMediaFilesTest, AMediaFileThatBecomesUnreadableGetsNoCompanionAndStays
     m_dir.Write("ads/b.md5", "0cc175b9c0f1b6a831c399e269772661");
     test::FaultyFileSystem disk;  // the medium fails a megabyte into b.ts
     disk.readFault = test::FaultyFileSystem::Fault{"ads/b.ts", 1 << 20};
-    RecordingMd5Host faulty(disk);
-    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts"), Ad("c.ts")}, list, mediaPath, faulty), 3u);
-    EXPECT_EQ(faulty.messages.Texts(), std::vector<std::string>{"Can't calculate MD5 from file '" + Ad("b.ts") + "'"});
+    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts"), Ad("c.ts")}, list, mediaPath, host, disk), 3u);
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Can't calculate MD5 from file '" + Ad("b.ts") + "'"});
     EXPECT_EQ(ReadFile(m_dir / "ads/b.md5"), "0cc175b9c0f1b6a831c399e269772661");  // the older one, untouched
     EXPECT_TRUE(test::Exists(m_dir / "ads/c.md5"));
+}
+
+// The files are hashed several at a time, but every message comes in the order of the files,
+// whichever step it comes from.
+TEST_F(AddMediaFilesTest, MessagesComeInTheOrderOfTheFiles)
+{
+    const std::string bell = std::string("bell\x07") + ".ts";
+    m_dir.Write("ads/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n" + bell + "\t10\n");
+    m_dir.Write("ads/a.ts", std::string(6 << 20, 'a'));  // the largest, and it fails late
+    m_dir.MakeFolder("ads/b.md5");
+    test::FaultyFileSystem disk;
+    disk.readFault = test::FaultyFileSystem::Fault{"ads/a.ts", 5 << 20};
+    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("unknown.ts"), Ad("b.ts"), Ad(bell), Ad("c.ts")}, list, mediaPath,
+                            host, disk),
+              3u);
+    EXPECT_EQ(host.messages.Texts(),
+              (std::vector<std::string>{"Can't calculate MD5 from file '" + Ad("a.ts") + "'",
+                                        "File 'media.duration' has not info about movie 'unknown.ts'!!!",
+                                        "Can't create MD5 file '" + (m_dir / "ads/b.md5") + "'",
+                                        "File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}}));
+    EXPECT_EQ(ReadFile(m_dir / "ads/c.md5"), "e042dd634a344389d33f929149bd6a57");  // of "c.ts"
 }
 
 TEST_F(AddMediaFilesTest, RefusesNamesAScheduleCannotHoldAndTakesTheRest)

@@ -9,6 +9,7 @@
 #include "schedule/ScheduleFileName.h"
 #include "support/FakeGenerationHost.h"
 #include "support/FaultyFileSystem.h"
+#include "support/Gate.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 
@@ -111,9 +112,16 @@ TEST_F(GenerationFaultTest, TheSystemRefusingBytesIsAFailedWriteToo)
 TEST_F(GenerationFaultTest, AFolderThatDisappearsWhileADayIsWrittenStopsTheRun)
 {
     FaultyFileSystem disk;
+    test::Gate firstDayDone;  // the first day goes to disk on another thread
+    disk.afterCommit = [&](const std::string& target, bool) {
+        if (target == Companion(1))
+            firstDayDone.Open();
+    };
     disk.afterFirstWrite = [&](const std::string& target) {
-        if (target == Day(2))
+        if (target == Day(2)) {
+            EXPECT_TRUE(firstDayDone.Wait());
             std::filesystem::remove_all(m_dir.Path());
+        }
     };
     const FakeGenerationHost host = Run(disk);
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotWrite)});

@@ -10,6 +10,7 @@
 #include "schedule/TimeZoneTable.h"
 #include "support/FakeGenerationHost.h"
 #include "support/FaultyFileSystem.h"
+#include "support/Gate.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 
@@ -294,9 +295,18 @@ TEST_F(ScheduleGeneratorTest, AFolderThatDisappearsDuringTheRunStopsItWithoutSuc
 {
     request.lastDate = {2017, 12, 9};
     test::FaultyFileSystem disk;
+    // The folder goes once the second day is on disk with its companion, before the third day's
+    // file is made (the days before go to disk on another thread, so that moment is waited for).
+    test::Gate secondDayDone;
+    disk.afterCommit = [&](const std::string& target, bool) {
+        if (target == m_dir / "20171206-0295-VORN-1.md5")
+            secondDayDone.Open();
+    };
     disk.beforeCreate = [&](const std::string& target) {
-        if (target == PathOf({2017, 12, 7}))
+        if (target == PathOf({2017, 12, 7})) {
+            EXPECT_TRUE(secondDayDone.Wait());
             std::filesystem::remove_all(m_dir.Path());
+        }
     };
     const FakeGenerationHost host = Run(disk);
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotCreate)});

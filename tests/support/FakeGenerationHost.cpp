@@ -1,15 +1,13 @@
 #include "support/FakeGenerationHost.h"
 
-#include "digest/Md5Companion.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
 
 namespace quorlin::test {
 
 FakeGenerationHost::FakeGenerationHost(std::string path, std::string zoneId, int revision,
-                                       FileSystem& fileSystem)
-    : schedulePath(std::move(path)), m_zoneId(std::move(zoneId)), m_revision(revision),
-      m_fileSystem(fileSystem)
+                                       FileSystem& /*fileSystem*/)
+    : schedulePath(std::move(path)), m_zoneId(std::move(zoneId)), m_revision(revision)
 {
 }
 
@@ -30,11 +28,6 @@ std::string FakeGenerationHost::ShowDay(Instant day)
     if (!schedulePath.empty())
         schedulePath = BuildScheduleFileName(schedulePath, shownDate, m_zoneId, NetworkName, m_revision);
     return schedulePath;
-}
-
-bool FakeGenerationHost::FillMd5(const std::string& path)
-{
-    return quorlin::FillMd5(path, messages, m_fileSystem);
 }
 
 void FakeGenerationHost::DayWritten(const std::string& path, int dayNumber, int dayCount)

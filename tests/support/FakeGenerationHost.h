@@ -14,6 +14,8 @@ namespace quorlin::test {
 // path the way the dialog does.
 class FakeGenerationHost : public GenerationHost {
 public:
+    // The file system is no longer used (the run and the hashing take their own); the parameter
+    // stays so that the tests calling it need not change.
     explicit FakeGenerationHost(std::string schedulePath, std::string zoneId = "0295",
                                 int revision = 1, FileSystem& fileSystem = FileSystem::Local());
 
@@ -24,7 +26,6 @@ public:
     void BeginWait() override { ++waitDepth, ++waits; }
     void EndWait() override { --waitDepth; }
     std::string ShowDay(Instant day) override;
-    bool FillMd5(const std::string& path) override;
     void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
 
     RecordingMessages messages;
@@ -39,7 +40,6 @@ public:
 private:
     std::string m_zoneId;
     int m_revision;
-    FileSystem& m_fileSystem;
 };
 
 }  // namespace quorlin::test

@@ -13,9 +13,11 @@ bool Matches(const std::optional<FaultyFileSystem::Fault>& fault, const std::str
 class FaultyOutputFile final : public OutputFile {
 public:
     FaultyOutputFile(std::unique_ptr<OutputFile> inner, std::optional<std::uint64_t> writeLimit,
-                     bool failCommit, std::function<void()> afterFirstWrite)
+                     bool failCommit, std::function<void()> afterFirstWrite,
+                     std::function<void()> beforeCommit, std::function<void(bool)> afterCommit)
         : m_inner(std::move(inner)), m_writeLimit(writeLimit), m_failCommit(failCommit),
-          m_afterFirstWrite(std::move(afterFirstWrite))
+          m_afterFirstWrite(std::move(afterFirstWrite)), m_beforeCommit(std::move(beforeCommit)),
+          m_afterCommit(std::move(afterCommit))
     {
     }
 
@@ -36,13 +38,23 @@ public:
         return m_inner->Write(bytes);
     }
 
-    bool Commit() override { return !m_failCommit && m_inner->Commit(); }
+    bool Commit() override
+    {
+        if (m_beforeCommit)
+            m_beforeCommit();
+        const bool committed = !m_failCommit && m_inner->Commit();
+        if (m_afterCommit)
+            m_afterCommit(committed);
+        return committed;
+    }
 
 private:
     std::unique_ptr<OutputFile> m_inner;
     std::optional<std::uint64_t> m_writeLimit;
     bool m_failCommit;
     std::function<void()> m_afterFirstWrite;
+    std::function<void()> m_beforeCommit;
+    std::function<void(bool)> m_afterCommit;
     std::uint64_t m_written = 0;
 };
 
@@ -103,7 +115,14 @@ std::unique_ptr<OutputFile> FaultyFileSystem::CreateOutput(const std::string& ta
     std::function<void()> hook;
     if (afterFirstWrite)
         hook = [this, target] { afterFirstWrite(target); };
-    return std::make_unique<FaultyOutputFile>(std::move(file), limit, failCommit, std::move(hook));
+    std::function<void()> before;
+    if (beforeCommit)
+        before = [this, target] { beforeCommit(target); };
+    std::function<void(bool)> after;
+    if (afterCommit)
+        after = [this, target](bool committed) { afterCommit(target, committed); };
+    return std::make_unique<FaultyOutputFile>(std::move(file), limit, failCommit, std::move(hook),
+                                              std::move(before), std::move(after));
 }
 
 std::optional<std::vector<std::string>> FaultyFileSystem::ListFolder(const std::string& folder)

@@ -26,6 +26,10 @@ public:
     std::optional<FolderLockState> lockFault;  // LockFolder gives this state and no lock
     std::function<void(const std::string& target)> beforeCreate;  // runs before each creation
     std::function<void(const std::string& target)> afterFirstWrite;  // runs once a file has bytes
+    // Run around each commit, on the thread that commits (the run's writer thread for schedules
+    // and their companions), so they must be safe to call from there.
+    std::function<void(const std::string& target)> beforeCommit;
+    std::function<void(const std::string& target, bool committed)> afterCommit;
 
     bool IsFolder(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;

@@ -1,0 +1,170 @@
+#include "digest/Md5Batch.h"
+
+#include "common/DeferredMessages.h"
+#include "digest/Md5Companion.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+namespace quorlin {
+namespace {
+
+// How often the calling thread reports progress while it waits for a file.
+constexpr std::chrono::milliseconds kProgressInterval{50};
+
+struct Job {
+    std::string path;
+    std::vector<std::size_t> after;  // earlier jobs sharing a name with this one
+    enum class State { Waiting, Running, Finished } state = State::Waiting;
+    bool failed = false;
+    DeferredMessages messages;
+    std::atomic<std::uint64_t> done{0};
+    std::atomic<std::uint64_t> total{0};
+};
+
+class Batch {
+public:
+    using Progress = Md5Batch::Progress;
+    using BeforeFile = Md5Batch::BeforeFile;
+
+    Batch(const std::vector<std::string>& paths, FileSystem& fileSystem)
+        : m_fileSystem(fileSystem), m_count(paths.size()), m_jobs(std::make_unique<Job[]>(paths.size()))
+    {
+        // The last job so far that touched each name, read or written.
+        std::unordered_map<std::string, std::size_t> lastUse;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            Job& job = m_jobs[i];
+            job.path = paths[i];
+            for (std::string name : {paths[i], Md5CompanionPath(paths[i])}) {
+                const auto [it, first] = lastUse.try_emplace(std::move(name), i);
+                if (!first) {
+                    if (it->second != i && std::find(job.after.begin(), job.after.end(), it->second) == job.after.end())
+                        job.after.push_back(it->second);
+                    it->second = i;
+                }
+            }
+        }
+    }
+
+    // A worker: takes the first job whose predecessors are finished, until none is left.
+    void Work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            Job* job = nullptr;
+            m_changed.wait(lock, [&] { return (job = NextReady()) != nullptr || m_firstWaiting == m_count; });
+            if (!job)
+                return;
+            job->state = Job::State::Running;
+            lock.unlock();
+
+            const bool written = FillMd5(job->path, job->messages, m_fileSystem, [job](std::uint64_t done, std::uint64_t total) {
+                job->done.store(done, std::memory_order_relaxed);
+                job->total.store(total, std::memory_order_relaxed);
+            });
+
+            lock.lock();
+            job->failed = !written;
+            job->state = Job::State::Finished;
+            m_changed.notify_all();
+        }
+    }
+
+    // The calling thread: shows each file's messages in order as it finishes, and progress.
+    std::vector<bool> Deliver(MessageSink& messages, const Progress& progress, const BeforeFile& beforeFile)
+    {
+        std::vector<bool> failed(m_count);
+        std::unique_lock lock(m_mutex);
+        for (std::size_t i = 0; i < m_count; ++i) {
+            while (!m_changed.wait_for(lock, kProgressInterval, [&] { return m_jobs[i].state == Job::State::Finished; })) {
+                if (progress) {
+                    const double fraction = Fraction(i);
+                    lock.unlock();
+                    progress(fraction);
+                    lock.lock();
+                }
+            }
+            failed[i] = m_jobs[i].failed;
+            lock.unlock();
+            // A finished job is no longer touched by the workers.
+            if (beforeFile)
+                beforeFile(i);
+            m_jobs[i].messages.Replay(messages);
+            if (progress)
+                progress(static_cast<double>(i + 1) / static_cast<double>(m_count));
+            lock.lock();
+        }
+        return failed;
+    }
+
+private:
+    // Called with the lock held.
+    Job* NextReady()
+    {
+        while (m_firstWaiting < m_count && m_jobs[m_firstWaiting].state != Job::State::Waiting)
+            ++m_firstWaiting;
+        for (std::size_t i = m_firstWaiting; i < m_count; ++i) {
+            Job& job = m_jobs[i];
+            if (job.state == Job::State::Waiting &&
+                std::all_of(job.after.begin(), job.after.end(),
+                            [this](std::size_t e) { return m_jobs[e].state == Job::State::Finished; }))
+                return &job;
+        }
+        return nullptr;
+    }
+
+    // Files before `from` are delivered; called with the lock held.
+    double Fraction(std::size_t from) const
+    {
+        double sum = static_cast<double>(from);
+        for (std::size_t i = from; i < m_count; ++i) {
+            const Job& job = m_jobs[i];
+            if (job.state == Job::State::Finished) {
+                sum += 1;
+            } else {
+                const std::uint64_t total = job.total.load(std::memory_order_relaxed);
+                if (total > 0)
+                    sum += static_cast<double>(std::min(job.done.load(std::memory_order_relaxed), total)) /
+                           static_cast<double>(total);
+            }
+        }
+        return sum / static_cast<double>(m_count);
+    }
+
+    FileSystem& m_fileSystem;
+    const std::size_t m_count;
+    const std::unique_ptr<Job[]> m_jobs;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_firstWaiting = 0;
+};
+
+}  // namespace
+
+Md5Batch::Md5Batch(FileSystem& fileSystem, unsigned threads)
+    : m_fileSystem(fileSystem), m_threads(threads != 0 ? threads : std::max(1U, std::thread::hardware_concurrency()))
+{
+}
+
+std::vector<bool> Md5Batch::Run(const std::vector<std::string>& paths, MessageSink& messages,
+                                const Progress& progress, const BeforeFile& beforeFile)
+{
+    if (paths.empty())
+        return {};
+    Batch batch(paths, m_fileSystem);
+    // Declared after the batch, so they are joined before it goes, however Run is left.
+    std::vector<std::jthread> workers;
+    const std::size_t count = std::min<std::size_t>(m_threads, paths.size());
+    workers.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        workers.emplace_back([&batch] { batch.Work(); });
+    return batch.Deliver(messages, progress, beforeFile);
+}
+
+}  // namespace quorlin

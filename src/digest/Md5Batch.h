@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/FileSystem.h"
+#include "common/MessageSink.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quorlin {
+
+// Writes the MD5 companions of many files, several files at a time: up to one file per core, each
+// hashed through FillMd5 in 1 MiB pieces (the only buffers), and each companion written as soon as
+// its digest is done.
+//
+// What the caller sees is what hashing the files one after another shows: every message comes on
+// the calling thread, the messages of one file together and the files in the order given. Files
+// that share a name (a file listed twice, two files with one companion, a file that is another's
+// companion) are done in the order given, so the last one listed writes the companion that stays.
+class Md5Batch {
+public:
+    // How much of the batch is done, from 0 to 1, told on the calling thread.
+    using Progress = std::function<void(double fraction)>;
+    // Told on the calling thread just before the messages of the file at that index are shown,
+    // so that a caller can put messages of its own in their place among them.
+    using BeforeFile = std::function<void(std::size_t index)>;
+
+    // threads 0: one per core.
+    explicit Md5Batch(FileSystem& fileSystem = FileSystem::Local(), unsigned threads = 0);
+
+    // Hashes every file and writes its companion, as FillMd5 does for one. Returns, for each file,
+    // whether it failed (after its message).
+    std::vector<bool> Run(const std::vector<std::string>& paths, MessageSink& messages,
+                          const Progress& progress = {}, const BeforeFile& beforeFile = {});
+
+private:
+    FileSystem& m_fileSystem;
+    unsigned m_threads;
+};
+
+}  // namespace quorlin

@@ -1,0 +1,113 @@
+#include "schedule/ScheduleWriteBehind.h"
+
+#include "digest/Md5Companion.h"
+
+#include <utility>
+
+namespace quorlin {
+
+ScheduleWriteBehind::ScheduleWriteBehind(FileSystem& fileSystem, Written written, std::size_t capacity)
+    : m_fileSystem(fileSystem), m_written(std::move(written)), m_capacity(capacity == 0 ? 1 : capacity),
+      m_thread([this] { Run(); })
+{
+}
+
+ScheduleWriteBehind::~ScheduleWriteBehind()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    m_thread.join();
+    // Whatever is still queued is dropped here, which removes its temporary file.
+}
+
+bool ScheduleWriteBehind::Hand(Day day)
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        DeliverWritten(lock);
+        if (m_hasFailed || m_queue.size() < m_capacity)
+            break;
+        m_changed.wait(lock, [this] { return m_hasFailed || !m_done.empty() || m_queue.size() < m_capacity; });
+    }
+    if (m_hasFailed) {
+        lock.unlock();
+        day.file.reset();  // the temporary file goes before the caller reports the failure
+        return false;
+    }
+    m_queue.push_back(std::move(day));
+    lock.unlock();
+    m_changed.notify_all();
+    return true;
+}
+
+bool ScheduleWriteBehind::Finish()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        DeliverWritten(lock);
+        if (m_hasFailed || (m_queue.empty() && !m_busy && m_done.empty()))
+            break;
+        m_changed.wait(lock, [this] { return m_hasFailed || !m_done.empty() || (m_queue.empty() && !m_busy); });
+    }
+    return !m_hasFailed;
+}
+
+void ScheduleWriteBehind::DeliverWritten(std::unique_lock<std::mutex>& lock)
+{
+    while (!m_done.empty()) {
+        const Day day = std::move(m_done.front());
+        m_done.pop_front();
+        lock.unlock();
+        if (m_written)
+            m_written(day.path, day.number);
+        lock.lock();
+    }
+}
+
+void ScheduleWriteBehind::Run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+        if (m_queue.empty() || m_stopping || m_hasFailed)
+            break;
+        Day day = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_busy = true;
+        lock.unlock();
+
+        // Commit syncs the bytes to disk before renaming; only then is the companion written.
+        Failure failure = Failure::None;
+        DeferredMessages messages;
+        const bool committed = day.file->Commit();
+        day.file.reset();  // removes the temporary file when the commit failed
+        if (!committed)
+            failure = Failure::Write;
+        else if (!WriteMd5Companion(day.path, day.digest, messages, m_fileSystem))
+            failure = Failure::Companion;
+
+        std::deque<Day> dropped;
+        lock.lock();
+        m_busy = false;
+        if (failure == Failure::None) {
+            m_done.push_back(std::move(day));
+        } else {
+            dropped.swap(m_queue);
+            lock.unlock();
+            dropped.clear();  // nothing after the failed day reaches its name
+            lock.lock();
+            m_failed = {failure, std::move(day.path), day.start, day.number, std::move(messages)};
+            m_hasFailed = true;
+        }
+        m_changed.notify_all();
+    }
+    // Stopping early or after a failure: what is still queued never reaches its name.
+    std::deque<Day> dropped;
+    dropped.swap(m_queue);
+    lock.unlock();
+}
+
+}  // namespace quorlin

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "common/DeferredMessages.h"
+#include "common/FileSystem.h"
+#include "schedule/LocalTime.h"
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace quorlin {
+
+// Puts finished schedule files on disk on a thread of its own while the caller formats the next
+// day: each file is synced and renamed over its name (OutputFile::Commit), then its MD5 companion
+// is written, one file after another in the order they were handed over.
+//
+// Contracts the generation run relies on:
+// - A day reaches its name only after every earlier day and its companion are written, and a
+//   companion only after its schedule's bytes are on disk and renamed.
+// - After the first failure nothing more is committed: every day still queued, and each one
+//   handed over later, is dropped, which removes its temporary file.
+// - At most `capacity` days wait in the queue (plus the one being committed), so memory and the
+//   bytes not yet on disk stay bounded however long the run.
+// - The callback and every message are delivered on the caller's thread, from Hand() and Finish();
+//   the writing thread touches only files.
+class ScheduleWriteBehind {
+public:
+    struct Day {
+        std::unique_ptr<OutputFile> file;  // every byte written, not yet committed
+        std::string path;
+        std::string digest;  // of the bytes written, for the companion
+        Instant start = 0;
+        int number = 0;
+    };
+
+    enum class Failure { None, Write, Companion };
+
+    // What became of the first day that could not be finished.
+    struct FailedDay {
+        Failure failure = Failure::None;
+        std::string path;
+        Instant start = 0;
+        int number = 0;
+        DeferredMessages messages;  // the companion writer's own message
+    };
+
+    // Told, on the caller's thread, of each day whose schedule and companion are both written.
+    using Written = std::function<void(const std::string& path, int number)>;
+
+    ScheduleWriteBehind(FileSystem& fileSystem, Written written, std::size_t capacity = 2);
+    // Waits for the day being committed; drops what is still queued.
+    ~ScheduleWriteBehind();
+    ScheduleWriteBehind(const ScheduleWriteBehind&) = delete;
+    ScheduleWriteBehind& operator=(const ScheduleWriteBehind&) = delete;
+
+    // Queues a day, first waiting while the queue is full. False once a day has failed; the day
+    // handed over is then dropped.
+    bool Hand(Day day);
+
+    // Waits until every day handed over is committed with its companion. False when one failed.
+    bool Finish();
+
+    // The first day that failed, after Hand() or Finish() returned false.
+    FailedDay& Failed() { return m_failed; }
+
+private:
+    void Run();
+    // Tells the caller of the days finished so far; called with the lock held, releases it while
+    // the callback runs.
+    void DeliverWritten(std::unique_lock<std::mutex>& lock);
+
+    FileSystem& m_fileSystem;
+    Written m_written;
+    const std::size_t m_capacity;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Day> m_queue;             // handed over, not yet taken by the thread
+    std::deque<Day> m_done;              // written, not yet told to the caller
+    bool m_busy = false;                 // the thread is committing a day
+    bool m_stopping = false;
+    bool m_hasFailed = false;            // set with m_failed, under the lock
+    FailedDay m_failed;
+
+    std::thread m_thread;  // last: starts once every member above is ready
+};
+
+}  // namespace quorlin
