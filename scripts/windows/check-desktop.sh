@@ -30,7 +30,7 @@ sleep 2
 key='HKCU\Software\Tavicor-ORX\Quorlin\Quorlin'
 wine reg delete "$key" /f >/dev/null 2>&1 || true
 unset QT_QPA_PLATFORM
-wine build/win64/src/ui/quorlin.exe >"$shots/quorlin.log" 2>&1 &
+wine build/win64/src/ui/Quorlin.exe >"$shots/quorlin.log" 2>&1 &
 
 wait_for() {  # a window whose name matches $1
     local id=

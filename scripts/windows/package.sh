@@ -20,7 +20,7 @@ stage=$dist/$name
 qt=$QUORLIN_WIN64_PREFIX/qt6-win64
 rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles" "$stage/imageformats"
 
-cp "$build/src/ui/quorlin.exe" "$build/src/cli/quorlin-cli.exe" "$stage/"
+cp "$build/src/ui/Quorlin.exe" "$build/src/cli/quorlin-cli.exe" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp "$qt/plugins/imageformats/qico.dll" "$stage/imageformats/"
@@ -34,7 +34,17 @@ queue=("$stage"/*.exe "$stage"/*/*.dll)
 while [[ ${#queue[@]} -gt 0 ]]; do
     file=${queue[0]}
     queue=("${queue[@]:1}")
+    # objdump cannot read the import table of some of Qt's DLLs; their imports are then taken from
+    # the names of DLLs in the file, and only those found here are followed.
+    if imports=$(x86_64-w64-mingw32-objdump -p "$file" 2>/dev/null); then
+        imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$imports")
+        strict=1
+    else
+        imports=$(grep -aoE '[A-Za-z0-9_+.-]+\.(dll|DLL)' "$file" | sort -u)
+        strict=
+    fi
     while read -r dll; do
+        [[ -n $dll ]] || continue
         lower=${dll,,}
         [[ $lower =~ $system_dll ]] && continue
         [[ -f $stage/$dll ]] && continue
@@ -45,10 +55,10 @@ while [[ ${#queue[@]} -gt 0 ]]; do
         if [[ -n $found ]]; then
             cp "$found" "$stage/"
             queue+=("$stage/$dll")
-        else
+        elif [[ -n $strict ]]; then
             missing+=("$dll (for $(basename "$file"))")
         fi
-    done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+    done <<<"$imports"
 done
 if [[ ${#missing[@]} -gt 0 ]]; then
     printf 'Not found for the package: %s\n' "${missing[@]}" >&2
@@ -58,7 +68,7 @@ fi
 cat >"$stage/README.txt" <<EOF
 Quorlin $version for 64-bit Windows
 
-quorlin.exe      the desktop program
+Quorlin.exe      the desktop program
 quorlin-cli.exe  the command-line program (quorlin-cli --help)
 
 This folder runs as it is: keep the DLLs and the platforms, styles and imageformats folders beside

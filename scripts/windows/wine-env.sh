@@ -2,6 +2,9 @@
 # which the cross-built programs find Qt's DLLs and plugins and the MinGW runtime.
 export WINEPREFIX=${QUORLIN_WINEPREFIX:-$QUORLIN_CACHE/wine64}
 export WINEARCH=win64
+# An English Windows: ANSI code page 1252, as the operators' machines have.
+export LANG=en_US.UTF-8
+unset LC_ALL
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 

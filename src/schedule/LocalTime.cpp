@@ -79,13 +79,24 @@ bool CurrentZone(DYNAMIC_TIME_ZONE_INFORMATION& zone)
     return GetDynamicTimeZoneInformation(&zone) != TIME_ZONE_ID_INVALID;
 }
 
+// The zone's rules of one year, then the conversion by them. (SystemTimeToTzSpecificLocalTimeEx
+// does both in one call, but Wine does not have it.)
+bool ConvertByRulesOf(const DYNAMIC_TIME_ZONE_INFORMATION& zone, WORD year, const SYSTEMTIME& utc, SYSTEMTIME& fields)
+{
+    TIME_ZONE_INFORMATION rules{};
+    return GetTimeZoneInformationForYear(year, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&zone), &rules) &&
+           SystemTimeToTzSpecificLocalTime(&rules, &utc, &fields);
+}
+
 bool WindowsLocalTime(Instant instant, LocalDateTime& local)
 {
     DYNAMIC_TIME_ZONE_INFORMATION zone{};
     SYSTEMTIME utc{};
     SYSTEMTIME fields{};
-    if (!CurrentZone(zone) || !ToSystemTime(instant, utc) ||
-        !SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &fields))
+    if (!CurrentZone(zone) || !ToSystemTime(instant, utc) || !ConvertByRulesOf(zone, utc.wYear, utc, fields))
+        return false;
+    // Around New Year the local year may differ from UTC's; the local year's rules decide.
+    if (fields.wYear != utc.wYear && !ConvertByRulesOf(zone, fields.wYear, utc, fields))
         return false;
     local = {{fields.wYear, fields.wMonth, fields.wDay}, {fields.wHour, fields.wMinute, fields.wSecond}};
     return true;

@@ -94,6 +94,8 @@ TEST_F(AddMediaFilesTest, AMediaFileThatBecomesUnreadableGetsNoCompanionAndStays
     EXPECT_TRUE(test::Exists(m_dir / "ads/c.md5"));
 }
 
+#ifndef _WIN32
+// Windows file names hold neither control characters nor bytes outside Unicode.
 TEST_F(AddMediaFilesTest, RefusesNamesAScheduleCannotHoldAndTakesTheRest)
 {
     const std::string bell = std::string("bell\x07") + ".ts";
@@ -105,10 +107,15 @@ TEST_F(AddMediaFilesTest, RefusesNamesAScheduleCannotHoldAndTakesTheRest)
               (std::vector<std::string>{"File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!",
                                         "File name 'caf\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
 }
+#endif
 
 TEST_F(AddMediaFilesTest, TakesNamesWithXmlSpecialCharactersAndNonAsciiLetters)
 {
+#ifdef _WIN32
+    const std::string name = "Caf\xC3\xA9 & 'Bar' 1.ts";  // < > and " are not allowed in Windows names
+#else
     const std::string name = "Caf\xC3\xA9 & <Bar> \"1\".ts";
+#endif
     m_dir.Write("ads/" + name, "x");
     m_dir.Write("ads/media.duration", name + "\t15\n");
     EXPECT_EQ(AddMediaFiles({Ad(name)}, list, mediaPath, host), 1u);

@@ -209,6 +209,16 @@ protected:
         ASSERT_TRUE(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
         m_readOnly.push_back(native);
     }
+    // Wine keeps the attribute as the file's permission bits, which a process run as root passes:
+    // there nothing refuses the write and the test cannot show the refusal.
+    bool SystemRefusesWriting(const std::string& path) const
+    {
+        const std::filesystem::path native(std::u8string(path.begin(), path.end()));
+        std::FILE* file = _wfopen(native.c_str(), L"r+b");
+        if (file)
+            std::fclose(file);
+        return file == nullptr;
+    }
     ~ReadOnlyAttributeTest() override
     {
         for (const auto& path : m_readOnly)
@@ -224,6 +234,8 @@ TEST_F(ReadOnlyAttributeTest, AReadOnlyFileCannotBeHashed)
 {
     const std::string path = dir.Write("spot1.ts", "abc");
     MakeReadOnly(path);
+    if (!SystemRefusesWriting(path))
+        GTEST_SKIP() << "this system lets the process write to a read-only file (Wine run as root)";
     EXPECT_FALSE(FillMd5(path, messages));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't calculate MD5 from file '" + path + "'"});
     EXPECT_FALSE(test::Exists(dir / "spot1.md5"));
@@ -233,6 +245,8 @@ TEST_F(ReadOnlyAttributeTest, AReadOnlyCompanionIsNotReplaced)
 {
     const std::string path = dir.Write("spot1.ts", "abc");
     MakeReadOnly(dir.Write("spot1.md5", "0cc175b9c0f1b6a831c399e269772661"));
+    if (!SystemRefusesWriting(dir / "spot1.md5"))
+        GTEST_SKIP() << "this system lets the process write to a read-only file (Wine run as root)";
     EXPECT_FALSE(FillMd5(path, messages));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
     EXPECT_EQ(ReadFile(dir / "spot1.md5"), "0cc175b9c0f1b6a831c399e269772661");

@@ -104,6 +104,8 @@ TEST_F(GenerationFaultTest, TheSystemRefusingBytesIsAFailedWriteToo)
 }
 #endif
 
+#ifndef _WIN32
+// Windows does not let a folder that holds an open file be removed.
 TEST_F(GenerationFaultTest, AFolderThatDisappearsWhileADayIsWrittenStopsTheRun)
 {
     FaultyFileSystem disk;
@@ -115,6 +117,7 @@ TEST_F(GenerationFaultTest, AFolderThatDisappearsWhileADayIsWrittenStopsTheRun)
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotWrite)});
     EXPECT_EQ(host.written, std::vector<std::string>{Day(1)});
 }
+#endif
 
 TEST_F(GenerationFaultTest, ACompanionCutOffByAFullDiskStopsTheRunAndKeepsTheOlderOne)
 {
