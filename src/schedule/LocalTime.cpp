@@ -157,20 +157,21 @@ Instant ToInstant(const CalendarDate& date, const TimeOfDay& time)
 {
 #ifdef _WIN32
     // The offsets a day before and a day after bracket any change of offset near this local
-    // time. A time that exists once takes its own offset; a time skipped by a change forward or
-    // repeated by a change back takes the later of the two instants, as the C library's mktime
-    // does for the common cases (02:30 on the Berlin spring day is 03:30 summer time, on the
-    // autumn day it is the second 02:30).
+    // time. A time that exists once takes its own offset. A time repeated by a change back is
+    // taken the first time, and one skipped by a change forward where the change ends (02:30 on
+    // the Berlin spring day is 03:30 summer time): the earliest instant at which the clock shows
+    // this time or later, so a day that starts there loses no hour to the day before.
     const std::int64_t localSeconds = LocalSeconds({date, time});
     const auto offsetAt = [](Instant instant) { return LocalSeconds(ToLocalDateTime(instant)) - instant; };
     const Instant early = localSeconds - offsetAt(localSeconds - kSecondsPerDay);
     const Instant late = localSeconds - offsetAt(localSeconds + kSecondsPerDay);
     const bool earlyHolds = offsetAt(early) == localSeconds - early;
     const bool lateHolds = offsetAt(late) == localSeconds - late;
-    if (earlyHolds && !lateHolds)
-        return early;
-    if (lateHolds && !earlyHolds)
-        return late;
+    if (earlyHolds || lateHolds) {
+        if (earlyHolds && lateHolds)
+            return early < late ? early : late;
+        return earlyHolds ? early : late;
+    }
     return early > late ? early : late;
 #else
     std::tm fields{};

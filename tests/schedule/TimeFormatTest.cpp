@@ -112,8 +112,9 @@ TEST(LocalStandardOffsetTest, IgnoresSummerTime)
 }
 
 // A local time that a change to summer time skips is taken after the change (02:30 on the Berlin
-// spring day is 03:30 summer time). On Windows one that a change back repeats is taken the second
-// time; glibc's mktime takes either, depending on the conversions before. Instants worked out by
+// spring day is 03:30 summer time). On Windows one that a change back repeats is taken the first
+// time, so that a day starting then loses no hour; glibc's mktime takes either, depending on the
+// conversions before. Instants worked out by
 // hand from the rules: Berlin changes at 01:00 UTC, New York at 07:00 UTC in spring and 06:00 UTC
 // in autumn.
 struct ChangeDayCase {
@@ -142,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeDayCase{"America/New_York", {2018, 3, 11}, {2, 30, 0}, 1520753400}
 #ifdef _WIN32
                     ,
-                    ChangeDayCase{"Europe/Berlin", {2018, 10, 28}, {2, 30, 0}, 1540690200},
-                    ChangeDayCase{"America/New_York", {2018, 11, 4}, {1, 30, 0}, 1541313000}
+                    ChangeDayCase{"Europe/Berlin", {2018, 10, 28}, {2, 30, 0}, 1540686600},
+                    ChangeDayCase{"America/New_York", {2018, 11, 4}, {1, 30, 0}, 1541309400}
 #endif
                     ));
 
