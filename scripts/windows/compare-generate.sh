@@ -54,8 +54,8 @@ for entry in "${cases[@]}"; do
         else
             wargs=()
             for m in "${media[@]}"; do wargs+=("$(quorlin_winepath "$m")"); done
-            # A UTF-8 locale on the Linux side, so that Wine hands the names over unchanged.
-            LANG=C.UTF-8 TZ=$zone wine "$windows_cli" "${args[@]}" --schedule "$(quorlin_winepath "$work/$side-$n/x.sch")" \
+
+            TZ=$zone wine "$windows_cli" "${args[@]}" --schedule "$(quorlin_winepath "$work/$side-$n/x.sch")" \
                 "${wargs[@]}" >"$work/$side-$n.out" 2>&1 || true
             wineserver -k 2>/dev/null || true  # the next case starts in its own zone
         fi

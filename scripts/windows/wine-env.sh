@@ -2,8 +2,9 @@
 # which the cross-built programs find Qt's DLLs and plugins and the MinGW runtime.
 export WINEPREFIX=${QUORLIN_WINEPREFIX:-$QUORLIN_CACHE/wine64}
 export WINEARCH=win64
-# An English Windows: ANSI code page 1252, as the operators' machines have.
-export LANG=en_US.UTF-8
+# A UTF-8 locale on the Linux side, so that Wine keeps file names and arguments as they are (its
+# ANSI code page stays 1252, that of an English Windows).
+export LANG=C.UTF-8
 unset LC_ALL
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"

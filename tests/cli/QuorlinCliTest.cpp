@@ -50,8 +50,10 @@ protected:
         process.setWorkingDirectory(Dir(""));
         process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
+        // Windows console programs end their lines with CR LF; the lines themselves are compared.
+        const auto lines = [](QByteArray text) { return text.replace("\r\n", "\n").toStdString(); };
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+                lines(process.readAllStandardOutput()), lines(process.readAllStandardError())};
     }
 
     QString Dir(const std::string& name) const { return QString::fromStdString(m_dir / name); }
