@@ -2,7 +2,8 @@
 # Installs what is missing and runs every check: the whole test suite with warnings as errors,
 # the desktop program driven under Xvfb,
 # the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy, and each fuzz
-# target for a bounded time (FUZZ_SECONDS, 60 by default). Any failure or report fails the run.
+# target for a bounded time (FUZZ_SECONDS, 60 by default), and the Windows leg when its dependency
+# prefix is there (scripts/windows/). Any failure or report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,3 +34,16 @@ run-clang-tidy-14 -p build/ci -quiet "$(pwd)/src/" "$(pwd)/tests/" "$(pwd)/bench
 
 echo "== Fuzz"
 ./scripts/fuzz.sh
+
+echo "== Windows: cross-build, tests under Wine, zip and installer"
+status=0
+./scripts/windows/test.sh --compare-with build/ci/src/cli/quorlin-cli || status=$?
+if [[ $status -eq 3 ]]; then
+    echo "SKIPPED the Windows leg: no Windows dependency prefix here (none in QUORLIN_WIN64_PREFIX, no"
+    echo "../shared/win64/quorlin-win64-deps.tar.xz beside the clone, none in the cache)."
+    echo "Build one with: scripts/windows/build-deps.sh   (Qt takes more than an hour on two cores)"
+elif [[ $status -ne 0 ]]; then
+    exit "$status"
+else
+    ./scripts/windows/package.sh --no-build
+fi

@@ -82,9 +82,10 @@ bool IsXmlChar(char32_t c)
 
 std::string DecodeEightBitText(std::string_view bytes)
 {
+    if (IsValidUtf8(bytes))
+        return std::string(bytes);
 #ifdef _WIN32
-    if (bytes.empty())
-        return {};
+    // Text that is not UTF-8 is in the ANSI code page, as Windows programs of the day wrote it.
     const int size = static_cast<int>(bytes.size());
     std::wstring wide(MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0), L'\0');
     MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), static_cast<int>(wide.size()));
@@ -95,8 +96,6 @@ std::string DecodeEightBitText(std::string_view bytes)
                         static_cast<int>(utf8.size()), nullptr, nullptr);
     return utf8;
 #else
-    if (IsValidUtf8(bytes))
-        return std::string(bytes);
     // 0x80 to 0x9F of Windows-1252; the five bytes it leaves undefined map to the C1 controls.
     static constexpr char16_t kHigh[32] = {
         0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,

@@ -2,6 +2,9 @@
 
 #include <compare>
 #include <cstdint>
+#ifdef _WIN32
+#include <string>
+#endif
 
 namespace quorlin {
 
@@ -51,6 +54,15 @@ Instant CurrentInstant();
 
 // The machine's standard-time offset from UTC in seconds east, never the summer-time one.
 std::int32_t LocalStandardOffset();
+
+#ifdef _WIN32
+// On Windows local time follows the system's time zone. Tests pin another one here by its key
+// name (as under HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Time Zones, such as
+// "W. Europe Standard Time"), since a process cannot change its zone as TZ does elsewhere; an
+// empty name goes back to the system's. False when there is no such zone. Not thread-safe: set it
+// before any other thread converts times.
+bool UseWindowsTimeZone(const std::wstring& keyName);
+#endif
 
 // ToLocalDateTime for runs of nearby instants, as a schedule day asks for: it remembers the
 // offset to UTC over the hour around the last instant it had to look up, and converts inside it

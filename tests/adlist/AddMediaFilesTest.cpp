@@ -118,6 +118,8 @@ TEST_F(AddMediaFilesTest, MessagesComeInTheOrderOfTheFiles)
     EXPECT_EQ(ReadFile(m_dir / "ads/c.md5"), "e042dd634a344389d33f929149bd6a57");  // of "c.ts"
 }
 
+#ifndef _WIN32
+// Windows file names hold neither control characters nor bytes outside Unicode.
 TEST_F(AddMediaFilesTest, RefusesNamesAScheduleCannotHoldAndTakesTheRest)
 {
     const std::string bell = std::string("bell\x07") + ".ts";
@@ -129,10 +131,15 @@ TEST_F(AddMediaFilesTest, RefusesNamesAScheduleCannotHoldAndTakesTheRest)
               (std::vector<std::string>{"File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!",
                                         "File name 'caf\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
 }
+#endif
 
 TEST_F(AddMediaFilesTest, TakesNamesWithXmlSpecialCharactersAndNonAsciiLetters)
 {
+#ifdef _WIN32
+    const std::string name = "Caf\xC3\xA9 & 'Bar' 1.ts";  // < > and " are not allowed in Windows names
+#else
     const std::string name = "Caf\xC3\xA9 & <Bar> \"1\".ts";
+#endif
     m_dir.Write("ads/" + name, "x");
     m_dir.Write("ads/media.duration", name + "\t15\n");
     EXPECT_EQ(AddMediaFiles({Ad(name)}, list, mediaPath, host), 1u);

@@ -12,6 +12,7 @@ namespace {
 
 using test::TempDir;
 
+#ifndef _WIN32
 // Points the per-user store at a temporary folder for the test's life.
 class SettingsStoreTest : public testing::Test {
 protected:
@@ -121,8 +122,6 @@ TEST_F(SettingsStoreTest, TheFtpAccountIsReadButNeverWritten)
     EXPECT_EQ(file.find("morvant"), std::string::npos);             // no default written beside it
 }
 
-#ifndef _WIN32
-
 // QSettings reads its files whole when a store is made, so a FIFO among them would block start-up
 // for ever. Such a store reads as missing: every value has its default, and nothing is written.
 TEST_F(SettingsStoreTest, AStoreFileThatIsNotARegularFileReadsAsMissing)
@@ -151,6 +150,32 @@ TEST_F(SettingsStoreTest, AStoreFileLinkedToARegularFileIsRead)
     EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadSettings().Period, 3600);
 }
 
+#else
+// On Windows the store is the registry key HKCU\Software\Tavicor-ORX\<application>\Quorlin, with
+// numbers as DWORD values. A test cannot redirect it, so it runs only in a scratch registry (the
+// Wine prefix of scripts/windows/test.sh), never over an operator's settings.
+TEST(WindowsSettingsStoreTest, ValuesLandInTheRegistryKeyAndComeBack)
+{
+    if (!qEnvironmentVariableIsSet("QUORLIN_TEST_SCRATCH_REGISTRY"))
+        GTEST_SKIP() << "would write into the user's own registry";
+    const QString keyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\Tavicor-ORX\\quorlin-test\\Quorlin");
+    QSettings(keyPath, QSettings::NativeFormat).clear();
+
+    const ScheduleSettings saved{3600, 60, 17, 0, "0a9F", R"(D:\ads, new\*.ts)",
+                                 R"(D:\ais\schedule\20171205-0a9F-VORN-1.sch)", "10.0.0.7"};
+    SettingsStore(QStringLiteral("quorlin-test")).SaveSettings(saved);
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin-test")).LoadSettings(), saved);
+    {
+        const QSettings key(keyPath, QSettings::NativeFormat);
+        EXPECT_EQ(key.value(QStringLiteral("Period")).toInt(), 3600);
+        EXPECT_EQ(key.value(QStringLiteral("ZoneID")).toString(), QStringLiteral("0a9F"));
+        EXPECT_EQ(key.value(QStringLiteral("SchedulePath")).toString().toStdString(), saved.SchedulePath);
+    }
+    // A DWORD of all ones, as a program that wrote -1 unsigned leaves it, reads as -1.
+    QSettings(keyPath, QSettings::NativeFormat).setValue(QStringLiteral("TimeOffsetIndex"), 0xFFFFFFFFu);
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin-test")).LoadSettings().TimeOffsetIndex, -1);
+    QSettings(keyPath, QSettings::NativeFormat).clear();
+}
 #endif
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <QSettings>
+#else
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -61,14 +63,48 @@ protected:
         else
             process.start(command.front(), command.mid(1) << arguments);
         EXPECT_TRUE(process.waitForFinished(60000));
+        // Windows console programs end their lines with CR LF; the lines themselves are compared.
+        const auto lines = [](QByteArray text) { return text.replace("\r\n", "\n").toStdString(); };
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+                lines(process.readAllStandardOutput()), lines(process.readAllStandardError())};
     }
 
     QString Dir(const std::string& name) const { return QString::fromStdString(m_dir / name); }
     QString Media(const std::string& name) const { return Dir("media/" + name); }
+#ifdef _WIN32
+    // On Windows the settings live in the registry, under HKCU\Software\Tavicor-ORX\Quorlin\Quorlin,
+    // which a test cannot redirect. Tests that store settings run there only when the registry is a
+    // scratch one (the Wine prefix of scripts/windows/test.sh), never over an operator's settings.
+    static bool CanStoreSettings() { return qEnvironmentVariableIsSet("QUORLIN_TEST_SCRATCH_REGISTRY"); }
+    void SetUp() override { ClearRegistry(); }
+    void TearDown() override { ClearRegistry(); }
+    static void ClearRegistry()
+    {
+        if (CanStoreSettings())
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"), QStringLiteral("Quorlin")).clear();
+    }
+    static void StoreSettings(const std::string& values)
+    {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"), QStringLiteral("Quorlin"));
+        store.beginGroup(QStringLiteral("Quorlin"));
+        for (const QString& line : QString::fromStdString(values).split(u'\n', Qt::SkipEmptyParts))
+            store.setValue(line.section(u'=', 0, 0), line.section(u'=', 1));
+    }
+    // What is stored, as text.
+    static std::string StoredSettings()
+    {
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"), QStringLiteral("Quorlin"));
+        std::string text;
+        for (const QString& key : store.allKeys())
+            text += key.toStdString() + "=" + store.value(key).toString().toStdString() + "\n";
+        return text;
+    }
+#else
+    static bool CanStoreSettings() { return true; }
     std::string SettingsFile() const { return m_dir / "config/Tavicor-ORX/quorlin.conf"; }
-    void StoreSettings(const std::string& values) { m_dir.Write("config/Tavicor-ORX/quorlin.conf", "[Quorlin]\n" + values); }
+    void StoreSettings(const std::string& values) const { m_dir.Write("config/Tavicor-ORX/quorlin.conf", "[Quorlin]\n" + values); }
+    std::string StoredSettings() const { return test::Exists(SettingsFile()) ? ReadFile(SettingsFile()) : ""; }
+#endif
 
     // The worked example's options.
     QStringList Example() const
@@ -146,7 +182,9 @@ TEST_F(QuorlinCliTest, GeneratesTheWorkedExampleWithItsCompanion)
     EXPECT_EQ(ReadFile(schedule), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
     EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.md5"), Md5sumOf(schedule));
     EXPECT_EQ(ReadFile(m_dir / "media/a.md5"), Md5sumOf(m_dir / "media/a.ts"));
-    EXPECT_FALSE(test::Exists(SettingsFile()));  // nothing stored
+    if (CanStoreSettings()) {
+        EXPECT_EQ(StoredSettings(), "");  // nothing stored
+    }
 }
 
 TEST_F(QuorlinCliTest, WritesOneScheduleADayAndListsEach)
@@ -238,10 +276,14 @@ TEST_F(QuorlinCliTest, UsageErrorsNameTheProblemAndExitWithTwo)
 
 TEST_F(QuorlinCliTest, DefaultsComeFromTheStoredSettingsWhichStayUnchanged)
 {
+    if (!CanStoreSettings())
+        GTEST_SKIP() << "would store settings over the user's own";
     StoreSettings("Period=1800\nSpotDuration=5\nTimeOffsetIndex=14\nDayOffset=0\nZoneID=0A1f\n"
                   "SchedulePath=" + (m_dir / "schedule/old-name.sch") + "\n");
-    const std::string before = ReadFile(SettingsFile());
+    const std::string before = StoredSettings();
+#ifndef _WIN32
     const auto modified = std::filesystem::last_write_time(SettingsFile());
+#endif
 
     const CliResult result = Run({QStringLiteral("generate"), QStringLiteral("--first"), QStringLiteral("2018-01-02"),
                                   Media("a.ts")});
@@ -253,12 +295,16 @@ TEST_F(QuorlinCliTest, DefaultsComeFromTheStoredSettingsWhichStayUnchanged)
     EXPECT_NE(text.find(R"(windowDuration="01300000")"), std::string::npos);
     EXPECT_EQ(text.find("<Spot"), std::string::npos);  // a.ts is 30 s, the budget 10 s
 
-    EXPECT_EQ(ReadFile(SettingsFile()), before);
+    EXPECT_EQ(StoredSettings(), before);
+#ifndef _WIN32
     EXPECT_EQ(std::filesystem::last_write_time(SettingsFile()), modified);
+#endif
 }
 
 TEST_F(QuorlinCliTest, AStoredTimeZoneRowOutsideTheTableIsRefused)
 {
+    if (!CanStoreSettings())
+        GTEST_SKIP() << "would store settings over the user's own";
     StoreSettings("TimeOffsetIndex=40\nSchedulePath=" + (m_dir / "schedule/x.sch") + "\n");
     const CliResult result = Run({QStringLiteral("generate"), Media("a.ts")});
     EXPECT_EQ(result.exitCode, 1);
@@ -359,6 +405,8 @@ TEST_F(QuorlinCliTest, Md5WritesCompanionsAndReportsAMissingFile)
 
 TEST_F(QuorlinCliTest, CheckFtpPrintsTheReportAndExitsByItsErrorFlag)
 {
+    if (!CanStoreSettings())
+        GTEST_SKIP() << "would store settings over the user's own";
     const std::string url = "ftp://morvant:morvant@10.0.0.7/x\n";
     for (const char* folder : {"ftp/cfg_srv", "ftp/logs_tech", "ftp/logs_ad", "ftp/schedule", "ftp/files"})
         m_dir.MakeFolder(folder);
@@ -379,6 +427,8 @@ TEST_F(QuorlinCliTest, CheckFtpPrintsTheReportAndExitsByItsErrorFlag)
 
 TEST_F(QuorlinCliTest, HelpShowsEveryOptionWithItsDefault)
 {
+    if (!CanStoreSettings())
+        GTEST_SKIP() << "would store settings over the user's own";
     StoreSettings("Period=1800\nZoneID=0A1f\n");
     const CliResult result = Run({QStringLiteral("generate"), QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);

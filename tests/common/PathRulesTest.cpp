@@ -51,5 +51,21 @@ TEST(FinalComponentTest, IsWhatFollowsTheFolder)
     EXPECT_EQ(FinalComponent("", PathStyle::Posix), "");
 }
 
+// Paths typed or chosen by the user follow the rules of the platform the program runs on.
+TEST(NativePathStyleTest, FollowsThePlatform)
+{
+#ifdef _WIN32
+    EXPECT_EQ(FolderOf("C:plan.sch"), "C:");
+    EXPECT_EQ(FolderOf(R"(/ads\plan.sch)"), R"(/ads\)");
+    EXPECT_EQ(FinalComponent(R"(\\server\share\plan.sch)"), "plan.sch");
+    EXPECT_EQ(kNativeSeparator, '\\');
+#else
+    EXPECT_EQ(FolderOf("C:plan.sch"), "");
+    EXPECT_EQ(FolderOf(R"(/ads\plan.sch)"), "/");
+    EXPECT_EQ(FinalComponent(R"(/srv/a\b.sch)"), R"(a\b.sch)");
+    EXPECT_EQ(kNativeSeparator, '/');
+#endif
+}
+
 }  // namespace
 }  // namespace quorlin

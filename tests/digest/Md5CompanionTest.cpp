@@ -16,6 +16,10 @@
 #include <cstdio>
 #include <memory>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace quorlin {
 namespace {
 
@@ -242,6 +246,62 @@ TEST(FillMd5Test, AFailedCompanionWriteKeepsTheOlderCompanion)
     EXPECT_EQ(ReadFile(dir / "spot1.md5"), "0cc175b9c0f1b6a831c399e269772661");
     EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"spot1.md5", "spot1.ts"}));
 }
+
+#ifdef _WIN32
+// Windows keeps a read-only attribute apart from the permissions; a file that carries it may not
+// be opened for writing, so it can neither be hashed in place nor be replaced as a companion.
+class ReadOnlyAttributeTest : public testing::Test {
+protected:
+    void MakeReadOnly(const std::string& path)
+    {
+        const std::filesystem::path native(std::u8string(path.begin(), path.end()));
+        ASSERT_TRUE(SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
+        m_readOnly.push_back(native);
+    }
+    // Wine keeps the attribute as the file's permission bits, which a process run as root passes:
+    // there nothing refuses the write and the test cannot show the refusal.
+    bool SystemRefusesWriting(const std::string& path) const
+    {
+        const std::filesystem::path native(std::u8string(path.begin(), path.end()));
+        std::FILE* file = _wfopen(native.c_str(), L"r+b");
+        if (file)
+            std::fclose(file);
+        return file == nullptr;
+    }
+    ~ReadOnlyAttributeTest() override
+    {
+        for (const auto& path : m_readOnly)
+            SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder goes
+    }
+
+    TempDir dir;
+    RecordingMessages messages;
+    std::vector<std::filesystem::path> m_readOnly;
+};
+
+TEST_F(ReadOnlyAttributeTest, AReadOnlyFileCannotBeHashed)
+{
+    const std::string path = dir.Write("spot1.ts", "abc");
+    MakeReadOnly(path);
+    if (!SystemRefusesWriting(path))
+        GTEST_SKIP() << "this system lets the process write to a read-only file (Wine run as root)";
+    EXPECT_FALSE(FillMd5(path, messages));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't calculate MD5 from file '" + path + "'"});
+    EXPECT_FALSE(test::Exists(dir / "spot1.md5"));
+}
+
+TEST_F(ReadOnlyAttributeTest, AReadOnlyCompanionIsNotReplaced)
+{
+    const std::string path = dir.Write("spot1.ts", "abc");
+    MakeReadOnly(dir.Write("spot1.md5", "0cc175b9c0f1b6a831c399e269772661"));
+    if (!SystemRefusesWriting(dir / "spot1.md5"))
+        GTEST_SKIP() << "this system lets the process write to a read-only file (Wine run as root)";
+    EXPECT_FALSE(FillMd5(path, messages));
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
+    EXPECT_EQ(ReadFile(dir / "spot1.md5"), "0cc175b9c0f1b6a831c399e269772661");
+    EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"spot1.md5", "spot1.ts"}));
+}
+#endif
 
 }  // namespace
 }  // namespace quorlin

@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
+#endif
 
 namespace quorlin {
 namespace {
@@ -89,8 +91,10 @@ TEST_F(GenerationFaultTest, ADiskThatFillsUpOnTheThirdDayLeavesNothingCutOffUnde
                                                  "20180102-0295-VORN-1.md5", "20180102-0295-VORN-1.sch"}));
 }
 
+#ifndef _WIN32
 // The operating system itself refuses the bytes: a limit on the size of the files this process
-// may write makes write() fail part-way, as a full disk does, through the real file code.
+// may write makes write() fail part-way, as a full disk does, through the real file code. Windows
+// has no such limit; the injected full disk above stands in for it there.
 TEST_F(GenerationFaultTest, TheSystemRefusingBytesIsAFailedWriteToo)
 {
     rlimit previous{};
@@ -108,7 +112,10 @@ TEST_F(GenerationFaultTest, TheSystemRefusingBytesIsAFailedWriteToo)
     EXPECT_EQ(ReadFile(Day(1)), "the schedule on air now");
     EXPECT_EQ(Names(), std::vector<std::string>{"20180101-0295-VORN-1.sch"});
 }
+#endif
 
+#ifndef _WIN32
+// Windows does not let a folder that holds an open file be removed.
 TEST_F(GenerationFaultTest, AFolderThatDisappearsWhileADayIsWrittenStopsTheRun)
 {
     FaultyFileSystem disk;
@@ -127,6 +134,7 @@ TEST_F(GenerationFaultTest, AFolderThatDisappearsWhileADayIsWrittenStopsTheRun)
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotWrite)});
     EXPECT_EQ(host.written, std::vector<std::string>{Day(1)});
 }
+#endif
 
 TEST_F(GenerationFaultTest, ACompanionCutOffByAFullDiskStopsTheRunAndKeepsTheOlderOne)
 {

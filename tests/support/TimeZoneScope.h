@@ -5,7 +5,9 @@
 
 namespace quorlin::test {
 
-// Pins the process's local time zone (the TZ variable) for the scope's life.
+// Pins the process's local time zone for the scope's life, by its IANA name. Elsewhere this sets
+// TZ; on Windows, where TZ does not move the system's zone, it pins the Windows zone of the same
+// rules (and a test fails when the name has no Windows zone in the table of TimeZoneScope.cpp).
 class TimeZoneScope {
 public:
     explicit TimeZoneScope(const char* zone);

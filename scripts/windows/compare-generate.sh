@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs "generate" of a Linux quorlin-cli and of quorlin-cli.exe under Wine on the same inputs in
+# the same time zone, and compares every file written (schedules and MD5 companions) byte for byte.
+# The Linux program takes the zone from TZ; the Windows one from the system's zone, which under
+# Wine follows the TZ that the Wine process starts with.
+#
+#   scripts/windows/compare-generate.sh LINUX_CLI WINDOWS_CLI_EXE
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+source "$(dirname "$0")/wine-env.sh"
+linux_cli=$(realpath "$1")
+windows_cli=$(realpath "$2")
+quorlin_find_win64_prefix
+quorlin_prepare_wine
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# zone | first | last | period | spot | day offset | suffix | media names (the first with its folder)
+cases=(
+    "Europe/Moscow|2017-12-05|2017-12-05|3600|60|6|+03:00|a.ts b.ts c.ts"
+    "Asia/Kathmandu|2018-06-30|2018-07-02|900|45|0|+05:45|a.ts c.ts"
+    "America/New_York|2018-03-10|2018-03-12|600|60|2|-05:00|b.ts a.ts"
+    "America/New_York|2018-11-03|2018-11-05|600|60|1|-05:00|c.ts"
+    "Europe/Berlin|2018-03-24|2018-03-26|300|30|2|+01:00|a.ts b.ts"
+    "Europe/Berlin|2018-10-27|2018-10-29|300|30|2|+01:00|a.ts b.ts"
+    "Europe/Berlin|2018-03-25|2018-03-25|3600|60|0|+01:00|café é.ts a.ts"
+)
+
+mkdir -p "$work/media"
+printf 'a.ts\t30\nb.ts\t20\nc.ts\t45\ncafé é.ts\t15\n' >"$work/media/media.duration"
+for name in a.ts b.ts c.ts "café é.ts"; do
+    printf '%s payload\n' "$name" >"$work/media/$name"
+done
+
+failures=0
+n=0
+for entry in "${cases[@]}"; do
+    IFS='|' read -r zone first last period spot offset suffix names <<<"$entry"
+    n=$((n + 1))
+    for side in linux windows; do
+        rm -rf "$work/home" && mkdir -p "$work/$side-$n" "$work/home"
+        media=()
+        if [[ $names == "café é.ts a.ts" ]]; then
+            media=("$work/media/café é.ts" "$work/media/a.ts")
+        else
+            for name in $names; do media+=("$work/media/$name"); done
+        fi
+        args=(generate --zone-id 0295 --period "$period" --spot "$spot" --day-offset "$offset"
+              --time-zone "$suffix" --first "$first" --last "$last")
+        if [[ $side == linux ]]; then
+            TZ=$zone HOME="$work/home" XDG_CONFIG_HOME="$work/home" \
+                "$linux_cli" "${args[@]}" --schedule "$work/$side-$n/x.sch" "${media[@]}" >"$work/$side-$n.out" 2>&1 || true
+        else
+            wargs=()
+            for m in "${media[@]}"; do wargs+=("$(quorlin_winepath "$m")"); done
+
+            TZ=$zone wine "$windows_cli" "${args[@]}" --schedule "$(quorlin_winepath "$work/$side-$n/x.sch")" \
+                "${wargs[@]}" >"$work/$side-$n.out" 2>&1 || true
+            wineserver -k 2>/dev/null || true  # the next case starts in its own zone
+        fi
+    done
+    if diff -r "$work/linux-$n" "$work/windows-$n" >/dev/null && [[ -n $(ls "$work/linux-$n") ]]; then
+        echo "same: $zone $first..$last offset $offset ($(ls "$work/linux-$n" | wc -l) files)"
+    else
+        failures=$((failures + 1))
+        echo "DIFFERENT: $zone $first..$last offset $offset"
+        diff -r "$work/linux-$n" "$work/windows-$n" | head -n 20 || true
+        head -n 5 "$work/linux-$n.out" "$work/windows-$n.out"
+    fi
+done
+[[ $failures -eq 0 ]]

@@ -1,0 +1,37 @@
+# Sourced after env.sh: a Wine prefix of the project's own in the cache, and the environment in
+# which the cross-built programs find Qt's DLLs and plugins and the MinGW runtime.
+export WINEPREFIX=${QUORLIN_WINEPREFIX:-$QUORLIN_CACHE/wine64}
+export WINEARCH=win64
+# A UTF-8 locale on the Linux side, so that Wine keeps file names and arguments as they are (its
+# ANSI code page stays 1252, that of an English Windows).
+export LANG=C.UTF-8
+unset LC_ALL
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+quorlin_winepath() {  # a Linux path as Wine's Z: drive sees it
+    echo "Z:$(realpath -m "$1" | tr / '\\')"
+}
+
+quorlin_mingw_runtime_dirs() {
+    local gcc_dir
+    gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+    echo "$gcc_dir" /usr/x86_64-w64-mingw32/lib
+}
+
+quorlin_prepare_wine() {
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+        echo "Creating the Wine prefix $WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w
+    fi
+    local path_list=() dir
+    for dir in "$QUORLIN_WIN64_PREFIX/qt6-win64/bin" $(quorlin_mingw_runtime_dirs); do
+        path_list+=("$(quorlin_winepath "$dir")")
+    done
+    WINEPATH=$(IFS=';'; echo "${path_list[*]}")
+    export WINEPATH
+    QT_PLUGIN_PATH=$(quorlin_winepath "$QUORLIN_WIN64_PREFIX/qt6-win64/plugins")
+    export QT_PLUGIN_PATH
+}
