@@ -487,6 +487,12 @@ protected:
 
 TEST_P(DayFramingTest, EveryDayEndsOneSecondBeforeTheNextStartsAndHoldsAvailsForItsLength)
 {
+#ifdef _WIN32
+    // The reference scan reads the C runtime's local time, which on Windows follows TZ and not the
+    // system zone that the program follows. There the Windows leg compares whole runs across both
+    // changes, byte for byte, with the Linux build instead (scripts/windows/compare-generate.sh).
+    GTEST_SKIP() << "no independent local-time reference in the Windows C runtime";
+#endif
     const TimeZoneScope zone(GetParam());
     const std::vector<CalendarDate> changes = ChangeDates();
     ASSERT_EQ(changes.size(), 2u) << "both changes of " << kYear;
