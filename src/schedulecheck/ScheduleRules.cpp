@@ -360,7 +360,27 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
             add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
             return;
         }
-        const std::optional<Instant> start = FirstAfter(starts, previous ? *previous : dayStart - 1);
+        // A clock time the clock shows twice (the hour repeated in autumn) has two instants. The
+        // one that keeps the day's rhythm is taken: the day's start for the first avail, one
+        // period after the avail before, or, before the period is known, the one whose step
+        // agrees with the window's length; otherwise the earliest after the avail before.
+        std::optional<Instant> start;
+        const std::string_view windowDuration = window.node.Value("windowDuration");
+        for (const Instant candidate : starts) {
+            if (start)
+                break;
+            if (!previous) {
+                if (candidate == dayStart)
+                    start = candidate;
+            } else if (period) {
+                if (candidate == *previous + *period)
+                    start = candidate;
+            } else if (candidate > *previous && FormatDuration(3 * (candidate - *previous)) == windowDuration) {
+                start = candidate;
+            }
+        }
+        if (!start)
+            start = FirstAfter(starts, previous ? *previous : dayStart - 1);
         if (!start) {
             add(line, previous ? "the avail at " + std::string(startText) + " does not come after the one before"
                                         : "the first avail, at " + std::string(startText) + ", starts before the day");
@@ -381,7 +401,6 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
         }
         // The window begins one period before its avail and lasts three periods.
         const auto windowStart = ParseIsoDateTime(window.node.Value("windowStart"));
-        const std::string_view windowDuration = window.node.Value("windowDuration");
         if (windowStart && !windowDuration.empty() && &avail == &window.avails.front()) {
             bool framed = false;
             for (const Instant w : InstantsOfLocalTime(windowStart->local)) {

@@ -128,7 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"empty avails", "UTC", {2018, 1, 1}, {2018, 1, 2}, 0, "3600", "10", {{"long.ts", 40}},
                 std::nullopt},
         RunCase{"eight-hour period", "Asia/Kolkata", {2018, 1, 1}, {2018, 1, 3}, 10, "28800", "100",
-                {{"a.ts", 7}}, std::nullopt}));
+                {{"a.ts", 7}}, std::nullopt},
+        // Avails that fall in the second run of the hour the clock repeats: 02:00 on 28 October is
+        // one period after 01:30 only as its second occurrence, and 02:15 as the second avail of
+        // the day only by its window's length.
+        RunCase{"avail in the repeated hour", "Europe/Berlin", {2018, 10, 27}, {2018, 10, 29}, 0, "5400", "60",
+                {{"a.ts", 30}}, std::nullopt},
+        RunCase{"second avail in the repeated hour", "Europe/Berlin", {2018, 10, 28}, {2018, 10, 28}, 0, "11700",
+                "60", {{"a.ts", 30}}, std::nullopt}));
 
 // --- Each kind of fault in a small fixture ------------------------------------------------
 
