@@ -53,11 +53,11 @@ elif [[ $status -ne 0 ]]; then
 else
     windows=0
     ./scripts/windows/test.sh --compare-with build/ci/src/cli/quorlin-cli || windows=$?
-    if [[ $windows -eq 0 ]]; then
-        ./scripts/windows/package.sh --no-build || windows=$?
-    fi
+    ./scripts/windows/package.sh --no-build || windows=$?
     if [[ $windows -ne 0 ]]; then
         echo "WINDOWS LEG NOT GREEN (status $windows): the tests under Wine or the packages failed; see above."
-        [[ ${QUORLIN_WINDOWS_GATING:-0} == 1 ]] && exit "$windows"
+        if [[ ${QUORLIN_WINDOWS_GATING:-0} == 1 ]]; then
+            exit "$windows"
+        fi
     fi
 fi
