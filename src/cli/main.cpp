@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <iostream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +45,12 @@ bool FlushedWhole(std::ostream& stream, std::FILE* file)
 int main(int argc, char* argv[])
 {
     ReserveClosedStandardStreams();
+#ifdef _WIN32
+    // The bytes as written: a text-mode stream would put a CR before every LF, so the CSV's own
+    // CR LF line ends would come out as CR CR LF. Line ends are LF on every platform.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
 #ifndef _WIN32
     // The bytes the shell passed, taken before Qt sees them: Qt would decode them as text.
     const QStringList arguments = quorlin::ArgumentTexts(argc, argv);

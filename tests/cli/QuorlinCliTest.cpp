@@ -1,5 +1,6 @@
 #include "common/FileSystem.h"
 #include "common/LocalFolderLock.h"
+#include "common/PathRules.h"
 #include "schedule/ScheduleGenerator.h"
 #include "support/Fifo.h"
 #include "support/Md5sum.h"
@@ -551,7 +552,11 @@ TEST_F(QuorlinCliTest, AScheduleFolderGivenAsSuchIsThatFolder)
         example.last() = folder;
         const CliResult result = Run(example << Media("a.ts"));
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(result.out, (m_dir / "schedule/20171205-0295-VORN-1.sch") + "\nAll done !!!\n");
+        // The folder as given, with the platform's separator after it where it had none.
+        std::string expected = folder.toStdString();
+        if (expected.back() != '/')
+            expected += kNativeSeparator;
+        EXPECT_EQ(result.out, expected + "20171205-0295-VORN-1.sch\nAll done !!!\n");
     }
     EXPECT_EQ(test::ListNames(m_dir.Path()), (std::vector<std::string>{"media", "schedule"}));
 }
