@@ -4,6 +4,7 @@
 #include "schedule/ScheduleGenerator.h"
 #include "support/Fifo.h"
 #include "support/Md5sum.h"
+#include "support/ScheduleFolderNames.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -344,12 +345,7 @@ protected:
     }
 
     // The schedules and companions in the folder; the run's lock file stays there and is not one.
-    std::vector<std::string> ScheduleFolder() const
-    {
-        std::vector<std::string> names = test::ListNames(m_dir.Path() / "schedule");
-        std::erase(names, std::string(kFolderLockFileName));
-        return names;
-    }
+    std::vector<std::string> ScheduleFolder() const { return test::ScheduleFolderNames(m_dir.Path() / "schedule"); }
 
     // The command that runs the program as nobody; empty when the tests run as an ordinary user.
     QStringList m_asUser;

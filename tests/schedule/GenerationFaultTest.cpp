@@ -10,6 +10,7 @@
 #include "support/FakeGenerationHost.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Gate.h"
+#include "support/ScheduleFolderNames.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 
@@ -67,12 +68,7 @@ protected:
     }
 
     // What the folder holds besides the lock file, which stays there from run to run.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names = test::ListNames(m_dir.Path());
-        std::erase(names, std::string(kFolderLockFileName));
-        return names;
-    }
+    std::vector<std::string> Names() const { return test::ScheduleFolderNames(m_dir.Path()); }
 
     test::TimeZoneScope m_zone{"Europe/Berlin"};
     test::TempDir m_dir;

@@ -11,6 +11,7 @@
 #include "support/FakeGenerationHost.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Gate.h"
+#include "support/ScheduleFolderNames.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 
@@ -62,12 +63,7 @@ protected:
     }
 
     // What the folder holds besides the lock file, which stays there from run to run.
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> names = test::ListNames(m_dir.Path());
-        std::erase(names, std::string(kFolderLockFileName));
-        return names;
-    }
+    std::vector<std::string> Files() const { return test::ScheduleFolderNames(m_dir.Path()); }
 
     TimeZoneScope m_zone{"Europe/Moscow"};
     TempDir m_dir;

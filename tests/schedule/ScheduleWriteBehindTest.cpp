@@ -9,6 +9,7 @@
 #include "support/FakeGenerationHost.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Gate.h"
+#include "support/ScheduleFolderNames.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 
@@ -86,12 +87,7 @@ protected:
     }
 
     // The folder's files; the run's lock file stays there and is none of them.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names = test::ListNames(m_dir.Path());
-        std::erase(names, std::string(kFolderLockFileName));
-        return names;
-    }
+    std::vector<std::string> Names() const { return test::ScheduleFolderNames(m_dir.Path()); }
 
     test::TimeZoneScope m_zone{"Europe/Berlin"};
     test::TempDir m_dir;
