@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::MemoryFileSystem disk;
     disk.files["cfg_srv/p_cfg.xml"] = input.ConsumeRemainingBytesAsString();
 
-    const std::string report = CheckConfigAddresses("cfg_srv/p_cfg.xml", "cfg_srv\\p_cfg.xml", required,
-                                                    address, account, disk);
+    const std::string report =
+        CheckConfigAddresses("cfg_srv/p_cfg.xml", "cfg_srv\\p_cfg.xml", required, address, account, disk);
     if (!report.empty() && report.back() != '\n')
         std::abort();
     if (report.find("Zq9#secret") != std::string::npos)

@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const FtpCheckReport report = CheckFtpFolder(root, address, FtpCredentials{"morvant", "morvant"}, disk);
     const std::size_t programs = report.programNames.size();
-    const std::string list = programs == 0 ? "\nThere is no any program description into folder '\\cfg_srv' !!!"
-                                           : "\nDetected " + std::to_string(programs) + " programs:\n";
+    const std::string list = programs == 0
+        ? "\nThere is no any program description into folder '\\cfg_srv' !!!"
+        : "\nDetected " + std::to_string(programs) + " programs:\n";
     if (report.text.find(list) == std::string::npos)
         std::abort();
     const bool clean = report.text.rfind("All folders exist.\n", 0) == 0;

@@ -57,18 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     params.dayStart = 1514764800 + input.ConsumeIntegralInRange(0, 365 * 24) * 3600;
     const int avails = input.ConsumeIntegralInRange(0, 30);
     params.dayEnd = params.dayStart + static_cast<Instant>(avails) * params.period -
-                    (avails > 0 ? input.ConsumeIntegralInRange(0, params.period - 1) : 0);
+        (avails > 0 ? input.ConsumeIntegralInRange(0, params.period - 1) : 0);
 
     std::string document;
     StringSink sink(document);
     if (!WriteScheduleDocument(sink, params))
         std::abort();
-    xmlDocPtr parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()), "schedule.sch", nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlDocPtr parsed = xmlReadMemory(document.data(), static_cast<int>(document.size()), "schedule.sch",
+                                     nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!parsed)
         std::abort();  // not well-formed
     xmlFreeDoc(parsed);
-    if (Count(document, "<Window ") != static_cast<std::size_t>(avails) || Count(document, "<Avail ") != static_cast<std::size_t>(avails))
+    if (Count(document, "<Window ") != static_cast<std::size_t>(avails) ||
+        Count(document, "<Avail ") != static_cast<std::size_t>(avails))
         std::abort();
     if (!document.ends_with("</Schedule>"))
         std::abort();
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScheduleCheckReport report;
     if (!checker.CheckDocument("", document, report))
         std::abort();
-    const bool nameless = std::any_of(ads.begin(), ads.end(), [](const AdEntry& ad) { return ad.FileName.empty(); });
+    const bool nameless =
+        std::any_of(ads.begin(), ads.end(), [](const AdEntry& ad) { return ad.FileName.empty(); });
     for (const ScheduleProblem& problem : report.Problems()) {
         if (!nameless || problem.rule != ScheduleRule::Attributes) {
             std::fprintf(stderr, "%s\n", problem.Text().c_str());

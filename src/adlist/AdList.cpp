@@ -49,8 +49,8 @@ ButtonStates ComputeButtonStates(const AdList& list, bool scheduleFieldHasText)
     if (list.Empty())
         return {};
     const std::optional<std::size_t> selected = list.Selected();
-    return {selected.has_value(), selected && *selected > 0,
-            selected && *selected + 1 < list.Size(), scheduleFieldHasText};
+    return {selected.has_value(), selected && *selected > 0, selected && *selected + 1 < list.Size(),
+            scheduleFieldHasText};
 }
 
 }  // namespace quorlin

@@ -36,9 +36,8 @@ bool IsSchedulableFileName(std::string_view fileName)
     return true;
 }
 
-std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list,
-                          std::string& mediaPath, Md5Host& host, FileSystem& fileSystem,
-                          MediaCompanions companions)
+std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, std::string& mediaPath,
+                          Md5Host& host, FileSystem& fileSystem, MediaCompanions companions)
 {
     // First every file is taken or left out, its messages kept; then the files taken are hashed
     // several at a time, and the messages of both steps are shown in the order of the files.
@@ -52,7 +51,8 @@ std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list,
         const std::string fileName = path.substr(nameStart);
         if (i == 0) {
             const std::string folder = path.substr(0, nameStart);
-            if (!ReadMediaDurations(folder + std::string(kMediaDurationFileName), catalogue, host, fileSystem))
+            if (!ReadMediaDurations(folder + std::string(kMediaDurationFileName), catalogue, host,
+                                    fileSystem))
                 return 0;
             mediaPath = folder + "*.ts";
         }
@@ -78,9 +78,10 @@ std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list,
     };
     if (companions == MediaCompanions::Skip)
         toHash.clear();
-    Md5Batch(fileSystem).Run(
-        toHash, host, [&host](double fraction) { host.ShowMd5Progress(fraction); },
-        [&](std::size_t hashed) { showUpTo(hashedIndex[hashed] + 1); });
+    Md5Batch(fileSystem)
+        .Run(
+            toHash, host, [&host](double fraction) { host.ShowMd5Progress(fraction); },
+            [&](std::size_t hashed) { showUpTo(hashedIndex[hashed] + 1); });
     showUpTo(paths.size());
     return hashedIndex.size();
 }

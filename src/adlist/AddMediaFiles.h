@@ -18,9 +18,8 @@ namespace quorlin {
 // Returns the number of entries added. A preview that must write nothing passes
 // MediaCompanions::Skip: the files are taken as they would be, and nothing is hashed.
 enum class MediaCompanions { Write, Skip };
-std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list,
-                          std::string& mediaPath, Md5Host& host,
-                          FileSystem& fileSystem = FileSystem::Local(),
+std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, std::string& mediaPath,
+                          Md5Host& host, FileSystem& fileSystem = FileSystem::Local(),
                           MediaCompanions companions = MediaCompanions::Write);
 
 // Whether a file name can stand in a schedule: XML 1.0 cannot carry control characters other

@@ -12,8 +12,8 @@ constexpr std::size_t kPieceLength = 511;
 
 }  // namespace
 
-bool ReadMediaDurations(const std::string& path, MediaDurationCatalogue& catalogue,
-                        MessageSink& messages, FileSystem& fileSystem)
+bool ReadMediaDurations(const std::string& path, MediaDurationCatalogue& catalogue, MessageSink& messages,
+                        FileSystem& fileSystem)
 {
     const std::unique_ptr<InputFile> file = fileSystem.OpenInput(path, OpenMode::Read);
     if (!file) {
@@ -31,7 +31,8 @@ bool ReadMediaDurations(const std::string& path, MediaDurationCatalogue& catalog
         const std::size_t tab = text.find('\t');
         if (tab == std::string::npos || tab == 0)
             continue;
-        catalogue.records.push_back({text.substr(0, tab), LeadingInteger(std::string_view(text).substr(tab + 1))});
+        catalogue.records.push_back(
+            {text.substr(0, tab), LeadingInteger(std::string_view(text).substr(tab + 1))});
     }
     return true;
 }

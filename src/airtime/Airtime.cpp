@@ -52,11 +52,12 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
         for (const auto& [name, count] : day.ads)
             earlier.ads.try_emplace(name);
     }
-    const auto at = std::upper_bound(m_days.begin(), m_days.end(), day, [](const DayAirtime& a, const DayAirtime& b) {
-        const std::int64_t dayA = DaysFromCivil(a.date);
-        const std::int64_t dayB = DaysFromCivil(b.date);
-        return dayA != dayB ? dayA < dayB : a.zone < b.zone;
-    });
+    const auto at =
+        std::upper_bound(m_days.begin(), m_days.end(), day, [](const DayAirtime& a, const DayAirtime& b) {
+            const std::int64_t dayA = DaysFromCivil(a.date);
+            const std::int64_t dayB = DaysFromCivil(b.date);
+            return dayA != dayB ? dayA < dayB : a.zone < b.zone;
+        });
     m_days.insert(at, std::move(day));
 }
 

@@ -23,8 +23,8 @@ struct DayAirtime {
     std::string zone;
     std::map<std::string, AirtimeCount> ads;  // by media file name
     std::int64_t avails = 0;
-    AirtimeCount spots;                       // all ads together
-    std::optional<std::int64_t> spotBudget;   // seconds per avail, when known or inferred
+    AirtimeCount spots;  // all ads together
+    std::optional<std::int64_t> spotBudget;  // seconds per avail, when known or inferred
     friend bool operator==(const DayAirtime&, const DayAirtime&) = default;
 };
 

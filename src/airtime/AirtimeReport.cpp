@@ -37,7 +37,8 @@ std::string CsvField(const std::string& text, bool isName)
 {
     std::string field = text;
     // A cell that starts like a formula is run by spreadsheets; the apostrophe keeps it text.
-    if (isName && !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
+    if (isName && !field.empty() &&
+        std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
         field.insert(field.begin(), '\'');
     if (field.find_first_of(",\"\r\n") == std::string::npos)
         return field;
@@ -53,15 +54,15 @@ std::string CsvField(const std::string& text, bool isName)
 // Characters, not bytes, so that names in any script line up.
 std::size_t Width(const std::string& text)
 {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
 
 const std::vector<std::string>& AirtimeReport::Header()
 {
-    static const std::vector<std::string> header{"date",   "zone",   "ad",     "plays",  "seconds",
+    static const std::vector<std::string> header{"date",    "zone",   "ad",     "plays", "seconds",
                                                  "share %", "avails", "budget", "fill %"};
     return header;
 }

@@ -37,7 +37,8 @@ public:
         m_result.airtime.AddDay(read.document, m_budget);
         ++m_result.days;
         const auto date = ParseBroadcastDate(read.document.root.Value("broadcastDate"));
-        if (!m_result.firstDay || (date && m_firstDate && DaysFromCivil(*date) < DaysFromCivil(*m_firstDate))) {
+        if (!m_result.firstDay ||
+            (date && m_firstDate && DaysFromCivil(*date) < DaysFromCivil(*m_firstDate))) {
             m_result.firstDay = std::move(read.document);
             m_firstDate = date;
         }
@@ -97,8 +98,7 @@ class PreviewHost final : public GenerationHost {
 public:
     PreviewHost(MessageSink& messages, PreviewSink& sink, RunPreviewResult& result)
         : m_messages(messages), m_sink(sink), m_result(result)
-    {
-    }
+    {}
     void ShowMessage(const std::string& text) override
     {
         if (text == GenerationMessages::kAllDone)

@@ -11,11 +11,11 @@
 namespace quorlin {
 
 struct RunPreviewResult {
-    bool accepted = false;          // the run's checks passed and every day was made
+    bool accepted = false;  // the run's checks passed and every day was made
     std::optional<int> refusedField;  // the control the run would move the focus to
     Airtime airtime;
     std::optional<ScheduleDocument> firstDay;
-    std::int64_t spotBudget = 0;    // as the run read it from the request
+    std::int64_t spotBudget = 0;  // as the run read it from the request
     std::int64_t days = 0;
 };
 

@@ -80,7 +80,8 @@ bool IsMissingOrRegular(const QString& path)
 QString SettingsFolder(QSettings::Scope scope)
 {
     const QString probe =
-        QSettings(QSettings::NativeFormat, scope, QStringLiteral(".quorlin-probe"), QStringLiteral("probe")).fileName();
+        QSettings(QSettings::NativeFormat, scope, QStringLiteral(".quorlin-probe"), QStringLiteral("probe"))
+            .fileName();
     return probe.left(probe.size() - QStringLiteral("/.quorlin-probe/probe.conf").size());
 }
 #endif
@@ -96,8 +97,8 @@ bool SettingsFilesReadable([[maybe_unused]] const QString& applicationName)
     folders += QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     const QString organization = QString::fromLatin1(SettingsStore::kOrganization);
     for (const QString& folder : folders) {
-        if (!IsMissingOrRegular(folder + QLatin1Char('/') + organization + QLatin1Char('/') + applicationName +
-                                QStringLiteral(".conf")) ||
+        if (!IsMissingOrRegular(folder + QLatin1Char('/') + organization + QLatin1Char('/') +
+                                applicationName + QStringLiteral(".conf")) ||
             !IsMissingOrRegular(folder + QLatin1Char('/') + organization + QStringLiteral(".conf")))
             return false;
     }

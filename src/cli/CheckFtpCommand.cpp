@@ -17,10 +17,11 @@ int RunCheckFtpCommand(CommandContext& context, const QStringList& arguments, co
         QStringLiteral("Checks the FTP root of the ad insertion system: spl_0001_conf.xml, the folders\n"
                        "cfg_srv, logs_tech, logs_ad, schedule and files, and the program configurations in\n"
                        "cfg_srv, whose FTP URLs must name the system's address. Prints the report."));
-    const QCommandLineOption ip(QStringLiteral("ip"),
-                                QStringLiteral("The ad insertion system's IPv4 address. Default: the stored one (%1).")
-                                    .arg(QString::fromStdString(settings.IP)),
-                                QStringLiteral("A.B.C.D"));
+    const QCommandLineOption ip(
+        QStringLiteral("ip"),
+        QStringLiteral("The ad insertion system's IPv4 address. Default: the stored one (%1).")
+            .arg(QString::fromStdString(settings.IP)),
+        QStringLiteral("A.B.C.D"));
     parser.addOption(ip);
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The FTP root folder."));
     if (int status = 0; !context.Parse(arguments, status))

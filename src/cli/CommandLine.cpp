@@ -58,11 +58,13 @@ int RunCommandLine(const QStringList& arguments, const SettingsStore& store, std
         return RunCheckFtpCommand(context, rest, store);
     }
     if (first == QLatin1String("report")) {
-        CommandContext context(first, QStringLiteral("report [--csv] [--spot-budget SECONDS] SCHEDULE.sch..."), out, err);
+        CommandContext context(
+            first, QStringLiteral("report [--csv] [--spot-budget SECONDS] SCHEDULE.sch..."), out, err);
         return RunReportCommand(context, rest);
     }
-    err << "quorlin-cli: " << (first.isEmpty() ? std::string("no command given")
-                                                : "unknown command '" + first.toStdString() + "'")
+    err << "quorlin-cli: "
+        << (first.isEmpty() ? std::string("no command given")
+                            : "unknown command '" + first.toStdString() + "'")
         << "\n\n"
         << kOverview;
     return kExitUsage;

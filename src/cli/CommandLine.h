@@ -15,7 +15,7 @@ struct GenerationRequest;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitProblem = 1;  // something was refused, skipped or failed
-inline constexpr int kExitUsage = 2;    // the command line itself is wrong
+inline constexpr int kExitUsage = 2;  // the command line itself is wrong
 
 // Runs quorlin-cli with its arguments (the program's name first); returns the exit status.
 // Nothing here writes the stored settings.
@@ -27,7 +27,7 @@ int RunMd5Command(CommandContext& context, const QStringList& arguments);
 int RunCheckFtpCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store);
 int RunReportCommand(CommandContext& context, const QStringList& arguments);
 // generate --dry-run: the airtime of the run the request would write, with nothing written.
-int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles, GenerationRequest request,
-                      std::string mediaPath, std::optional<int> startIndex);
+int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles,
+                      GenerationRequest request, std::string mediaPath, std::optional<int> startIndex);
 
 }  // namespace quorlin

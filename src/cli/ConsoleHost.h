@@ -18,8 +18,7 @@ public:
     void SetScheduleName(std::string schedulePath, std::string zoneId, int revision);
 
     void ShowMessage(const std::string& text) override;
-    void ShowCaptionedMessage(const std::string& caption, const std::string& text,
-                              MessageIcon icon) override;
+    void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
     void FocusField(int) override {}
     void BeginWait() override {}
     void EndWait() override {}

@@ -83,48 +83,53 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     RaiseToMinimumSeconds(settings);
     ChooseDefaultTimeZone(settings);
     const CalendarDate today = ToLocalDateTime(CurrentInstant()).date;
-    const QString storedZoneRow =
-        IsTimeZoneRow(settings.TimeOffsetIndex)
-            ? QString::fromLatin1(TimeZoneTable[settings.TimeOffsetIndex].label.data(),
-                                  static_cast<qsizetype>(TimeZoneTable[settings.TimeOffsetIndex].label.size()))
-            : QStringLiteral("none");
+    const QString storedZoneRow = IsTimeZoneRow(settings.TimeOffsetIndex)
+        ? QString::fromLatin1(TimeZoneTable[settings.TimeOffsetIndex].label.data(),
+                              static_cast<qsizetype>(TimeZoneTable[settings.TimeOffsetIndex].label.size()))
+        : QStringLiteral("none");
 
     QCommandLineParser& parser = context.Parser();
-    parser.setApplicationDescription(
-        QStringLiteral("Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
-                       "from media.duration in the first file's folder, MD5 companions), then writes one\n"
-                       "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
-                       "schedule written, then \"All done !!!\"."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
+        "from media.duration in the first file's folder, MD5 companions), then writes one\n"
+        "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
+        "schedule written, then \"All done !!!\"."));
     const QCommandLineOption schedule(
         QStringLiteral("schedule"),
         QStringLiteral("The schedule folder, or a path in it. Default: the stored one (%1).")
             .arg(settings.SchedulePath.empty() ? QStringLiteral("none") : Text(settings.SchedulePath)),
         QStringLiteral("path"));
-    const QCommandLineOption zoneId(QStringLiteral("zone-id"),
-                                    QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(Text(settings.ZoneID)),
-                                    QStringLiteral("id"));
-    const QCommandLineOption period(QStringLiteral("period"),
-                                    QStringLiteral("Seconds between avails, at least 10. Default: %1.").arg(settings.Period),
-                                    QStringLiteral("seconds"));
-    const QCommandLineOption spot(QStringLiteral("spot"),
-                                  QStringLiteral("Seconds of spots an avail may hold, at least 10. Default: %1.")
-                                      .arg(settings.SpotDuration),
-                                  QStringLiteral("seconds"));
-    const QCommandLineOption dayOffset(QStringLiteral("day-offset"),
-                                       QStringLiteral("Hour at which each broadcast day begins, 0 to 10. Default: %1.")
-                                           .arg(settings.DayOffset),
-                                       QStringLiteral("hours"));
-    const QCommandLineOption timeZone(QStringLiteral("time-zone"),
-                                      QStringLiteral("Suffix of every date-time, a row of the time-zone list such as "
-                                                     "Z or +03:00. Default: %1.")
-                                          .arg(storedZoneRow),
-                                      QStringLiteral("label"));
-    const QCommandLineOption revision(QStringLiteral("revision"),
-                                      QStringLiteral("Revision number in the file names, 1 to 5. Default: 1."),
-                                      QStringLiteral("n"));
-    const QCommandLineOption first(QStringLiteral("first"),
-                                   QStringLiteral("First broadcast date. Default: today (%1).").arg(DateText(today)),
-                                   QStringLiteral("yyyy-mm-dd"));
+    const QCommandLineOption zoneId(
+        QStringLiteral("zone-id"),
+        QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(Text(settings.ZoneID)),
+        QStringLiteral("id"));
+    const QCommandLineOption period(
+        QStringLiteral("period"),
+        QStringLiteral("Seconds between avails, at least 10. Default: %1.").arg(settings.Period),
+        QStringLiteral("seconds"));
+    const QCommandLineOption spot(
+        QStringLiteral("spot"),
+        QStringLiteral("Seconds of spots an avail may hold, at least 10. Default: %1.")
+            .arg(settings.SpotDuration),
+        QStringLiteral("seconds"));
+    const QCommandLineOption dayOffset(
+        QStringLiteral("day-offset"),
+        QStringLiteral("Hour at which each broadcast day begins, 0 to 10. Default: %1.")
+            .arg(settings.DayOffset),
+        QStringLiteral("hours"));
+    const QCommandLineOption timeZone(
+        QStringLiteral("time-zone"),
+        QStringLiteral("Suffix of every date-time, a row of the time-zone list such as "
+                       "Z or +03:00. Default: %1.")
+            .arg(storedZoneRow),
+        QStringLiteral("label"));
+    const QCommandLineOption revision(
+        QStringLiteral("revision"), QStringLiteral("Revision number in the file names, 1 to 5. Default: 1."),
+        QStringLiteral("n"));
+    const QCommandLineOption first(
+        QStringLiteral("first"),
+        QStringLiteral("First broadcast date. Default: today (%1).").arg(DateText(today)),
+        QStringLiteral("yyyy-mm-dd"));
     const QCommandLineOption last(QStringLiteral("last"),
                                   QStringLiteral("Last broadcast date, included. Default: the first date."),
                                   QStringLiteral("yyyy-mm-dd"));
@@ -132,10 +137,12 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
                                         QStringLiteral("The ad the first avail starts with, counted from 0. "
                                                        "Default: the first."),
                                         QStringLiteral("n"));
-    const QCommandLineOption dryRun(QStringLiteral("dry-run"),
-                                    QStringLiteral("Write nothing, not even media companions; print the airtime of "
-                                                   "each ad per day and in total instead."));
-    parser.addOptions({schedule, zoneId, period, spot, dayOffset, timeZone, revision, first, last, startIndex, dryRun});
+    const QCommandLineOption dryRun(
+        QStringLiteral("dry-run"),
+        QStringLiteral("Write nothing, not even media companions; print the airtime of "
+                       "each ad per day and in total instead."));
+    parser.addOptions(
+        {schedule, zoneId, period, spot, dayOffset, timeZone, revision, first, last, startIndex, dryRun});
     parser.addPositionalArgument(QStringLiteral("MEDIA_FILE"), QStringLiteral("Media files for the ad list."),
                                  QStringLiteral("MEDIA_FILE..."));
 
@@ -159,8 +166,10 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     GenerationRequest request;
     request.zoneId = parser.isSet(zoneId) ? parser.value(zoneId).toStdString() : settings.ZoneID;
     // Read later exactly as the window's fields are read: "12ab" is 12, "abc" is refused.
-    request.periodText = parser.isSet(period) ? parser.value(period).toStdString() : std::to_string(settings.Period);
-    request.spotBudgetText = parser.isSet(spot) ? parser.value(spot).toStdString() : std::to_string(settings.SpotDuration);
+    request.periodText =
+        parser.isSet(period) ? parser.value(period).toStdString() : std::to_string(settings.Period);
+    request.spotBudgetText =
+        parser.isSet(spot) ? parser.value(spot).toStdString() : std::to_string(settings.SpotDuration);
 
     if (parser.isSet(dayOffset)) {
         const auto hours = ParseWhole(parser.value(dayOffset), 0, 10);
@@ -168,8 +177,8 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
             return context.UsageError(QStringLiteral("--day-offset must be a whole number from 0 to 10"));
         request.dayOffset = *hours;
     } else if (settings.DayOffset < 0 || settings.DayOffset > 10) {
-        return context.UsageError(
-            QStringLiteral("the stored day offset %1 is not 0 to 10: give --day-offset").arg(settings.DayOffset));
+        return context.UsageError(QStringLiteral("the stored day offset %1 is not 0 to 10: give --day-offset")
+                                      .arg(settings.DayOffset));
     } else {
         request.dayOffset = settings.DayOffset;
     }
@@ -180,7 +189,8 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     if (parser.isSet(timeZone)) {
         const auto row = FindTimeZoneByLabel(parser.value(timeZone).toStdString());
         if (!row)
-            return context.UsageError(QStringLiteral("--time-zone must be a row of the list, such as Z, +03:00 or -09:30"));
+            return context.UsageError(
+                QStringLiteral("--time-zone must be a row of the list, such as Z, +03:00 or -09:30"));
         request.zoneIndex = *row;
     } else {
         request.zoneIndex = settings.TimeOffsetIndex;  // a row outside the table is refused by the run
@@ -234,7 +244,8 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     if (start)
         request.startIndex = static_cast<std::size_t>(*start);
 
-    request.firstPath = BuildScheduleFileName(schedulePath, request.firstDate, request.zoneId, NetworkName, revisionNumber);
+    request.firstPath =
+        BuildScheduleFileName(schedulePath, request.firstDate, request.zoneId, NetworkName, revisionNumber);
     host.SetScheduleName(request.firstPath, request.zoneId, revisionNumber);
     GenerateSchedules(request, settings, host);
     return host.Completed() && !host.ReportedProblems() ? kExitOk : kExitProblem;

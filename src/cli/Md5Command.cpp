@@ -9,9 +9,9 @@ namespace quorlin {
 int RunMd5Command(CommandContext& context, const QStringList& arguments)
 {
     QCommandLineParser& parser = context.Parser();
-    parser.setApplicationDescription(
-        QStringLiteral("Writes the MD5 companion of each file, as \"Make MD5...\" does: the file's path with\n"
-                       ".md5 in place of its extension, holding the 32 hexadecimal digits of its digest."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes the MD5 companion of each file, as \"Make MD5...\" does: the file's path with\n"
+        ".md5 in place of its extension, holding the 32 hexadecimal digits of its digest."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files to write companions for."),
                                  QStringLiteral("FILE..."));
     if (int status = 0; !context.Parse(arguments, status))

@@ -22,7 +22,10 @@ public:
         ++m_problems;
         m_err << text << std::endl;
     }
-    void ShowCaptionedMessage(const std::string&, const std::string& text, MessageIcon) override { ShowMessage(text); }
+    void ShowCaptionedMessage(const std::string&, const std::string& text, MessageIcon) override
+    {
+        ShowMessage(text);
+    }
     bool ReportedProblems() const { return m_problems > 0; }
 
 private:
@@ -43,7 +46,8 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         "avails are. Problems go to standard error, one per line as FILE:LINE: MESSAGE; the table\n"
         "goes to standard output. The budget of the avails is not written in a schedule: without\n"
         "--spot-budget it is taken from the fullest avail that most avails agree with."));
-    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("The table as CSV with a header row."));
+    const QCommandLineOption csv(QStringLiteral("csv"),
+                                 QStringLiteral("The table as CSV with a header row."));
     const QCommandLineOption spotBudget(QStringLiteral("spot-budget"),
                                         QStringLiteral("The spot budget the schedules were written with."),
                                         QStringLiteral("seconds"));
@@ -80,8 +84,8 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     return report.Empty() ? kExitOk : kExitProblem;
 }
 
-int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles, GenerationRequest request,
-                      std::string mediaPath, std::optional<int> startIndex)
+int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles,
+                      GenerationRequest request, std::string mediaPath, std::optional<int> startIndex)
 {
     DryRunHost host(context.Err());
     AdList list;

@@ -12,7 +12,10 @@ namespace quorlin {
 // can show them later, in their order, with their texts unchanged.
 class DeferredMessages final : public MessageSink {
 public:
-    void ShowMessage(const std::string& text) override { m_messages.push_back({false, {}, text, MessageIcon::None}); }
+    void ShowMessage(const std::string& text) override
+    {
+        m_messages.push_back({false, {}, text, MessageIcon::None});
+    }
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
     {
         m_messages.push_back({true, caption, text, icon});

@@ -39,8 +39,8 @@ public:
 };
 
 enum class FolderLockState {
-    Held,      // this run holds the folder
-    Busy,      // another run holds it now
+    Held,  // this run holds the folder
+    Busy,  // another run holds it now
     NotTaken,  // no lock can be had there (a missing or read-only folder): the writes will tell
 };
 

@@ -13,8 +13,8 @@ std::int32_t LeadingInteger(std::string_view text);
 // Where a number read by LeadingInteger-like rules ended, for formats that go on after it.
 struct ParsedInteger {
     std::int32_t value = 0;
-    bool found = false;      // at least one digit was read
-    std::size_t end = 0;     // index just past the last character used
+    bool found = false;  // at least one digit was read
+    std::size_t end = 0;  // index just past the last character used
 };
 
 // As LeadingInteger, but reports whether digits were found and where the number ended

@@ -100,7 +100,8 @@ void StartWriteback([[maybe_unused]] std::FILE* file, [[maybe_unused]] std::uint
                     [[maybe_unused]] std::uint64_t length)
 {
 #ifdef __linux__
-    sync_file_range(fileno(file), static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+    sync_file_range(fileno(file), static_cast<off_t>(offset), static_cast<off_t>(length),
+                    SYNC_FILE_RANGE_WRITE);
 #endif
 }
 
@@ -142,8 +143,8 @@ private:
 
 // The file that writing a target replaces, as an open of the target for writing finds it.
 struct ReplacedFile {
-    fs::path path;          // the target, or the file its symbolic links lead to
-    bool exists = false;    // false: a new file, with the ordinary mode for this user
+    fs::path path;  // the target, or the file its symbolic links lead to
+    bool exists = false;  // false: a new file, with the ordinary mode for this user
 #ifndef _WIN32
     uid_t owner = 0;
     gid_t group = 0;
@@ -176,9 +177,9 @@ std::optional<ReplacedFile> FindReplacedFile(const fs::path& target)
 {
     ReplacedFile replaced;
 #ifdef _WIN32
-    const HANDLE handle = CreateFileW(target.c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle =
+        CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
@@ -187,8 +188,8 @@ std::optional<ReplacedFile> FindReplacedFile(const fs::path& target)
         return replaced;
     }
     std::wstring finalPath(32768, L'\0');  // the longest path Windows knows
-    const DWORD length = GetFinalPathNameByHandleW(handle, finalPath.data(),
-                                                   static_cast<DWORD>(finalPath.size()), FILE_NAME_NORMALIZED);
+    const DWORD length = GetFinalPathNameByHandleW(
+        handle, finalPath.data(), static_cast<DWORD>(finalPath.size()), FILE_NAME_NORMALIZED);
     CloseHandle(handle);
     finalPath.resize(length < finalPath.size() ? length : 0);
     replaced.path = finalPath.empty() ? target : fs::path(finalPath);
@@ -255,8 +256,7 @@ class LocalOutputFile final : public OutputFile {
 public:
     LocalOutputFile(std::FILE* file, fs::path temporary, ReplacedFile target)
         : m_file(file), m_temporary(std::move(temporary)), m_target(std::move(target))
-    {
-    }
+    {}
     ~LocalOutputFile() override
     {
         if (m_file)
@@ -312,7 +312,8 @@ private:
 fs::path TemporaryNameFor(const fs::path& target, std::mt19937& random)
 {
     const fs::path folder = target.parent_path();
-    return folder / TemporaryFileName(target.filename(), static_cast<std::uint32_t>(random()), NameLimit(folder));
+    return folder /
+        TemporaryFileName(target.filename(), static_cast<std::uint32_t>(random()), NameLimit(folder));
 }
 
 }  // namespace

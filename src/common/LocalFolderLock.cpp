@@ -64,8 +64,9 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder)
     const fs::path file = (folder.empty() ? fs::path(".") : folder) / kFolderLockFileName;
 #ifdef _WIN32
     // Every kind of sharing, so that a second run can open the file and learn that it is locked.
-    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    const HANDLE handle =
+        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return {FolderLockState::NotTaken, nullptr};
     OVERLAPPED whole{};

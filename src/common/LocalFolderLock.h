@@ -21,6 +21,7 @@ FolderLockAttempt LockLocalFolder(const std::filesystem::path& folder);
 
 // Removes the folder's regular files that are named as temporary files are (IsTemporaryFileName)
 // and have not changed for maxAge. Nothing else is touched; what cannot be removed stays.
-void RemoveStaleTemporaryFiles(const std::filesystem::path& folder, std::filesystem::file_time_type::duration maxAge);
+void RemoveStaleTemporaryFiles(const std::filesystem::path& folder,
+                               std::filesystem::file_time_type::duration maxAge);
 
 }  // namespace quorlin

@@ -8,7 +8,7 @@ namespace quorlin {
 // Which characters separate the components of a path typed or chosen by the user.
 enum class PathStyle {
     Windows,  // backslash, slash and the colon of a drive ("C:plan.sch")
-    Posix,    // the slash only: backslash and colon are ordinary characters of file names
+    Posix,  // the slash only: backslash and colon are ordinary characters of file names
 #ifdef _WIN32
     Native = Windows,
 #else

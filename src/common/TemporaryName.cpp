@@ -23,8 +23,7 @@ bool ContinuesCharacter(NameChar unit)
         return value >= 0xDC00 && value <= 0xDFFF;
 }
 
-template <typename Char>
-NameString Literal(const Char* text)
+template<typename Char> NameString Literal(const Char* text)
 {
     NameString result;
     for (; *text; ++text)

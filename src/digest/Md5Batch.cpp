@@ -44,7 +44,8 @@ public:
             for (std::string name : {paths[i], Md5CompanionPath(paths[i])}) {
                 const auto [it, first] = lastUse.try_emplace(std::move(name), i);
                 if (!first) {
-                    if (it->second != i && std::find(job.after.begin(), job.after.end(), it->second) == job.after.end())
+                    if (it->second != i &&
+                        std::find(job.after.begin(), job.after.end(), it->second) == job.after.end())
                         job.after.push_back(it->second);
                     it->second = i;
                 }
@@ -64,10 +65,11 @@ public:
             job->state = Job::State::Running;
             lock.unlock();
 
-            const bool written = FillMd5(job->path, job->messages, m_fileSystem, [job](std::uint64_t done, std::uint64_t total) {
-                job->done.store(done, std::memory_order_relaxed);
-                job->total.store(total, std::memory_order_relaxed);
-            });
+            const bool written = FillMd5(job->path, job->messages, m_fileSystem,
+                                         [job](std::uint64_t done, std::uint64_t total) {
+                                             job->done.store(done, std::memory_order_relaxed);
+                                             job->total.store(total, std::memory_order_relaxed);
+                                         });
 
             lock.lock();
             job->failed = !written;
@@ -82,7 +84,8 @@ public:
         std::vector<bool> failed(m_count);
         std::unique_lock lock(m_mutex);
         for (std::size_t i = 0; i < m_count; ++i) {
-            while (!m_changed.wait_for(lock, kProgressInterval, [&] { return m_jobs[i].state == Job::State::Finished; })) {
+            while (!m_changed.wait_for(lock, kProgressInterval,
+                                       [&] { return m_jobs[i].state == Job::State::Finished; })) {
                 if (progress) {
                     const double fraction = Fraction(i);
                     lock.unlock();
@@ -131,7 +134,7 @@ private:
                 const std::uint64_t total = job.total.load(std::memory_order_relaxed);
                 if (total > 0)
                     sum += static_cast<double>(std::min(job.done.load(std::memory_order_relaxed), total)) /
-                           static_cast<double>(total);
+                        static_cast<double>(total);
             }
         }
         return sum / static_cast<double>(m_count);
@@ -148,9 +151,9 @@ private:
 }  // namespace
 
 Md5Batch::Md5Batch(FileSystem& fileSystem, unsigned threads)
-    : m_fileSystem(fileSystem), m_threads(threads != 0 ? threads : std::max(1U, std::thread::hardware_concurrency()))
-{
-}
+    : m_fileSystem(fileSystem),
+      m_threads(threads != 0 ? threads : std::max(1U, std::thread::hardware_concurrency()))
+{}
 
 std::vector<bool> Md5Batch::Run(const std::vector<std::string>& paths, MessageSink& messages,
                                 const Progress& progress, const BeforeFile& beforeFile)

@@ -31,7 +31,8 @@ bool RefuseOwnMd5Companion(const std::string& path, MessageSink& messages)
     if (!IsOwnMd5Companion(path))
         return false;
     messages.ShowCaptionedMessage(std::string(Md5Messages::kCaption),
-                                  "File '" + path + "' is an MD5 file itself: it is not hashed", MessageIcon::Error);
+                                  "File '" + path + "' is an MD5 file itself: it is not hashed",
+                                  MessageIcon::Error);
     return true;
 }
 

@@ -33,22 +33,22 @@ bool ReadFourNumbers(std::string_view text, std::size_t at, std::array<std::int3
 std::string Dotted(const std::array<std::int32_t, 4>& n)
 {
     return std::to_string(n[0]) + '.' + std::to_string(n[1]) + '.' + std::to_string(n[2]) + '.' +
-           std::to_string(n[3]);
+        std::to_string(n[3]);
 }
 
 }  // namespace
 
-std::string CheckConfigAddresses(const std::string& path, const std::string& displayName,
-                                 int requiredCount, const Ipv4Address& address,
-                                 const FtpCredentials& credentials, FileSystem& fileSystem)
+std::string CheckConfigAddresses(const std::string& path, const std::string& displayName, int requiredCount,
+                                 const Ipv4Address& address, const FtpCredentials& credentials,
+                                 FileSystem& fileSystem)
 {
     const std::unique_ptr<InputFile> file = fileSystem.OpenInput(path, OpenMode::Read);
     if (!file)
         return "There is no file '\\" + displayName + "'\n";
 
     const std::string prefix = credentials.UrlPrefix();
-    const std::array<std::int32_t, 4> expected{address.octets[0], address.octets[1],
-                                                address.octets[2], address.octets[3]};
+    const std::array<std::int32_t, 4> expected{address.octets[0], address.octets[1], address.octets[2],
+                                               address.octets[3]};
     std::string messages;
     int count = 0;
     LineReader reader(*file);
@@ -61,15 +61,15 @@ std::string CheckConfigAddresses(const std::string& path, const std::string& dis
         ++count;
         if (numbers != expected) {
             messages += "Wrang IP address '" + Dotted(numbers) + "' into '\\" + displayName +
-                        "' - must be '" + Dotted(expected) + "'\n";
+                "' - must be '" + Dotted(expected) + "'\n";
         }
     }
     if (count == 0) {
         messages += "File '\\" + displayName + "' has wrang format (need " + std::to_string(requiredCount) +
-                    " IP address)\n";
+            " IP address)\n";
     } else if (count < requiredCount) {
         messages += "File '\\" + displayName + "' has only " + std::to_string(count) + " IP address (need " +
-                    std::to_string(requiredCount) + ")\n";
+            std::to_string(requiredCount) + ")\n";
     }
     return messages;
 }

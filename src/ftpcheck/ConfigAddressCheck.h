@@ -12,9 +12,8 @@ namespace quorlin {
 // the first requiredCount URLs of the form "ftp://user:password@a.b.c.d" must be there and name
 // the address. Returns the report lines for the file, each ending in a line feed; empty when the
 // file is in order. The display name is how the lines name the file.
-std::string CheckConfigAddresses(const std::string& path, const std::string& displayName,
-                                 int requiredCount, const Ipv4Address& address,
-                                 const FtpCredentials& credentials,
+std::string CheckConfigAddresses(const std::string& path, const std::string& displayName, int requiredCount,
+                                 const Ipv4Address& address, const FtpCredentials& credentials,
                                  FileSystem& fileSystem = FileSystem::Local());
 
 }  // namespace quorlin

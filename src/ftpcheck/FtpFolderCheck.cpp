@@ -11,8 +11,8 @@ FtpCheckReport CheckFtpFolder(const std::string& root, const Ipv4Address& addres
 {
     FtpCheckReport report;
     const std::string systemFile(kSystemConfigurationFile);
-    report.text = CheckConfigAddresses(root + systemFile, systemFile, kSystemConfigurationUrls,
-                                       address, credentials, fileSystem);
+    report.text = CheckConfigAddresses(root + systemFile, systemFile, kSystemConfigurationUrls, address,
+                                       credentials, fileSystem);
 
     for (const std::string_view folder : RequiredFtpFolders) {
         // A plain file bearing the folder's name is not the folder.

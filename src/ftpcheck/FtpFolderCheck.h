@@ -22,8 +22,8 @@ inline constexpr int kProgramConfigurationUrls = 2;
 inline constexpr std::string_view kFtpCheckCaption = "Check FTP folder strusture";
 
 struct FtpCheckReport {
-    std::string text;   // lines ending in a line feed, shown whole in one message box
-    bool error = false; // something is missing or wrong, or no program was found
+    std::string text;  // lines ending in a line feed, shown whole in one message box
+    bool error = false;  // something is missing or wrong, or no program was found
     std::vector<std::string> programNames;  // in listing order
 };
 

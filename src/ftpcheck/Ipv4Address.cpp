@@ -42,7 +42,7 @@ bool IsDottedAddress(std::string_view text)
 std::string FormatDottedAddress(const Ipv4Address& address)
 {
     return std::to_string(address.octets[0]) + '.' + std::to_string(address.octets[1]) + '.' +
-           std::to_string(address.octets[2]) + '.' + std::to_string(address.octets[3]);
+        std::to_string(address.octets[2]) + '.' + std::to_string(address.octets[3]);
 }
 
 }  // namespace quorlin

@@ -24,8 +24,7 @@ bool MatchesPattern(std::string_view name)
 
 }  // namespace
 
-std::vector<ProgramConfiguration> ListProgramConfigurations(const std::string& root,
-                                                            FileSystem& fileSystem)
+std::vector<ProgramConfiguration> ListProgramConfigurations(const std::string& root, FileSystem& fileSystem)
 {
     std::vector<ProgramConfiguration> configurations;
     const auto names = fileSystem.ListFolder(root + std::string(kProgramConfigurationFolder));
@@ -39,8 +38,9 @@ std::vector<ProgramConfiguration> ListProgramConfigurations(const std::string& r
         const std::size_t cut = name.find(kSuffix);
         configurations.push_back({name, cut == std::string::npos ? std::string() : name.substr(0, cut)});
     }
-    std::sort(configurations.begin(), configurations.end(),
-              [](const ProgramConfiguration& a, const ProgramConfiguration& b) { return a.fileName < b.fileName; });
+    std::sort(
+        configurations.begin(), configurations.end(),
+        [](const ProgramConfiguration& a, const ProgramConfiguration& b) { return a.fileName < b.fileName; });
     return configurations;
 }
 

@@ -10,7 +10,7 @@ namespace quorlin {
 
 // One program configuration found in the FTP root's cfg_srv folder.
 struct ProgramConfiguration {
-    std::string fileName;     // as listed, without folder
+    std::string fileName;  // as listed, without folder
     std::string programName;  // the file name before its first "_cfg.xml"; empty without one
     friend bool operator==(const ProgramConfiguration&, const ProgramConfiguration&) = default;
 };

@@ -9,7 +9,7 @@ namespace {
 std::int64_t ClockSeconds(const LocalDateTime& local)
 {
     return DaysFromCivil(local.date) * kSecondsPerDay + std::int64_t{local.time.hour} * 3600 +
-           std::int64_t{local.time.minute} * 60 + local.time.second;
+        std::int64_t{local.time.minute} * 60 + local.time.second;
 }
 
 std::int64_t OffsetAt(Instant instant)

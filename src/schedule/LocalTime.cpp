@@ -37,7 +37,7 @@ LocalDateTime FromSecondsOfDayCount(std::int64_t localSeconds)
 std::int64_t LocalSeconds(const LocalDateTime& local)
 {
     return DaysFromCivil(local.date) * kSecondsPerDay + std::int64_t{local.time.hour} * 3600 +
-           std::int64_t{local.time.minute} * 60 + local.time.second;
+        std::int64_t{local.time.minute} * 60 + local.time.second;
 }
 
 #ifdef _WIN32
@@ -82,11 +82,12 @@ bool CurrentZone(DYNAMIC_TIME_ZONE_INFORMATION& zone)
 
 // The zone's rules of one year, then the conversion by them. (SystemTimeToTzSpecificLocalTimeEx
 // does both in one call, but Wine does not have it.)
-bool ConvertByRulesOf(const DYNAMIC_TIME_ZONE_INFORMATION& zone, WORD year, const SYSTEMTIME& utc, SYSTEMTIME& fields)
+bool ConvertByRulesOf(const DYNAMIC_TIME_ZONE_INFORMATION& zone, WORD year, const SYSTEMTIME& utc,
+                      SYSTEMTIME& fields)
 {
     TIME_ZONE_INFORMATION rules{};
     return GetTimeZoneInformationForYear(year, const_cast<DYNAMIC_TIME_ZONE_INFORMATION*>(&zone), &rules) &&
-           SystemTimeToTzSpecificLocalTime(&rules, &utc, &fields);
+        SystemTimeToTzSpecificLocalTime(&rules, &utc, &fields);
 }
 
 bool WindowsLocalTime(Instant instant, LocalDateTime& local)
@@ -123,8 +124,7 @@ CalendarDate CivilFromDays(std::int64_t days)
     days += 719468;
     const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const std::int64_t dayOfEra = days - era * 146097;
-    const std::int64_t yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
     const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
     const std::int64_t mp = (5 * dayOfYear + 2) / 153;
     const int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);

@@ -16,7 +16,7 @@ inline constexpr Instant kSecondsPerDay = 86400;
 struct CalendarDate {
     int year = 1970;
     int month = 1;  // 1 to 12
-    int day = 1;    // 1 to 31
+    int day = 1;  // 1 to 31
     friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
 };
 

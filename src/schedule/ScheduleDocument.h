@@ -54,14 +54,13 @@ struct ScheduleProgram {
 // everything else the reader met (other elements, text), so that a check can name it.
 struct ScheduleDocument {
     ScheduleNode declaration;  // name empty when the document has no XML declaration
-    ScheduleNode root;         // the document element, whatever its name
+    ScheduleNode root;  // the document element, whatever its name
     std::vector<ScheduleProgram> programs;
     std::vector<ScheduleNode> strays;  // elements out of place; text appears as "#text"
-    int topLevelElements = 0;          // elements beside the root are strays as well
+    int topLevelElements = 0;  // elements beside the root are strays as well
 
     // Every avail in document order, whichever window holds it.
-    template <typename Visit>
-    void ForEachAvail(Visit&& visit) const
+    template<typename Visit> void ForEachAvail(Visit&& visit) const
     {
         for (const ScheduleProgram& program : programs) {
             for (const ScheduleWindow& window : program.windows) {

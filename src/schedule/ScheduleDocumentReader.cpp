@@ -111,9 +111,8 @@ ScheduleReadResult ScheduleDocumentReader::Read(std::string_view bytes)
     const LineIndex lines(bytes);
     pugi::xml_document xml;
     // No DOCTYPE handling of pugixml's own: a DTD is skipped and its entities never expanded.
-    const pugi::xml_parse_result parsed =
-        xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration,
-                        pugi::encoding_utf8);
+    const pugi::xml_parse_result parsed = xml.load_buffer(
+        bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
     if (!parsed) {
         result.error = parsed.description();
         result.errorLine = lines.LineAt(parsed.offset);

@@ -10,8 +10,8 @@ namespace quorlin {
 struct ScheduleReadResult {
     bool ok = false;
     ScheduleDocument document;  // filled when ok
-    std::string error;          // why the bytes are not a well-formed document, when not ok
-    int errorLine = 0;          // the line of the error, 1 for the first; 0 when unknown
+    std::string error;  // why the bytes are not a well-formed document, when not ok
+    int errorLine = 0;  // the line of the error, 1 for the first; 0 when unknown
 };
 
 // Reads a schedule document back from its bytes (UTF-8 XML) into Schedule, Program, Window, Avail

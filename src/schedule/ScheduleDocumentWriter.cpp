@@ -9,9 +9,8 @@ namespace {
 constexpr std::size_t kFlushThreshold = 1 << 20;
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
-constexpr std::string_view kScheduleNamespaces =
-    " schemaVersion=\"http://www.w3.org/2001/XMLSchema\""
-    " xmlns=\"http://www.scte.org/schemas/118-3/201X\">\r\n";
+constexpr std::string_view kScheduleNamespaces = " schemaVersion=\"http://www.w3.org/2001/XMLSchema\""
+                                                 " xmlns=\"http://www.scte.org/schemas/118-3/201X\">\r\n";
 constexpr std::string_view kClosing = " </Program>\r\n</Schedule>";
 
 }  // namespace
@@ -47,8 +46,7 @@ void AppendXmlAttributeValue(std::string& out, std::string_view text)
 
 ScheduleDocumentWriter::ScheduleDocumentWriter(ByteSink& sink, const ScheduleDocumentParams& params)
     : m_sink(sink), m_params(params)
-{
-}
+{}
 
 bool ScheduleDocumentWriter::Flush()
 {
@@ -125,8 +123,8 @@ bool ScheduleDocumentWriter::WriteScheduleDocument()
     return Flush();
 }
 
-bool ScheduleDocumentWriter::WriteAvailWindow(std::int64_t availNum, Instant availStart,
-                                              std::size_t first, std::int64_t& trafficId)
+bool ScheduleDocumentWriter::WriteAvailWindow(std::int64_t availNum, Instant availStart, std::size_t first,
+                                              std::int64_t& trafficId)
 {
     const ScheduleDocumentParams& p = m_params;
     m_currentAvailStart.clear();

@@ -18,8 +18,8 @@ struct ScheduleDocumentParams {
     std::string_view networkName;
     std::string_view zoneSuffix;  // appended to every date-time; never shifts a time
     Instant dayStart = 0;
-    Instant dayEnd = 0;           // avails start strictly before it
-    std::int32_t period = 3600;   // seconds between avail starts, at least 1
+    Instant dayEnd = 0;  // avails start strictly before it
+    std::int32_t period = 3600;  // seconds between avail starts, at least 1
     std::int32_t spotBudget = 0;  // seconds of spots one avail may hold
     std::span<const AdEntry> ads;
     std::optional<std::size_t> startIndex;  // the row the first avail starts with; none is 0

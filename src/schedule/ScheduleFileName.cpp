@@ -4,9 +4,8 @@
 
 namespace quorlin {
 
-std::string BuildScheduleFileName(std::string_view path, const CalendarDate& date,
-                                  std::string_view zoneId, std::string_view networkName,
-                                  int revision, PathStyle style)
+std::string BuildScheduleFileName(std::string_view path, const CalendarDate& date, std::string_view zoneId,
+                                  std::string_view networkName, int revision, PathStyle style)
 {
     std::string name = FolderOf(path, style);
     AppendBroadcastDate(name, date);

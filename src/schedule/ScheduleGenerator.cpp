@@ -60,8 +60,8 @@ bool IsValidZoneId(std::string_view text)
 
 std::string FolderBusyMessage(const std::string& folder)
 {
-    return "Another run is writing schedules into the folder '" + (folder.empty() ? std::string(".") : folder) +
-           "'. Try again when it has finished!";
+    return "Another run is writing schedules into the folder '" +
+        (folder.empty() ? std::string(".") : folder) + "'. Try again when it has finished!";
 }
 
 DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const TimeOfDay& to)
@@ -89,8 +89,8 @@ DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const Tim
     return {start, std::max(start, FirstInstantAtOrAfter(endDate, afterEnd) - 1)};
 }
 
-void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings,
-                       GenerationHost& host, FileSystem& fileSystem)
+void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
+                       FileSystem& fileSystem)
 {
     using namespace GenerationMessages;
 

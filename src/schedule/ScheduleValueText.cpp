@@ -22,8 +22,7 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
 
 bool IsRealDate(const CalendarDate& date)
 {
-    return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
-           CivilFromDays(DaysFromCivil(date)) == date;
+    return date.month >= 1 && date.month <= 12 && date.day >= 1 && CivilFromDays(DaysFromCivil(date)) == date;
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ namespace quorlin {
 ScheduleWriteBehind::ScheduleWriteBehind(FileSystem& fileSystem, Written written, std::size_t capacity)
     : m_fileSystem(fileSystem), m_written(std::move(written)), m_capacity(capacity == 0 ? 1 : capacity),
       m_thread([this] { Run(); })
-{
-}
+{}
 
 ScheduleWriteBehind::~ScheduleWriteBehind()
 {
@@ -30,7 +29,8 @@ bool ScheduleWriteBehind::Hand(Day day)
         DeliverWritten(lock);
         if (m_hasFailed || m_queue.size() < m_capacity)
             break;
-        m_changed.wait(lock, [this] { return m_hasFailed || !m_done.empty() || m_queue.size() < m_capacity; });
+        m_changed.wait(lock,
+                       [this] { return m_hasFailed || !m_done.empty() || m_queue.size() < m_capacity; });
     }
     if (m_hasFailed) {
         lock.unlock();
@@ -50,7 +50,8 @@ bool ScheduleWriteBehind::Finish()
         DeliverWritten(lock);
         if (m_hasFailed || (m_queue.empty() && !m_busy && m_done.empty()))
             break;
-        m_changed.wait(lock, [this] { return m_hasFailed || !m_done.empty() || (m_queue.empty() && !m_busy); });
+        m_changed.wait(lock,
+                       [this] { return m_hasFailed || !m_done.empty() || (m_queue.empty() && !m_busy); });
     }
     return !m_hasFailed;
 }

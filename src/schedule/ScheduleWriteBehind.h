@@ -80,11 +80,11 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Day> m_queue;             // handed over, not yet taken by the thread
-    std::deque<Day> m_done;              // written, not yet told to the caller
-    bool m_busy = false;                 // the thread is committing a day
+    std::deque<Day> m_queue;  // handed over, not yet taken by the thread
+    std::deque<Day> m_done;  // written, not yet told to the caller
+    bool m_busy = false;  // the thread is committing a day
     bool m_stopping = false;
-    bool m_hasFailed = false;            // set with m_failed, under the lock
+    bool m_hasFailed = false;  // set with m_failed, under the lock
     FailedDay m_failed;
 
     std::thread m_thread;  // last: starts once every member above is ready

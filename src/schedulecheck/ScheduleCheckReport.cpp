@@ -21,8 +21,8 @@ void ScheduleCheckReport::Add(const std::string& file, int line, ScheduleRule ru
 
 std::size_t ScheduleCheckReport::Count(ScheduleRule rule) const
 {
-    return static_cast<std::size_t>(std::count_if(m_problems.begin(), m_problems.end(),
-                                                  [rule](const ScheduleProblem& p) { return p.rule == rule; }));
+    return static_cast<std::size_t>(std::count_if(
+        m_problems.begin(), m_problems.end(), [rule](const ScheduleProblem& p) { return p.rule == rule; }));
 }
 
 }  // namespace quorlin

@@ -7,21 +7,21 @@ namespace quorlin {
 
 // What a problem is about, so that a caller can tell the kinds apart without reading the text.
 enum class ScheduleRule {
-    Reading,      // the file cannot be read, or is not well-formed XML
-    Encoding,     // byte-order mark, bytes that are not UTF-8, line ends
-    Structure,    // root, Program, Window, Avail and Spot nesting; anything else in between
-    Attributes,   // attributes missing, unknown, or with a value this program never writes
-    Counting,     // availNum, positionInAvail, trafficId
-    Times,        // the day's frame, avails in time order, windows around their avails
-    SpotBudget,   // an avail holds more spot seconds than the budget
-    FileName,     // the file name against broadcastDate, the zone and the network
-    Companion,    // the .md5 companion missing or not matching
-    Contiguity,   // consecutive days of one zone with a gap, an overlap, or twice the same day
+    Reading,  // the file cannot be read, or is not well-formed XML
+    Encoding,  // byte-order mark, bytes that are not UTF-8, line ends
+    Structure,  // root, Program, Window, Avail and Spot nesting; anything else in between
+    Attributes,  // attributes missing, unknown, or with a value this program never writes
+    Counting,  // availNum, positionInAvail, trafficId
+    Times,  // the day's frame, avails in time order, windows around their avails
+    SpotBudget,  // an avail holds more spot seconds than the budget
+    FileName,  // the file name against broadcastDate, the zone and the network
+    Companion,  // the .md5 companion missing or not matching
+    Contiguity,  // consecutive days of one zone with a gap, an overlap, or twice the same day
 };
 
 struct ScheduleProblem {
     std::string file;  // the path as given; empty for a document checked from memory
-    int line = 0;      // 1 for the first line; 0 when the problem has no line
+    int line = 0;  // 1 for the first line; 0 when the problem has no line
     ScheduleRule rule = ScheduleRule::Reading;
     std::string message;
 

@@ -15,8 +15,9 @@ namespace {
 
 bool IsLowerHexDigest(std::string_view text)
 {
-    return text.size() == 32 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 std::vector<Instant> Instants(std::string_view text)
@@ -48,7 +49,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path, FileSystem& fi
 
 ScheduleChecker::ScheduleChecker(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
-std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string& path, std::string_view bytes,
+std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string& path,
+                                                               std::string_view bytes,
                                                                ScheduleCheckReport& report)
 {
     ScheduleReadResult read = ScheduleDocumentReader::Read(bytes);
@@ -68,7 +70,8 @@ std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string
     return std::move(read.document);
 }
 
-std::optional<ScheduleDocument> ScheduleChecker::CheckFile(const std::string& path, ScheduleCheckReport& report)
+std::optional<ScheduleDocument> ScheduleChecker::CheckFile(const std::string& path,
+                                                           ScheduleCheckReport& report)
 {
     const std::optional<std::string> bytes = ReadWholeFile(path, m_fileSystem);
     if (!bytes) {
@@ -79,7 +82,8 @@ std::optional<ScheduleDocument> ScheduleChecker::CheckFile(const std::string& pa
     return CheckDocument(path, *bytes, report);
 }
 
-void ScheduleChecker::CheckCompanion(const std::string& path, std::string_view bytes, ScheduleCheckReport& report)
+void ScheduleChecker::CheckCompanion(const std::string& path, std::string_view bytes,
+                                     ScheduleCheckReport& report)
 {
     const std::string companionPath = Md5CompanionPath(path);
     const std::optional<std::string> companion = ReadWholeFile(companionPath, m_fileSystem);
@@ -89,13 +93,15 @@ void ScheduleChecker::CheckCompanion(const std::string& path, std::string_view b
     }
     if (!IsLowerHexDigest(*companion)) {
         report.Add(path, 0, ScheduleRule::Companion,
-                   "the MD5 companion " + companionPath + " does not hold just 32 lower-case hexadecimal digits");
+                   "the MD5 companion " + companionPath +
+                       " does not hold just 32 lower-case hexadecimal digits");
         return;
     }
     const std::string digest = TCMD5().HashData(bytes.data(), bytes.size());
     if (*companion != digest) {
         report.Add(path, 0, ScheduleRule::Companion,
-                   "the MD5 companion " + companionPath + " holds " + *companion + ", but the file's MD5 is " + digest);
+                   "the MD5 companion " + companionPath + " holds " + *companion +
+                       ", but the file's MD5 is " + digest);
     }
 }
 
@@ -105,8 +111,9 @@ void ScheduleChecker::CheckDays(ScheduleCheckReport& report) const
     for (const DaySummary& day : m_days)
         zones[day.zone].push_back(&day);
     for (auto& [zone, days] : zones) {
-        std::stable_sort(days.begin(), days.end(),
-                         [](const DaySummary* a, const DaySummary* b) { return DaysFromCivil(a->date) < DaysFromCivil(b->date); });
+        std::stable_sort(days.begin(), days.end(), [](const DaySummary* a, const DaySummary* b) {
+            return DaysFromCivil(a->date) < DaysFromCivil(b->date);
+        });
         for (std::size_t i = 1; i < days.size(); ++i) {
             const DaySummary& before = *days[i - 1];
             const DaySummary& after = *days[i];
@@ -119,8 +126,9 @@ void ScheduleChecker::CheckDays(ScheduleCheckReport& report) const
             }
             if (apart > 1) {
                 report.Add(after.path, after.line, ScheduleRule::Contiguity,
-                           "no schedule for zone " + zone + " from " + DateText(AddDays(before.date, 1)) + " to " +
-                               DateText(AddDays(after.date, -1)) + ", the days between " + before.path + " and this one");
+                           "no schedule for zone " + zone + " from " + DateText(AddDays(before.date, 1)) +
+                               " to " + DateText(AddDays(after.date, -1)) + ", the days between " +
+                               before.path + " and this one");
                 continue;
             }
             // The next day begins one second after this one ends, whichever instants the two
@@ -139,9 +147,10 @@ void ScheduleChecker::CheckDays(ScheduleCheckReport& report) const
             }
             if (*nearest != 0) {
                 report.Add(after.path, after.line, ScheduleRule::Contiguity,
-                           std::string(*nearest > 0 ? "a gap" : "an overlap") + " of " + std::to_string(std::llabs(*nearest)) +
-                               " s between the days of " + dates + " (ends " + before.endText + ") and " +
-                               DateText(after.date) + " (begins " + after.beginText + ")");
+                           std::string(*nearest > 0 ? "a gap" : "an overlap") + " of " +
+                               std::to_string(std::llabs(*nearest)) + " s between the days of " + dates +
+                               " (ends " + before.endText + ") and " + DateText(after.date) + " (begins " +
+                               after.beginText + ")");
             }
         }
     }

@@ -26,8 +26,7 @@ class Findings {
 public:
     Findings(const ScheduleFileView& file, ScheduleCheckReport& report, ScheduleRule rule)
         : m_file(file), m_report(report), m_rule(rule)
-    {
-    }
+    {}
     Findings(const Findings&) = delete;
     Findings& operator=(const Findings&) = delete;
     ~Findings()
@@ -90,8 +89,9 @@ void CheckEncoding(const ScheduleFileView& file, ScheduleCheckReport& report)
         }
     }
     if (bareLineFeeds > 0) {
-        findings.Add(firstBare, "line ends in LF without CR (" + std::to_string(bareLineFeeds) +
-                                    " such lines); schedules end their lines with CR LF");
+        findings.Add(firstBare,
+                     "line ends in LF without CR (" + std::to_string(bareLineFeeds) +
+                         " such lines); schedules end their lines with CR LF");
     }
 }
 
@@ -112,16 +112,19 @@ void CheckStructure(const ScheduleFileView& file, ScheduleCheckReport& report)
             findings.Add(document.declaration.line, "the XML declaration is not version 1.0, encoding utf-8");
     }
     if (document.root.name != "Schedule")
-        findings.Add(document.root.line, "the root element is " + Element(document.root) + ", not <Schedule>");
+        findings.Add(document.root.line,
+                     "the root element is " + Element(document.root) + ", not <Schedule>");
     if (document.programs.size() != 1) {
-        findings.Add(document.root.line, "<Schedule> holds " + std::to_string(document.programs.size()) +
-                                             " <Program> elements instead of one");
+        findings.Add(document.root.line,
+                     "<Schedule> holds " + std::to_string(document.programs.size()) +
+                         " <Program> elements instead of one");
     }
     for (const ScheduleProgram& program : document.programs) {
         for (const ScheduleWindow& window : program.windows) {
             if (window.avails.size() != 1) {
-                findings.Add(window.node.line, "<Window> holds " + std::to_string(window.avails.size()) +
-                                                   " <Avail> elements instead of one");
+                findings.Add(window.node.line,
+                             "<Window> holds " + std::to_string(window.avails.size()) +
+                                 " <Avail> elements instead of one");
             }
         }
     }
@@ -139,7 +142,7 @@ bool IsDurationText(std::string_view text)
 {
     // Four two-character fields as FormatDuration prints them; the frames are always 00.
     return text.size() == 8 && text.ends_with("00") &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+        std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
 }
 
 enum class ValueKind { Fixed, ZoneId, Network, BroadcastDate, DateTime, Duration, Count, AdId, Name, Length };
@@ -202,15 +205,19 @@ public:
                 if (node.attributes[j].first == name)
                     m_findings.Add(node.line, Element(node) + " has the attribute " + name + " twice");
             }
-            if (std::none_of(rules.begin(), rules.end(), [&](const AttributeRule& r) { return r.name == name; }))
-                m_findings.Add(node.line, Element(node) + " has an attribute " + name + " that schedules do not carry");
+            if (std::none_of(rules.begin(), rules.end(),
+                             [&](const AttributeRule& r) { return r.name == name; }))
+                m_findings.Add(node.line,
+                               Element(node) + " has an attribute " + name + " that schedules do not carry");
         }
         for (const AttributeRule& rule : rules) {
             const std::string* value = node.Find(rule.name);
             if (!value)
                 m_findings.Add(node.line, Element(node) + " has no " + std::string(rule.name) + " attribute");
             else if (std::string problem = Judge(node, rule, *value); !problem.empty())
-                m_findings.Add(node.line, Element(node) + " " + std::string(rule.name) + "=" + Quoted(*value) + ": " + problem);
+                m_findings.Add(node.line,
+                               Element(node) + " " + std::string(rule.name) + "=" + Quoted(*value) + ": " +
+                                   problem);
         }
     }
 
@@ -218,14 +225,10 @@ private:
     std::string Judge(const ScheduleNode& node, const AttributeRule& rule, const std::string& value)
     {
         switch (rule.kind) {
-        case ValueKind::Fixed:
-            return value == rule.fixed ? "" : "written as " + Quoted(rule.fixed);
-        case ValueKind::ZoneId:
-            return IsValidZoneId(value) ? "" : "a zone ID is four hexadecimal digits";
-        case ValueKind::Network:
-            return value == NetworkName ? "" : "written as " + Quoted(NetworkName);
-        case ValueKind::BroadcastDate:
-            return ParseBroadcastDate(value) ? "" : "not a date written YYYYMMDD";
+        case ValueKind::Fixed: return value == rule.fixed ? "" : "written as " + Quoted(rule.fixed);
+        case ValueKind::ZoneId: return IsValidZoneId(value) ? "" : "a zone ID is four hexadecimal digits";
+        case ValueKind::Network: return value == NetworkName ? "" : "written as " + Quoted(NetworkName);
+        case ValueKind::BroadcastDate: return ParseBroadcastDate(value) ? "" : "not a date written YYYYMMDD";
         case ValueKind::DateTime: {
             const auto parsed = ParseIsoDateTime(value);
             if (!parsed)
@@ -236,16 +239,14 @@ private:
                 return "the suffix differs from begDateTime's " + Quoted(*m_suffix);
             return "";
         }
-        case ValueKind::Duration:
-            return IsDurationText(value) ? "" : "not a duration written hhmmssff";
+        case ValueKind::Duration: return IsDurationText(value) ? "" : "not a duration written hhmmssff";
         case ValueKind::Count: {
             const auto number = ParseDecimal(value);
             return number && *number >= 1 ? "" : "not a whole number from 1";
         }
         case ValueKind::AdId:
             return ParseAdIdSeconds(value) ? "" : "not the ad's seconds followed by \"sec\"";
-        case ValueKind::Name:
-            return value.empty() ? "no media file name" : "";
+        case ValueKind::Name: return value.empty() ? "no media file name" : "";
         case ValueKind::Length: {
             const auto seconds = ParseAdIdSeconds(node.Value("adId"));
             if (!seconds)
@@ -284,7 +285,9 @@ void CheckAttributes(const ScheduleFileView& file, ScheduleCheckReport& report)
         const std::string* start = program.node.Find("programStart");
         const std::string* begin = document.root.Find("begDateTime");
         if (start && begin && *start != *begin)
-            findings.Add(program.node.line, "<Program> programStart=" + Quoted(*start) + " differs from begDateTime " + Quoted(*begin));
+            findings.Add(program.node.line,
+                         "<Program> programStart=" + Quoted(*start) + " differs from begDateTime " +
+                             Quoted(*begin));
     }
 }
 
@@ -308,8 +311,9 @@ void CheckCounting(const ScheduleFileView& file, ScheduleCheckReport& report)
             return;
         }
         if (*value != counter.last + 1 && *value != counter.place) {
-            findings.Add(node.line, Element(node) + " " + std::string(attribute) + " is " + std::to_string(*value) +
-                                        " where " + std::to_string(counter.last + 1) + " comes next");
+            findings.Add(node.line,
+                         Element(node) + " " + std::string(attribute) + " is " + std::to_string(*value) +
+                             " where " + std::to_string(counter.last + 1) + " comes next");
         }
         counter.last = *value;
     };
@@ -341,8 +345,9 @@ std::string Seconds(std::int64_t seconds)
 
 // The avails of a day that begins at dayStart, in time order, one period apart, each framed by
 // its window; what does not fit, as (line, message).
-std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file, Instant dayStart, Instant dayEnd,
-                                                    const std::string& suffix, std::string_view endText)
+std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file, Instant dayStart,
+                                                    Instant dayEnd, const std::string& suffix,
+                                                    std::string_view endText)
 {
     const ScheduleNode& root = file.document.root;
     std::vector<std::pair<int, std::string>> found;
@@ -375,15 +380,17 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
             } else if (period) {
                 if (candidate == *previous + *period)
                     start = candidate;
-            } else if (candidate > *previous && FormatDuration(3 * (candidate - *previous)) == windowDuration) {
+            } else if (candidate > *previous &&
+                       FormatDuration(3 * (candidate - *previous)) == windowDuration) {
                 start = candidate;
             }
         }
         if (!start)
             start = FirstAfter(starts, previous ? *previous : dayStart - 1);
         if (!start) {
-            add(line, previous ? "the avail at " + std::string(startText) + " does not come after the one before"
-                                        : "the first avail, at " + std::string(startText) + ", starts before the day");
+            add(line,
+                previous ? "the avail at " + std::string(startText) + " does not come after the one before"
+                         : "the first avail, at " + std::string(startText) + ", starts before the day");
             previous = starts.back();
             return;
         }
@@ -396,8 +403,9 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
             if (!period)
                 period = step;
             else if (step != *period)
-                add(line, "the avail at " + std::string(startText) + " starts " + Seconds(step) +
-                                       " after the one before; the avails before came every " + Seconds(*period));
+                add(line,
+                    "the avail at " + std::string(startText) + " starts " + Seconds(step) +
+                        " after the one before; the avails before came every " + Seconds(*period));
         }
         // The window begins one period before its avail and lasts three periods.
         const auto windowStart = ParseIsoDateTime(window.node.Value("windowStart"));
@@ -409,14 +417,15 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
                     framed = true;
             }
             if (!framed)
-                add(window.node.line, "the window does not begin one period before its avail and last three periods");
+                add(window.node.line,
+                    "the window does not begin one period before its avail and last three periods");
         }
         previous = start;
     });
     if (previous && period && *previous + *period < dayEnd) {
-        add(root.line, "the avails stop at " + FormatIsoDateTime(*previous, suffix) +
-                                    " although the day runs to " + std::string(endText) +
-                                    "; an avail every " + Seconds(*period) + " would go on");
+        add(root.line,
+            "the avails stop at " + FormatIsoDateTime(*previous, suffix) + " although the day runs to " +
+                std::string(endText) + "; an avail every " + Seconds(*period) + " would go on");
     }
     return found;
 }
@@ -431,7 +440,9 @@ void CheckTimes(const ScheduleFileView& file, ScheduleCheckReport& report)
     const auto end = ParseIsoDateTime(endText);
     const auto date = ParseBroadcastDate(root.Value("broadcastDate"));
     if (begin && date && begin->local.date != *date)
-        findings.Add(root.line, "broadcastDate " + std::string(root.Value("broadcastDate")) + " is not the date of begDateTime");
+        findings.Add(root.line,
+                     "broadcastDate " + std::string(root.Value("broadcastDate")) +
+                         " is not the date of begDateTime");
     if (!begin || !end)
         return;  // the attribute rule names them
 
@@ -475,18 +486,19 @@ void CheckSpotBudget(const ScheduleFileView& file, ScheduleCheckReport& report)
     } else if (const auto range = InferSpotBudget(file.document)) {
         highest = range->highest;
         budget = range->lowest == range->highest
-                     ? "the spot budget of " + Seconds(range->lowest)
-                     : "a spot budget of " + std::to_string(range->lowest) + " to " + Seconds(range->highest);
+            ? "the spot budget of " + Seconds(range->lowest)
+            : "a spot budget of " + std::to_string(range->lowest) + " to " + Seconds(range->highest);
         budget += " that " + std::to_string(range->agreeing) + " of its " + std::to_string(range->total) +
-                  " avails with spots show";
+            " avails with spots show";
     } else {
         return;
     }
     file.document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
         const auto seconds = AvailSpotSeconds(avail);
         if (seconds && *seconds > highest) {
-            findings.Add(avail.node.line, "the avail at " + std::string(avail.node.Value("availStart")) + " holds " +
-                                              Seconds(*seconds) + " of spots, more than " + budget);
+            findings.Add(avail.node.line,
+                         "the avail at " + std::string(avail.node.Value("availStart")) + " holds " +
+                             Seconds(*seconds) + " of spots, more than " + budget);
         }
     });
 }
@@ -508,14 +520,19 @@ void CheckFileName(const ScheduleFileView& file, ScheduleCheckReport& report)
     }
     parts.push_back(name.substr(from));
     const ScheduleNode& root = file.document.root;
-    if (parts.size() != 4 || !parts[3].ends_with(".sch") || !ParseDecimal(parts[3].substr(0, parts[3].size() - 4))) {
-        findings.Add(0, "the file name is not DATE-ZONE-NETWORK-REVISION.sch, so it cannot be checked against the document");
+    if (parts.size() != 4 || !parts[3].ends_with(".sch") ||
+        !ParseDecimal(parts[3].substr(0, parts[3].size() - 4))) {
+        findings.Add(0,
+                     "the file name is not DATE-ZONE-NETWORK-REVISION.sch, so it cannot be checked against "
+                     "the document");
         return;
     }
     const auto compare = [&](std::string_view what, std::string_view attribute, const std::string& inName) {
         const std::string* value = root.Find(attribute);
         if (value && *value != inName)
-            findings.Add(root.line, "the file name gives the " + std::string(what) + " " + inName + ", the document " + *value);
+            findings.Add(root.line,
+                         "the file name gives the " + std::string(what) + " " + inName + ", the document " +
+                             *value);
     };
     compare("broadcast date", "broadcastDate", parts[0]);
     compare("zone ID", "zoneName", parts[1]);

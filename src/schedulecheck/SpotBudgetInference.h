@@ -12,10 +12,10 @@ namespace quorlin {
 // longer fits, so every avail's spot seconds s satisfy s <= budget < s + shortest. The budget
 // range is where most avails agree; an avail beyond it holds more than the budget.
 struct SpotBudgetRange {
-    std::int64_t lowest = 0;   // the fullest agreeing avail's seconds
+    std::int64_t lowest = 0;  // the fullest agreeing avail's seconds
     std::int64_t highest = 0;  // included
     std::size_t agreeing = 0;  // avails with spots whose seconds fit the range
-    std::size_t total = 0;     // avails with spots
+    std::size_t total = 0;  // avails with spots
 };
 
 // The seconds of an avail's spots by their adId; none when an adId cannot be read.

@@ -27,8 +27,10 @@ CCheckDlg::CCheckDlg(QString ip, QString ftpRootPath, QString currentProgram, Ft
     CreateControls();
     OnInitDialog();
     connect(m_address, &Ipv4AddressEdit::fieldChanged, this, &CCheckDlg::OnIpnFieldchangedAddress);
-    connect(FindControlAs<QPushButton>(this, kScheduleBrowse), &QPushButton::clicked, this, &CCheckDlg::OnBnClickedBrowse);
-    connect(FindControlAs<QPushButton>(this, kCheckButton), &QPushButton::clicked, this, &CCheckDlg::OnBnClickedCheck);
+    connect(FindControlAs<QPushButton>(this, kScheduleBrowse), &QPushButton::clicked, this,
+            &CCheckDlg::OnBnClickedBrowse);
+    connect(FindControlAs<QPushButton>(this, kCheckButton), &QPushButton::clicked, this,
+            &CCheckDlg::OnBnClickedCheck);
     // Only a choice the user makes in the list hands a program back.
     connect(m_programList, &QComboBox::activated, this, &CCheckDlg::OnCbnSelchangeProgram);
     // Enter in the field, or the field losing the focus, would make the list pick a program that
@@ -122,7 +124,8 @@ void CCheckDlg::OnBnClickedCheck()
 {
     const Ipv4Address address = m_address->Address();
     m_IP = QString::fromStdString(FormatDottedAddress(address));
-    const FtpCheckReport report = CheckFtpFolder(FtpRootOf(m_FtpRootPath.toStdString()), address, m_credentials);
+    const FtpCheckReport report =
+        CheckFtpFolder(FtpRootOf(m_FtpRootPath.toStdString()), address, m_credentials);
 
     // The list is refilled before the report is shown. It is sorted without regard to case.
     QStringList names;
@@ -138,14 +141,15 @@ void CCheckDlg::OnBnClickedCheck()
     else
         m_programList->setCurrentIndex(0);
 
-    m_prompts.ShowMessage(this, QString::fromLatin1(kFtpCheckCaption.data(), static_cast<qsizetype>(kFtpCheckCaption.size())),
-                          QString::fromStdString(report.text), report.error ? MessageIcon::Error : MessageIcon::None);
+    m_prompts.ShowMessage(
+        this, QString::fromLatin1(kFtpCheckCaption.data(), static_cast<qsizetype>(kFtpCheckCaption.size())),
+        QString::fromStdString(report.text), report.error ? MessageIcon::Error : MessageIcon::None);
 }
 
 bool CCheckDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_programList || watched == m_programList->lineEdit()) && event->type() == QEvent::KeyPress &&
-        !m_programList->view()->isVisible())
+    if ((watched == m_programList || watched == m_programList->lineEdit()) &&
+        event->type() == QEvent::KeyPress && !m_programList->view()->isVisible())
         return HandleEnterKey(*this, *static_cast<QKeyEvent*>(event));
     return QDialog::eventFilter(watched, event);
 }

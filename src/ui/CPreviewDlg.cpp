@@ -26,8 +26,8 @@ QString Text(std::string_view text)
 
 }  // namespace
 
-CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std::string>& adOrder, UserPrompts& prompts,
-                         QString saveFolder, QWidget* parent)
+CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std::string>& adOrder,
+                         UserPrompts& prompts, QString saveFolder, QWidget* parent)
     : QDialog(parent), m_prompts(prompts), m_saveFolder(std::move(saveFolder))
 {
     setWindowTitle(tr("Preview"));
@@ -38,7 +38,8 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
     QString heading;
     if (preview.firstDay && !days.empty()) {
         const ScheduleNode& root = preview.firstDay->root;
-        m_baseName = QStringLiteral("airtime-%1-%2").arg(Text(root.Value("zoneName")), Text(root.Value("broadcastDate")));
+        m_baseName = QStringLiteral("airtime-%1-%2")
+                         .arg(Text(root.Value("zoneName")), Text(root.Value("broadcastDate")));
         heading = tr("First day, %1: %2 avails from %3 to %4, spot budget %5 s. Run: %6 days, %7 to %8.")
                       .arg(Text(DateText(days.front().date)))
                       .arg(days.front().avails)
@@ -54,7 +55,8 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
     summary->setWordWrap(true);
     layout->addWidget(summary);
 
-    m_picture = new DayTimelineView(preview.firstDay.value_or(ScheduleDocument{}), preview.spotBudget, adOrder, this);
+    m_picture =
+        new DayTimelineView(preview.firstDay.value_or(ScheduleDocument{}), preview.spotBudget, adOrder, this);
     m_picture->setAccessibleName(tr("First day"));
     layout->addWidget(m_picture, 3);
 

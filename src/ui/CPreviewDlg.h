@@ -22,8 +22,8 @@ class CPreviewDlg : public QDialog {
 
 public:
     // saveFolder: where the save dialogs start, the schedule folder.
-    CPreviewDlg(const RunPreviewResult& preview, const std::vector<std::string>& adOrder, UserPrompts& prompts,
-                QString saveFolder, QWidget* parent = nullptr);
+    CPreviewDlg(const RunPreviewResult& preview, const std::vector<std::string>& adOrder,
+                UserPrompts& prompts, QString saveFolder, QWidget* parent = nullptr);
 
     DayTimelineView* Picture() const { return m_picture; }
     QTableWidget* Table() const { return m_table; }

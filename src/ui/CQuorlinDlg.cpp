@@ -140,7 +140,8 @@ void CQuorlinDlg::CreateControls()
     m_scheduleEdit = edit(kScheduleEdit, QStringLiteral("Schedule"), 42, 42, 330, 14);
     m_scheduleEdit->setReadOnly(true);
     label(QStringLiteral("Schedule:"), 7, 44, 32, 8, m_scheduleEdit);
-    button(QStringLiteral("..."), kScheduleBrowse, 373, 42, 25, 14)->setAccessibleName(QStringLiteral("Choose schedule location"));
+    button(QStringLiteral("..."), kScheduleBrowse, 373, 42, 25, 14)
+        ->setAccessibleName(QStringLiteral("Choose schedule location"));
     m_fromTime = timePicker(kFromTime, QStringLiteral("From"), 42, 59);
     label(QStringLiteral("From:"), 19, 61, 20, 8, m_fromTime);
     m_timeZoneList = dropDown(kTimeZoneList, QStringLiteral("Time zone"), 93, 60, 48, 114);
@@ -150,7 +151,8 @@ void CQuorlinDlg::CreateControls()
     label(QStringLiteral("Period:"), 15, 95, 24, 8, m_periodEdit);
     label(QStringLiteral("sec"), 86, 95, 12, 8);
     m_spotEdit = edit(kSpotEdit, QStringLiteral("Spot in seconds"), 144, 93, 40, 14);
-    m_spotEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_spotEdit));
+    m_spotEdit->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_spotEdit));
     label(QStringLiteral("Spot:"), 123, 95, 18, 8, m_spotEdit);
     label(QStringLiteral("sec"), 188, 95, 12, 8);
     m_adList = new QListWidget(this);
@@ -190,14 +192,16 @@ void CQuorlinDlg::OnInitDialog()
     ChooseDefaultTimeZone(m_settings);
     for (const TimeZoneEntry& row : TimeZoneTable)
         m_timeZoneList->addItem(Text(row.label));
-    m_timeZoneList->setCurrentIndex(IsTimeZoneRow(m_settings.TimeOffsetIndex) ? m_settings.TimeOffsetIndex : -1);
+    m_timeZoneList->setCurrentIndex(IsTimeZoneRow(m_settings.TimeOffsetIndex) ? m_settings.TimeOffsetIndex
+                                                                              : -1);
 
     m_zoneIdEdit->setText(Text(m_settings.ZoneID));
     ApplyDayOffset();
     const QDate today = ToQDate(ToLocalDateTime(m_clock()).date);
     m_firstDate->setDate(today);
     m_lastDate->setDate(today);
-    m_dayOffsetList->setCurrentIndex(m_settings.DayOffset >= 0 && m_settings.DayOffset <= 10 ? m_settings.DayOffset : -1);
+    m_dayOffsetList->setCurrentIndex(
+        m_settings.DayOffset >= 0 && m_settings.DayOffset <= 10 ? m_settings.DayOffset : -1);
     for (int revision = 1; revision <= 5; ++revision)
         m_revisionList->addItem(QString::number(revision));
     m_revisionList->setCurrentIndex(0);
@@ -393,7 +397,8 @@ bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
     // the arrow keys do that, and Tab goes on to the next control.
     if ((watched == m_firstDate || watched == m_lastDate) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !(key->modifiers() & Qt::ControlModifier)) {
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & Qt::ControlModifier)) {
             focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }

@@ -88,7 +88,8 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
     request.toTime = FromQTime(m_toTime->time());
     request.zoneIndex = m_timeZoneList->currentIndex();
     // A stored day offset beyond the list selects nothing; the times shown were made from it.
-    request.dayOffset = m_dayOffsetList->currentIndex() >= 0 ? m_dayOffsetList->currentIndex() : m_settings.DayOffset;
+    request.dayOffset =
+        m_dayOffsetList->currentIndex() >= 0 ? m_dayOffsetList->currentIndex() : m_settings.DayOffset;
     request.ads = list.Entries();
     request.startIndex = list.Selected();
     return request;
@@ -145,7 +146,8 @@ void CQuorlinDlg::OnBnClickedPreview()
     std::vector<std::string> adOrder;
     for (const AdEntry& ad : request.ads)
         adOrder.push_back(ad.FileName);
-    CPreviewDlg dialog(preview, adOrder, m_prompts, QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
+    CPreviewDlg dialog(preview, adOrder, m_prompts, QString::fromStdString(FolderOf(m_settings.SchedulePath)),
+                       this);
     dialog.exec();
 }
 

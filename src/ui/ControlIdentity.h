@@ -13,8 +13,7 @@ void SetControlId(QWidget* control, int id, const QString& accessibleName);
 // The child of root with that number, or null.
 QWidget* FindControl(const QWidget* root, int id);
 
-template <typename Widget>
-Widget* FindControlAs(const QWidget* root, int id)
+template<typename Widget> Widget* FindControlAs(const QWidget* root, int id)
 {
     return qobject_cast<Widget*>(FindControl(root, id));
 }

@@ -20,10 +20,11 @@ constexpr int kLeftLabels = 44;
 // Colours that stay apart from each other and from the budget line, on light and dark themes.
 QColor PaletteColour(std::size_t index)
 {
-    static const QColor colours[] = {
-        QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e), QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd),
-        QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2), QColor(0x17, 0xbe, 0xcf), QColor(0xbc, 0xbd, 0x22),
-        QColor(0x7f, 0x7f, 0x7f), QColor(0xd6, 0x27, 0x28)};
+    static const QColor colours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
+                                     QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd),
+                                     QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2),
+                                     QColor(0x17, 0xbe, 0xcf), QColor(0xbc, 0xbd, 0x22),
+                                     QColor(0x7f, 0x7f, 0x7f), QColor(0xd6, 0x27, 0x28)};
     constexpr std::size_t count = sizeof colours / sizeof colours[0];
     QColor colour = colours[index % count];
     // Past the palette, the same hues again, lighter.
@@ -134,7 +135,8 @@ int DayTimelineView::Y(std::int64_t seconds) const
 int DayTimelineView::AvailX(const Avail& avail) const
 {
     const QRect plot = PlotArea();
-    return plot.left() + static_cast<int>(static_cast<double>(avail.offset) * plot.width() / static_cast<double>(m_span));
+    return plot.left() +
+        static_cast<int>(static_cast<double>(avail.offset) * plot.width() / static_cast<double>(m_span));
 }
 
 void DayTimelineView::paintEvent(QPaintEvent*)
@@ -164,21 +166,26 @@ void DayTimelineView::paintEvent(QPaintEvent*)
 
     // Hours: a line every hour, a label where there is room.
     const int hours = static_cast<int>((m_span + 3599) / 3600);
-    const int labelEvery = std::max(1, (metrics.horizontalAdvance(QStringLiteral("00:00")) + 12) * hours / std::max(1, plot.width()) + 1);
+    const int labelEvery = std::max(
+        1, (metrics.horizontalAdvance(QStringLiteral("00:00")) + 12) * hours / std::max(1, plot.width()) + 1);
     for (int hour = 0; hour <= hours; ++hour) {
-        const int hx = plot.left() + static_cast<int>(static_cast<double>(hour) * 3600 * plot.width() / static_cast<double>(m_span));
+        const int hx = plot.left() +
+            static_cast<int>(static_cast<double>(hour) * 3600 * plot.width() / static_cast<double>(m_span));
         if (hx > plot.right() + 1)
             break;
         painter.setPen(faint);
         painter.drawLine(hx, plot.top(), hx, plot.bottom());
         if (hour % labelEvery == 0) {
             const LocalDateTime local = ToLocalDateTime(m_dayStart + static_cast<Instant>(hour) * 3600);
-            const QString label = QStringLiteral("%1:%2").arg(local.time.hour, 2, 10, QLatin1Char('0')).arg(local.time.minute, 2, 10, QLatin1Char('0'));
+            const QString label = QStringLiteral("%1:%2")
+                                      .arg(local.time.hour, 2, 10, QLatin1Char('0'))
+                                      .arg(local.time.minute, 2, 10, QLatin1Char('0'));
             painter.setPen(text);
             // The last label keeps inside the picture.
             const int left = std::min(hx - 30, width() - 60);
             const Qt::Alignment align = (left == hx - 30 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignTop;
-            painter.drawText(QRect(left, plot.bottom() + 2, 60, kAxisHeight), static_cast<int>(align.toInt()), label);
+            painter.drawText(QRect(left, plot.bottom() + 2, 60, kAxisHeight), static_cast<int>(align.toInt()),
+                             label);
         }
     }
     painter.setPen(text);
@@ -187,7 +194,9 @@ void DayTimelineView::paintEvent(QPaintEvent*)
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 s").arg(m_scale));
 
     // Avails: columns as wide as the gap to the next allows.
-    const double perAvail = m_avails.size() > 1 ? static_cast<double>(plot.width()) * static_cast<double>(m_avails[1].offset - m_avails[0].offset) / static_cast<double>(m_span) : 12.0;
+    const double perAvail = m_avails.size() > 1 ? static_cast<double>(plot.width()) *
+            static_cast<double>(m_avails[1].offset - m_avails[0].offset) / static_cast<double>(m_span)
+                                                : 12.0;
     const int columnWidth = std::clamp(static_cast<int>(perAvail * 0.7), 1, 14);
     for (const Avail& avail : m_avails) {
         const int ax = AvailX(avail);
@@ -214,8 +223,8 @@ void DayTimelineView::paintEvent(QPaintEvent*)
         painter.setPen(pen);
         const int by = Y(*m_budget);
         painter.drawLine(plot.left(), by, plot.right(), by);
-        painter.drawText(QRect(0, by - metrics.height() / 2, kLeftLabels - 4, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("%1 s").arg(*m_budget));
+        painter.drawText(QRect(0, by - metrics.height() / 2, kLeftLabels - 4, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 s").arg(*m_budget));
     }
 }
 
@@ -223,9 +232,10 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
 {
     if (m_avails.empty() || !PlotArea().adjusted(-4, -4, 4, 4).contains(point))
         return {};
-    const auto nearest = std::min_element(m_avails.begin(), m_avails.end(), [&](const Avail& a, const Avail& b) {
-        return std::abs(AvailX(a) - point.x()) < std::abs(AvailX(b) - point.x());
-    });
+    const auto nearest =
+        std::min_element(m_avails.begin(), m_avails.end(), [&](const Avail& a, const Avail& b) {
+            return std::abs(AvailX(a) - point.x()) < std::abs(AvailX(b) - point.x());
+        });
     if (std::abs(AvailX(*nearest) - point.x()) > 16)
         return {};
     QStringList lines;
@@ -234,7 +244,8 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
         lines << tr("%1: %2 s").arg(Name(spot.ad)).arg(spot.seconds);
     if (nearest->spots.empty())
         lines << tr("no spots");
-    lines << (m_budget ? tr("%1 of %2 s of spots").arg(nearest->seconds).arg(*m_budget) : tr("%1 s of spots").arg(nearest->seconds));
+    lines << (m_budget ? tr("%1 of %2 s of spots").arg(nearest->seconds).arg(*m_budget)
+                       : tr("%1 s of spots").arg(nearest->seconds));
     return lines.join(QLatin1Char('\n'));
 }
 

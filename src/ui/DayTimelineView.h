@@ -27,7 +27,7 @@ public:
     };
     struct Avail {
         std::int64_t offset = 0;  // seconds from the day's beginning
-        QString time;             // the local clock time as written
+        QString time;  // the local clock time as written
         std::vector<Spot> spots;
         std::int64_t seconds = 0;
     };
@@ -61,7 +61,7 @@ private:
     std::map<std::string, QColor> m_colours;
     std::optional<std::int64_t> m_budget;
     std::int64_t m_span = std::int64_t{24} * 3600;  // the axis: 24 hours, or the day when it is longer
-    std::int64_t m_scale = 1;              // seconds of spots at the top of the plot
+    std::int64_t m_scale = 1;  // seconds of spots at the top of the plot
     std::int64_t m_dayStart = 0;  // the instant the day begins
 };
 

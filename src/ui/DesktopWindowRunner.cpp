@@ -6,8 +6,7 @@ namespace quorlin {
 
 DesktopWindowRunner::DesktopWindowRunner(FtpCredentials credentials, UserPrompts& prompts)
     : m_credentials(std::move(credentials)), m_prompts(prompts)
-{
-}
+{}
 
 ScheduleSettings DesktopWindowRunner::Run(const ScheduleSettings& stored)
 {

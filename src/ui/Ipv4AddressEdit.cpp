@@ -66,7 +66,8 @@ void Ipv4AddressEdit::FocusField(int index)
 void Ipv4AddressEdit::LeaveBackwards()
 {
     // Shift+Tab from any field goes to the Tab stop before the whole control.
-    for (QWidget* w = m_fields[0]->previousInFocusChain(); w && w != m_fields[0]; w = w->previousInFocusChain()) {
+    for (QWidget* w = m_fields[0]->previousInFocusChain(); w && w != m_fields[0];
+         w = w->previousInFocusChain()) {
         if (!isAncestorOf(w) && w != this && w->isEnabled() && w->isVisibleTo(window()) &&
             (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
             w->setFocus(Qt::BacktabFocusReason);
@@ -88,7 +89,8 @@ bool Ipv4AddressEdit::eventFilter(QObject* watched, QEvent* event)
                     FocusField(i + 1);
                 return true;
             }
-            if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && key->modifiers() & Qt::ShiftModifier)) {
+            if (key->key() == Qt::Key_Backtab ||
+                (key->key() == Qt::Key_Tab && key->modifiers() & Qt::ShiftModifier)) {
                 LeaveBackwards();
                 return true;
             }
@@ -100,12 +102,14 @@ bool Ipv4AddressEdit::eventFilter(QObject* watched, QEvent* event)
                 Field(i + 1)->home(false);
                 return true;
             }
-            if (key->key() == Qt::Key_Left && i > 0 && (whole || (field->cursorPosition() == 0 && !field->hasSelectedText()))) {
+            if (key->key() == Qt::Key_Left && i > 0 &&
+                (whole || (field->cursorPosition() == 0 && !field->hasSelectedText()))) {
                 FocusField(i - 1);
                 m_fields[static_cast<std::size_t>(i - 1)]->end(false);
                 return true;
             }
-            if (key->key() == Qt::Key_Backspace && field->cursorPosition() == 0 && !field->hasSelectedText() && i > 0) {
+            if (key->key() == Qt::Key_Backspace && field->cursorPosition() == 0 &&
+                !field->hasSelectedText() && i > 0) {
                 FocusField(i - 1);
                 m_fields[static_cast<std::size_t>(i - 1)]->end(false);
                 return true;

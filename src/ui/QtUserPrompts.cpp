@@ -74,9 +74,9 @@ QStringList QtUserPrompts::ChooseFilesToOpen(QWidget* owner, const FileDialogReq
 {
     QFileDialog dialog(owner);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.multiple    ? QFileDialog::ExistingFiles
-                       : request.mustExist ? QFileDialog::ExistingFile
-                                           : QFileDialog::AnyFile);
+    dialog.setFileMode(request.multiple        ? QFileDialog::ExistingFiles
+                           : request.mustExist ? QFileDialog::ExistingFile
+                                               : QFileDialog::AnyFile);
     dialog.setNameFilters(DialogFilters(request.filters));
     dialog.setDefaultSuffix(request.defaultSuffix);
     StartFrom(dialog, request);

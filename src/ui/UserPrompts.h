@@ -10,8 +10,8 @@ class QWidget;
 namespace quorlin {
 
 struct FileDialogRequest {
-    QString initialPath;    // what the dialog starts from: a file's path, or a folder and a pattern
-    QStringList filters;    // such as "TS-files (*.ts)"; the first is chosen at the start
+    QString initialPath;  // what the dialog starts from: a file's path, or a folder and a pattern
+    QStringList filters;  // such as "TS-files (*.ts)"; the first is chosen at the start
     QString defaultSuffix;  // without the dot; empty for none
     bool multiple = false;  // several files may be chosen
     bool mustExist = true;  // chosen files must exist; otherwise only their folder must

@@ -72,7 +72,10 @@ struct StatesCase {
     ButtonStates states;  // remove, up, down, generate
 };
 
-void PrintTo(const StatesCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const StatesCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class ButtonStatesTest : public testing::TestWithParam<StatesCase> {};
 
@@ -84,7 +87,8 @@ TEST_P(ButtonStatesTest, FollowTheListAndTheScheduleField)
 INSTANTIATE_TEST_SUITE_P(
     Rows, ButtonStatesTest,
     testing::Values(StatesCase{"empty list", ListOf({}, std::nullopt), true, {false, false, false, false}},
-                    StatesCase{"no selection", ListOf({"a", "b"}, std::nullopt), true, {false, false, false, true}},
+                    StatesCase{
+                        "no selection", ListOf({"a", "b"}, std::nullopt), true, {false, false, false, true}},
                     StatesCase{"first", ListOf({"a", "b"}, 0), true, {true, false, true, true}},
                     StatesCase{"middle", ListOf({"a", "b", "c"}, 1), false, {true, true, true, false}},
                     StatesCase{"last", ListOf({"a", "b"}, 1), true, {true, true, false, true}},

@@ -35,11 +35,13 @@ TEST_F(AddMediaFilesTest, AppendsEachKnownFileWithItsDurationAndCompanion)
     list.Append({"old.ts", 5});
     list.Select(0);
     EXPECT_EQ(AddMediaFiles({Ad("b.ts"), Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host), 3u);
-    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"old.ts", 5}, {"b.ts", 20}, {"a.ts", 30}, {"b.ts", 20}}));
+    EXPECT_EQ(list.Entries(),
+              (std::vector<AdEntry>{{"old.ts", 5}, {"b.ts", 20}, {"a.ts", 30}, {"b.ts", 20}}));
     EXPECT_EQ(list.Selected(), 0u);  // the selection stays
     EXPECT_EQ(mediaPath, m_dir / "ads/*.ts");
     EXPECT_TRUE(host.messages.shown.empty());
-    EXPECT_EQ(ReadFile(m_dir / "ads/a.md5"), "a53fd9e1cd21050c0d1c94ed8f5c332f");  // MD5 of the file's bytes "a.ts"
+    EXPECT_EQ(ReadFile(m_dir / "ads/a.md5"),
+              "a53fd9e1cd21050c0d1c94ed8f5c332f");  // MD5 of the file's bytes "a.ts"
     EXPECT_EQ(ReadFile(m_dir / "ads/b.md5"), "b036a415ea9b0ff5677a4c98ac3c203f");  // of "b.ts"
     EXPECT_FALSE(test::Exists(m_dir / "ads/c.md5"));
     ASSERT_FALSE(host.progress.empty());
@@ -80,7 +82,8 @@ TEST_F(AddMediaFilesTest, AnEntryStaysWhenItsCompanionCannotBeWritten)
     m_dir.MakeFolder("ads/a.md5");
     EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host), 2u);
     EXPECT_EQ(list.Size(), 2u);
-    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (m_dir / "ads/a.md5") + "'"});
+    EXPECT_EQ(host.messages.Texts(),
+              std::vector<std::string>{"Can't create MD5 file '" + (m_dir / "ads/a.md5") + "'"});
     EXPECT_TRUE(test::Exists(m_dir / "ads/b.md5"));
 }
 
@@ -91,7 +94,8 @@ TEST_F(AddMediaFilesTest, AMediaFileThatBecomesUnreadableGetsNoCompanionAndStays
     test::FaultyFileSystem disk;  // the medium fails a megabyte into b.ts
     disk.readFault = test::FaultyFileSystem::Fault{"ads/b.ts", 1 << 20};
     EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts"), Ad("c.ts")}, list, mediaPath, host, disk), 3u);
-    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"Can't calculate MD5 from file '" + Ad("b.ts") + "'"});
+    EXPECT_EQ(host.messages.Texts(),
+              std::vector<std::string>{"Can't calculate MD5 from file '" + Ad("b.ts") + "'"});
     EXPECT_EQ(ReadFile(m_dir / "ads/b.md5"), "0cc175b9c0f1b6a831c399e269772661");  // the older one, untouched
     EXPECT_TRUE(test::Exists(m_dir / "ads/c.md5"));
 }
@@ -110,10 +114,11 @@ TEST_F(AddMediaFilesTest, MessagesComeInTheOrderOfTheFiles)
                             host, disk),
               3u);
     EXPECT_EQ(host.messages.Texts(),
-              (std::vector<std::string>{"Can't calculate MD5 from file '" + Ad("a.ts") + "'",
-                                        "File 'media.duration' has not info about movie 'unknown.ts'!!!",
-                                        "Can't create MD5 file '" + (m_dir / "ads/b.md5") + "'",
-                                        "File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
+              (std::vector<std::string>{
+                  "Can't calculate MD5 from file '" + Ad("a.ts") + "'",
+                  "File 'media.duration' has not info about movie 'unknown.ts'!!!",
+                  "Can't create MD5 file '" + (m_dir / "ads/b.md5") + "'",
+                  "File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
     EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}}));
     EXPECT_EQ(ReadFile(m_dir / "ads/c.md5"), "e042dd634a344389d33f929149bd6a57");  // of "c.ts"
 }
@@ -128,8 +133,9 @@ TEST_F(AddMediaFilesTest, RefusesNamesAScheduleCannotHoldAndTakesTheRest)
     EXPECT_EQ(AddMediaFiles({Ad(bell), Ad(latin1), Ad("a.ts")}, list, mediaPath, host), 1u);
     EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"a.ts", 30}}));
     EXPECT_EQ(host.messages.Texts(),
-              (std::vector<std::string>{"File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!",
-                                        "File name 'caf\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
+              (std::vector<std::string>{
+                  "File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!",
+                  "File name 'caf\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
 }
 #endif
 

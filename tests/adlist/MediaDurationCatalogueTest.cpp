@@ -32,18 +32,18 @@ protected:
 TEST_F(MediaDurationCatalogueTest, ReadsNameTabSecondsLinesByTheCRules)
 {
     EXPECT_EQ(Read("spot1.ts\t30\r\n"
-                   "spot2.ts\t 45\n"       // blank after the tab
-                   "letters.ts\tabc\n"     // no digits: 0
+                   "spot2.ts\t 45\n"  // blank after the tab
+                   "letters.ts\tabc\n"  // no digits: 0
                    "minus.ts\t-12\n"
-                   "digits.ts\t25sec\n"    // reading stops at the letters
-                   "big.ts\t99999999999\n" // clamped to the 32-bit range
+                   "digits.ts\t25sec\n"  // reading stops at the letters
+                   "big.ts\t99999999999\n"  // clamped to the 32-bit range
                    "small.ts\t-99999999999\n"
-                   "a\tb\t5\n"             // a second tab belongs to the number's text
-                   " lead.ts\t7\n"         // the blank is part of the name
-                   "last.ts\t8"),          // no line end at the end of the file
+                   "a\tb\t5\n"  // a second tab belongs to the number's text
+                   " lead.ts\t7\n"  // the blank is part of the name
+                   "last.ts\t8"),  // no line end at the end of the file
               (std::vector<std::string>{"spot1.ts=30", "spot2.ts=45", "letters.ts=0", "minus.ts=-12",
-                                        "digits.ts=25", "big.ts=2147483647", "small.ts=-2147483648",
-                                        "a=0", " lead.ts=7", "last.ts=8"}));
+                                        "digits.ts=25", "big.ts=2147483647", "small.ts=-2147483648", "a=0",
+                                        " lead.ts=7", "last.ts=8"}));
 }
 
 TEST_F(MediaDurationCatalogueTest, SkipsLinesWithoutANameAndTabSilently)
@@ -89,7 +89,8 @@ TEST_F(MediaDurationCatalogueTest, LooksNamesUpExactlyAndTakesTheFirstRecord)
     duration = -1;
     EXPECT_FALSE(FindMovieDuration("SPOT1.ts", catalogue, duration, messages));
     EXPECT_EQ(duration, -1);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"File 'media.duration' has not info about movie 'SPOT1.ts'!!!"});
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"File 'media.duration' has not info about movie 'SPOT1.ts'!!!"});
 }
 
 TEST_F(MediaDurationCatalogueTest, AnEmptyCatalogueOpensButKnowsNoMovie)
@@ -109,9 +110,10 @@ TEST_F(MediaDurationCatalogueTest, AMissingCatalogueExplainsTheFormat)
     EXPECT_TRUE(catalogue.records.empty());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "");
-    EXPECT_EQ(messages.shown[0].text, "There is no file with movie durations\n" + path +
-                                          "\n\nFile format:\nmovie.ts\\tN\nwhere N = duration of the "
-                                          "movie 'movie.ts' in seconds.");
+    EXPECT_EQ(messages.shown[0].text,
+              "There is no file with movie durations\n" + path +
+                  "\n\nFile format:\nmovie.ts\\tN\nwhere N = duration of the "
+                  "movie 'movie.ts' in seconds.");
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ protected:
         request.zoneIndex = 15;
         request.ads = {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}, {"d.ts", 15}};
         request.startIndex = 2;
-        request.firstPath = BuildScheduleFileName(m_dir / "x.sch", request.firstDate, request.zoneId, "VORN", 1);
+        request.firstPath =
+            BuildScheduleFileName(m_dir / "x.sch", request.firstDate, request.zoneId, "VORN", 1);
     }
 
     TimeZoneScope m_zone{"Europe/Berlin"};

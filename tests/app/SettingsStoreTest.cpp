@@ -18,7 +18,8 @@ class SettingsStoreTest : public testing::Test {
 protected:
     SettingsStoreTest()
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(m_dir.Path().string()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(m_dir.Path().string()));
     }
 
     // The file that holds the store of this application, as the platform lays it out.
@@ -50,8 +51,9 @@ TEST_F(SettingsStoreTest, MissingValuesGiveTheirDefaults)
 
 TEST_F(SettingsStoreTest, SavedValuesComeBackInTheirSectionAndKinds)
 {
-    const ScheduleSettings saved{3600, 60, 17, 0, "0a9F", "/srv/ads, new/*.ts",
-                                 "/srv/ais/schedule/20171205-0a9F-VORN-1.sch", "10.0.0.7"};
+    const ScheduleSettings saved{
+        3600,      60, 17, 0, "0a9F", "/srv/ads, new/*.ts", "/srv/ais/schedule/20171205-0a9F-VORN-1.sch",
+        "10.0.0.7"};
     SettingsStore(QStringLiteral("quorlin")).SaveSettings(saved);
     EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadSettings(), saved);
 
@@ -74,7 +76,8 @@ TEST_F(SettingsStoreTest, MinusOneRoundTripsAndAnUnsignedWordReadsSigned)
 
 TEST_F(SettingsStoreTest, UnreadableValuesGiveTheirDefaultsAndTheOthersStay)
 {
-    WriteStore("[Quorlin]\nPeriod=abc\nSpotDuration=99999999999\nDayOffset=\nTimeOffsetIndex=22\nZoneID=1234\n");
+    WriteStore(
+        "[Quorlin]\nPeriod=abc\nSpotDuration=99999999999\nDayOffset=\nTimeOffsetIndex=22\nZoneID=1234\n");
     const ScheduleSettings settings = SettingsStore(QStringLiteral("quorlin")).LoadSettings();
     EXPECT_EQ(settings.Period, 0);
     EXPECT_EQ(settings.SpotDuration, 0);
@@ -96,7 +99,8 @@ TEST_F(SettingsStoreTest, OnlyTheApplicationsOwnKeyIsRead)
 TEST_F(SettingsStoreTest, NeitherTheOrganisationNorTheMachineStoreFeedsValues)
 {
     const TempDir machine;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, QString::fromStdString(machine.Path().string()));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       QString::fromStdString(machine.Path().string()));
     m_dir.Write("Tavicor-ORX.conf", "[Quorlin]\nZoneID=1111\nPeriod=3600\nFtpPassword=secret\n");
     machine.Write("Tavicor-ORX/quorlin.conf", "[Quorlin]\nIP=10.9.9.9\nSpotDuration=90\n");
     machine.Write("Tavicor-ORX.conf", "[Quorlin]\nDayOffset=2\n");
@@ -112,14 +116,15 @@ TEST_F(SettingsStoreTest, NeitherTheOrganisationNorTheMachineStoreFeedsValues)
 
 TEST_F(SettingsStoreTest, TheFtpAccountIsReadButNeverWritten)
 {
-    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadFtpCredentials().UrlPrefix(), "ftp://morvant:morvant@");
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadFtpCredentials().UrlPrefix(),
+              "ftp://morvant:morvant@");
     WriteStore("[Quorlin]\nFtpUserName=op\nFtpPassword=s3cret\n");
     SettingsStore store(QStringLiteral("quorlin"));
     EXPECT_EQ(store.LoadFtpCredentials().UrlPrefix(), "ftp://op:s3cret@");
     store.SaveSettings(store.LoadSettings());
     const std::string file = test::ReadFile(StoreFile());
     EXPECT_NE(file.find("FtpPassword=s3cret"), std::string::npos);  // kept as the operator wrote it
-    EXPECT_EQ(file.find("morvant"), std::string::npos);             // no default written beside it
+    EXPECT_EQ(file.find("morvant"), std::string::npos);  // no default written beside it
 }
 
 // QSettings reads its files whole when a store is made, so a FIFO among them would block start-up
@@ -161,8 +166,9 @@ TEST(WindowsSettingsStoreTest, ValuesLandInTheRegistryKeyAndComeBack)
     const QString keyPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\Tavicor-ORX\\quorlin-test\\Quorlin");
     QSettings(keyPath, QSettings::NativeFormat).clear();
 
-    const ScheduleSettings saved{3600, 60, 17, 0, "0a9F", R"(D:\ads, new\*.ts)",
-                                 R"(D:\ais\schedule\20171205-0a9F-VORN-1.sch)", "10.0.0.7"};
+    const ScheduleSettings saved{
+        3600,      60, 17, 0, "0a9F", R"(D:\ads, new\*.ts)", R"(D:\ais\schedule\20171205-0a9F-VORN-1.sch)",
+        "10.0.0.7"};
     SettingsStore(QStringLiteral("quorlin-test")).SaveSettings(saved);
     EXPECT_EQ(SettingsStore(QStringLiteral("quorlin-test")).LoadSettings(), saved);
     {

@@ -77,17 +77,29 @@ protected:
     // On Windows the settings live in the registry, under HKCU\Software\Tavicor-ORX\Quorlin\Quorlin,
     // which a test cannot redirect. Tests that store settings run there only when the registry is a
     // scratch one (the Wine prefix of scripts/windows/test.sh), never over an operator's settings.
-    static bool CanStoreSettings() { return qEnvironmentVariableIsSet("QUORLIN_TEST_SCRATCH_REGISTRY"); }
-    void SetUp() override { ClearRegistry(); }
-    void TearDown() override { ClearRegistry(); }
+    static bool CanStoreSettings()
+    {
+        return qEnvironmentVariableIsSet("QUORLIN_TEST_SCRATCH_REGISTRY");
+    }
+    void SetUp() override
+    {
+        ClearRegistry();
+    }
+    void TearDown() override
+    {
+        ClearRegistry();
+    }
     static void ClearRegistry()
     {
         if (CanStoreSettings())
-            QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"), QStringLiteral("Quorlin")).clear();
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"),
+                      QStringLiteral("Quorlin"))
+                .clear();
     }
     static void StoreSettings(const std::string& values)
     {
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"), QStringLiteral("Quorlin"));
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"),
+                        QStringLiteral("Quorlin"));
         store.beginGroup(QStringLiteral("Quorlin"));
         for (const QString& line : QString::fromStdString(values).split(u'\n', Qt::SkipEmptyParts))
             store.setValue(line.section(u'=', 0, 0), line.section(u'=', 1));
@@ -95,27 +107,40 @@ protected:
     // What is stored, as text.
     static std::string StoredSettings()
     {
-        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"), QStringLiteral("Quorlin"));
+        QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"),
+                        QStringLiteral("Quorlin"));
         std::string text;
         for (const QString& key : store.allKeys())
             text += key.toStdString() + "=" + store.value(key).toString().toStdString() + "\n";
         return text;
     }
 #else
-    static bool CanStoreSettings() { return true; }
-    std::string SettingsFile() const { return m_dir / "config/Tavicor-ORX/quorlin.conf"; }
-    void StoreSettings(const std::string& values) const { m_dir.Write("config/Tavicor-ORX/quorlin.conf", "[Quorlin]\n" + values); }
-    std::string StoredSettings() const { return test::Exists(SettingsFile()) ? ReadFile(SettingsFile()) : ""; }
+    static bool CanStoreSettings()
+    {
+        return true;
+    }
+    std::string SettingsFile() const
+    {
+        return m_dir / "config/Tavicor-ORX/quorlin.conf";
+    }
+    void StoreSettings(const std::string& values) const
+    {
+        m_dir.Write("config/Tavicor-ORX/quorlin.conf", "[Quorlin]\n" + values);
+    }
+    std::string StoredSettings() const
+    {
+        return test::Exists(SettingsFile()) ? ReadFile(SettingsFile()) : "";
+    }
 #endif
 
     // The worked example's options.
     QStringList Example() const
     {
-        return {QStringLiteral("generate"),  QStringLiteral("--zone-id"),    QStringLiteral("0295"),
-                QStringLiteral("--period"),   QStringLiteral("3600"),         QStringLiteral("--spot"),
-                QStringLiteral("60"),         QStringLiteral("--day-offset"), QStringLiteral("6"),
-                QStringLiteral("--time-zone"), QStringLiteral("+03:00"),      QStringLiteral("--first"),
-                QStringLiteral("2017-12-05"), QStringLiteral("--schedule"),   Dir("schedule/any.sch")};
+        return {QStringLiteral("generate"),    QStringLiteral("--zone-id"),    QStringLiteral("0295"),
+                QStringLiteral("--period"),    QStringLiteral("3600"),         QStringLiteral("--spot"),
+                QStringLiteral("60"),          QStringLiteral("--day-offset"), QStringLiteral("6"),
+                QStringLiteral("--time-zone"), QStringLiteral("+03:00"),       QStringLiteral("--first"),
+                QStringLiteral("2017-12-05"),  QStringLiteral("--schedule"),   Dir("schedule/any.sch")};
     }
 
     // Runs a shell script in which "$Q" is quorlin-cli, for what QProcess cannot pass: arguments
@@ -191,12 +216,14 @@ TEST_F(QuorlinCliTest, GeneratesTheWorkedExampleWithItsCompanion)
 
 TEST_F(QuorlinCliTest, WritesOneScheduleADayAndListsEach)
 {
-    const CliResult result = Run(Example() << QStringLiteral("--last") << QStringLiteral("2017-12-07")
-                                           << QStringLiteral("--revision") << QStringLiteral("3") << Media("a.ts"));
+    const CliResult result =
+        Run(Example() << QStringLiteral("--last") << QStringLiteral("2017-12-07")
+                      << QStringLiteral("--revision") << QStringLiteral("3") << Media("a.ts"));
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, (m_dir / "schedule/20171205-0295-VORN-3.sch") + "\n" +
-                              (m_dir / "schedule/20171206-0295-VORN-3.sch") + "\n" +
-                              (m_dir / "schedule/20171207-0295-VORN-3.sch") + "\nAll done !!!\n");
+    EXPECT_EQ(result.out,
+              (m_dir / "schedule/20171205-0295-VORN-3.sch") + "\n" +
+                  (m_dir / "schedule/20171206-0295-VORN-3.sch") + "\n" +
+                  (m_dir / "schedule/20171207-0295-VORN-3.sch") + "\nAll done !!!\n");
 }
 
 struct RefusalCase {
@@ -205,7 +232,10 @@ struct RefusalCase {
     const char* message;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.option << " " << c.value; }
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.option << " " << c.value;
+}
 
 class CliRefusalTest : public QuorlinCliTest, public testing::WithParamInterface<RefusalCase> {};
 
@@ -219,15 +249,17 @@ TEST_P(CliRefusalTest, ShowsTheMessageOnStandardErrorAndWritesNoSchedule)
     EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, CliRefusalTest,
-                         testing::Values(RefusalCase{"--zone-id", "02g5", "Zone ID must be a 4 HEX digits !!!"},
-                                         RefusalCase{"--period", "9", "Period must be > 10 seconds !!!"},
-                                         RefusalCase{"--period", "abc", "Period must be > 10 seconds !!!"},
-                                         RefusalCase{"--spot", "5", "Spot duration must be > 10 seconds !!!"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CliRefusalTest,
+    testing::Values(RefusalCase{"--zone-id", "02g5", "Zone ID must be a 4 HEX digits !!!"},
+                    RefusalCase{"--period", "9", "Period must be > 10 seconds !!!"},
+                    RefusalCase{"--period", "abc", "Period must be > 10 seconds !!!"},
+                    RefusalCase{"--spot", "5", "Spot duration must be > 10 seconds !!!"}));
 
 TEST_F(QuorlinCliTest, ReadsNumbersAsTheWindowsFieldsDo)
 {
-    const CliResult result = Run(Example() << QStringLiteral("--period") << QStringLiteral("12ab") << Media("a.ts"));
+    const CliResult result =
+        Run(Example() << QStringLiteral("--period") << QStringLiteral("12ab") << Media("a.ts"));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch").find(R"(windowDuration="00003600")"),
               std::string::npos);
@@ -281,19 +313,21 @@ TEST_F(QuorlinCliTest, DefaultsComeFromTheStoredSettingsWhichStayUnchanged)
     if (!CanStoreSettings())
         GTEST_SKIP() << "would store settings over the user's own";
     StoreSettings("Period=1800\nSpotDuration=5\nTimeOffsetIndex=14\nDayOffset=0\nZoneID=0A1f\n"
-                  "SchedulePath=" + (m_dir / "schedule/old-name.sch") + "\n");
+                  "SchedulePath=" +
+                  (m_dir / "schedule/old-name.sch") + "\n");
     const std::string before = StoredSettings();
 #ifndef _WIN32
     const auto modified = std::filesystem::last_write_time(SettingsFile());
 #endif
 
-    const CliResult result = Run({QStringLiteral("generate"), QStringLiteral("--first"), QStringLiteral("2018-01-02"),
-                                  Media("a.ts")});
+    const CliResult result = Run(
+        {QStringLiteral("generate"), QStringLiteral("--first"), QStringLiteral("2018-01-02"), Media("a.ts")});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string text = ReadFile(m_dir / "schedule/20180102-0A1f-VORN-1.sch");
     EXPECT_NE(text.find(R"(zoneName="0A1f")"), std::string::npos);
     // Day offset 0, the "Z" row, a period of 1800 and the stored budget of 5 raised to 10.
-    EXPECT_NE(text.find(R"(begDateTime="2018-01-02T00:00:00Z" endDateTime="2018-01-02T23:59:59Z")"), std::string::npos);
+    EXPECT_NE(text.find(R"(begDateTime="2018-01-02T00:00:00Z" endDateTime="2018-01-02T23:59:59Z")"),
+              std::string::npos);
     EXPECT_NE(text.find(R"(windowDuration="01300000")"), std::string::npos);
     EXPECT_EQ(text.find("<Spot"), std::string::npos);  // a.ts is 30 s, the budget 10 s
 
@@ -339,13 +373,18 @@ protected:
             std::filesystem::permissions(m_dir / folder, std::filesystem::perms::all);
         // Media files are hashed through an open for update, as the operator's own files are.
         for (const char* media : {"media/a.ts", "media/media.duration"})
-            std::filesystem::permissions(m_dir / media, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                                                            std::filesystem::perms::group_read | std::filesystem::perms::group_write |
-                                                            std::filesystem::perms::others_read | std::filesystem::perms::others_write);
+            std::filesystem::permissions(
+                m_dir / media,
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                    std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+                    std::filesystem::perms::others_read | std::filesystem::perms::others_write);
     }
 
     // The schedules and companions in the folder; the run's lock file stays there and is not one.
-    std::vector<std::string> ScheduleFolder() const { return test::ScheduleFolderNames(m_dir.Path() / "schedule"); }
+    std::vector<std::string> ScheduleFolder() const
+    {
+        return test::ScheduleFolderNames(m_dir.Path() / "schedule");
+    }
 
     // The command that runs the program as nobody; empty when the tests run as an ordinary user.
     QStringList m_asUser;
@@ -356,8 +395,9 @@ protected:
 TEST_F(UnprivilegedCliTest, AReadOnlyScheduleIsRefusedAndLeftAsItIs)
 {
     m_dir.Write("schedule/20171205-0295-VORN-1.sch", "yesterday's plan");
-    std::filesystem::permissions(m_schedule, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                                 std::filesystem::perms::others_read);
+    std::filesystem::permissions(m_schedule,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
     const CliResult result = Run(Example() << Media("a.ts"), m_asUser);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "Can't create schedule file!\n");
@@ -369,13 +409,15 @@ TEST_F(UnprivilegedCliTest, AReadOnlyScheduleIsRefusedAndLeftAsItIs)
 TEST_F(UnprivilegedCliTest, AReadOnlyCompanionIsRefusedWithItsMessage)
 {
     m_dir.Write("schedule/20171205-0295-VORN-1.md5", "0123456789abcdef0123456789abcdef");
-    std::filesystem::permissions(m_companion, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
-                                                  std::filesystem::perms::others_read);
+    std::filesystem::permissions(m_companion,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::others_read);
     const CliResult result = Run(Example() << Media("a.ts"), m_asUser);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "Can't create MD5 file '" + m_companion + "'\n");
     EXPECT_EQ(ReadFile(m_companion), "0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(ScheduleFolder(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
+    EXPECT_EQ(ScheduleFolder(),
+              (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
 }
 
 TEST_F(UnprivilegedCliTest, AnotherUsersScheduleIsNotReplaced)
@@ -391,7 +433,8 @@ TEST_F(UnprivilegedCliTest, AnotherUsersScheduleIsNotReplaced)
 
 TEST_F(QuorlinCliTest, Md5WritesCompanionsAndReportsAMissingFile)
 {
-    const CliResult result = Run({QStringLiteral("md5"), Media("missing.ts"), Media("x.ts"), Media("media.duration")});
+    const CliResult result =
+        Run({QStringLiteral("md5"), Media("missing.ts"), Media("x.ts"), Media("media.duration")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "Can't calculate MD5 from file '" + (m_dir / "media/missing.ts") + "'\n");
     EXPECT_EQ(ReadFile(m_dir / "media/x.md5"), Md5sumOf(m_dir / "media/x.ts"));
@@ -410,7 +453,8 @@ TEST_F(QuorlinCliTest, CheckFtpPrintsTheReportAndExitsByItsErrorFlag)
     m_dir.Write("ftp/spl_0001_conf.xml", url + url + url);
     m_dir.Write("ftp/cfg_srv/0295_cfg.xml", url + url);
 
-    CliResult result = Run({QStringLiteral("check-ftp"), QStringLiteral("--ip"), QStringLiteral("10.0.0.7"), Dir("ftp")});
+    CliResult result =
+        Run({QStringLiteral("check-ftp"), QStringLiteral("--ip"), QStringLiteral("10.0.0.7"), Dir("ftp")});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "All folders exist.\n\nDetected 1 programs:\n   Program #1 = '0295'\n");
 
@@ -418,7 +462,8 @@ TEST_F(QuorlinCliTest, CheckFtpPrintsTheReportAndExitsByItsErrorFlag)
     StoreSettings("IP=10.0.0.8\n");
     result = Run({QStringLiteral("check-ftp"), Dir("ftp/")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.out.starts_with("Wrang IP address '10.0.0.7' into '\\spl_0001_conf.xml' - must be '10.0.0.8'\n"))
+    EXPECT_TRUE(result.out.starts_with(
+        "Wrang IP address '10.0.0.7' into '\\spl_0001_conf.xml' - must be '10.0.0.8'\n"))
         << result.out;
 }
 
@@ -429,8 +474,9 @@ TEST_F(QuorlinCliTest, HelpShowsEveryOptionWithItsDefault)
     StoreSettings("Period=1800\nZoneID=0A1f\n");
     const CliResult result = Run({QStringLiteral("generate"), QStringLiteral("--help")});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* text : {"--schedule", "--zone-id", "Default: 0A1f", "--period", "Default: 1800", "--spot",
-                             "--day-offset", "--time-zone", "--revision", "--first", "--last", "--start-index"})
+    for (const char* text :
+         {"--schedule", "--zone-id", "Default: 0A1f", "--period", "Default: 1800", "--spot", "--day-offset",
+          "--time-zone", "--revision", "--first", "--last", "--start-index"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     EXPECT_EQ(Run({QStringLiteral("--help")}).exitCode, 0);
     EXPECT_EQ(Run({QStringLiteral("--version")}).out, "quorlin-cli 1.0\n");
@@ -443,10 +489,12 @@ TEST_F(QuorlinCliTest, Md5LeavesFilesThatAreCompanionsThemselvesAndGoesOn)
     const std::string media = m_dir.Write("media/spot.m2ts", "spot payload");
     const std::string companion = m_dir.Write("media/spot.md5", Md5sumOf(media));
     const std::string notes = m_dir.Write("media/notes.md5", "the operator's notes");
-    const CliResult result = Run({QStringLiteral("md5"), Media("notes.md5"), Media("spot.m2ts"), Media("spot.md5"), Media("x.ts")});
+    const CliResult result = Run(
+        {QStringLiteral("md5"), Media("notes.md5"), Media("spot.m2ts"), Media("spot.md5"), Media("x.ts")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "File '" + notes + "' is an MD5 file itself: it is not hashed\n" +
-                              "File '" + companion + "' is an MD5 file itself: it is not hashed\n");
+    EXPECT_EQ(result.err,
+              "File '" + notes + "' is an MD5 file itself: it is not hashed\n" + "File '" + companion +
+                  "' is an MD5 file itself: it is not hashed\n");
     EXPECT_EQ(ReadFile(companion), Md5sumOf(media));
     EXPECT_EQ(ReadFile(notes), "the operator's notes");
     EXPECT_EQ(ReadFile(m_dir / "media/x.md5"), Md5sumOf(m_dir / "media/x.ts"));
@@ -488,10 +536,12 @@ TEST_F(QuorlinCliTest, SpecialFilesAreUnreadableAndEveryCommandEnds)
     ASSERT_TRUE(test::MakeFifo(m_dir / "media/b.ts"));
     std::filesystem::create_symlink("/dev/urandom", m_dir.Path() / "media/c.ts");
 
-    CliResult result = Run({QStringLiteral("check-ftp"), QStringLiteral("--ip"), QStringLiteral("10.0.0.7"), Dir("ftp")});
+    CliResult result =
+        Run({QStringLiteral("check-ftp"), QStringLiteral("--ip"), QStringLiteral("10.0.0.7"), Dir("ftp")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.out, "There is no file '\\spl_0001_conf.xml'\nThere is no file '\\cfg_srv\\0295_cfg.xml'\n\n"
-                          "Detected 1 programs:\n   Program #1 = '0295'\n");
+    EXPECT_EQ(result.out,
+              "There is no file '\\spl_0001_conf.xml'\nThere is no file '\\cfg_srv\\0295_cfg.xml'\n\n"
+              "Detected 1 programs:\n   Program #1 = '0295'\n");
 
     result = Run(Example() << Dir("fifo/a.ts"));
     EXPECT_EQ(result.exitCode, 1);
@@ -500,8 +550,9 @@ TEST_F(QuorlinCliTest, SpecialFilesAreUnreadableAndEveryCommandEnds)
     // As a file that cannot be hashed, each stays in the ad list (its companion failed).
     result = Run(Example() << Media("b.ts") << Media("c.ts"));
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Can't calculate MD5 from file '" + (m_dir / "media/b.ts") + "'\n" +
-                              "Can't calculate MD5 from file '" + (m_dir / "media/c.ts") + "'\n");
+    EXPECT_EQ(result.err,
+              "Can't calculate MD5 from file '" + (m_dir / "media/b.ts") + "'\n" +
+                  "Can't calculate MD5 from file '" + (m_dir / "media/c.ts") + "'\n");
     EXPECT_TRUE(result.out.ends_with("All done !!!\n"));
 }
 
@@ -519,7 +570,8 @@ TEST_F(QuorlinCliTest, PathsAreTheBytesGivenEvenWhenTheyAreNotUtf8)
 
     QStringList example = Example();
     example.removeLast();  // the schedule path
-    result = RunShell("\"$Q\"" + ShellWords(example) + R"sh( "$(printf 'sched\351')" ')sh" + (m_dir / "media/a.ts") + "'");
+    result = RunShell("\"$Q\"" + ShellWords(example) + R"sh( "$(printf 'sched\351')" ')sh" +
+                      (m_dir / "media/a.ts") + "'");
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(test::Exists(m_dir / "sched\xe9/20171205-0295-VORN-1.sch"));
     ExpectMatchingPairs("sched\xe9");
@@ -569,7 +621,8 @@ TEST_F(QuorlinCliTest, OutputThatCannotBeWrittenFailsTheRun)
     StoreSettings("IP=10.0.0.7\n");
     ASSERT_EQ(Run({QStringLiteral("check-ftp"), Dir("ftp")}).exitCode, 0);
 
-    for (const QStringList& arguments : {QStringList{QStringLiteral("check-ftp"), Dir("ftp")}, Example() << Media("a.ts")}) {
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("check-ftp"), Dir("ftp")}, Example() << Media("a.ts")}) {
         const CliResult result = RunShell("\"$Q\"" + ShellWords(arguments) + " >/dev/full");
         EXPECT_EQ(result.exitCode, 1) << arguments.front().toStdString();
         EXPECT_EQ(result.err, "quorlin-cli: standard output could not be written\n");
@@ -605,9 +658,10 @@ TEST_F(QuorlinCliTest, ConcurrentRunsPublishOnlyPairsOfOneRun)
         auto process = std::make_unique<QProcess>();
         Prepare(*process);
         process->start(QStringLiteral(QUORLIN_CLI_PATH),
-                       Example() << QStringLiteral("--period") << QStringLiteral("60") << QStringLiteral("--last")
-                                 << QStringLiteral("2017-12-24") << QStringLiteral("--start-index")
-                                 << QString::number(run % 3) << Media("a.ts") << Media("b.ts") << Media("c.ts"));
+                       Example() << QStringLiteral("--period") << QStringLiteral("60")
+                                 << QStringLiteral("--last") << QStringLiteral("2017-12-24")
+                                 << QStringLiteral("--start-index") << QString::number(run % 3)
+                                 << Media("a.ts") << Media("b.ts") << Media("c.ts"));
         processes.push_back(std::move(process));
     }
     int completed = 0;
@@ -628,15 +682,18 @@ TEST_F(QuorlinCliTest, ConcurrentRunsPublishOnlyPairsOfOneRun)
 // Temporary files of a killed run go once they are an hour old; a younger one may still be written.
 TEST_F(QuorlinCliTest, ARunClearsItsFoldersStaleTemporaryFiles)
 {
-    const std::string stale = m_dir.Write("schedule/.20171205-0295-VORN-1.sch.0123abcd.tmp", "half a schedule");
-    std::filesystem::last_write_time(stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+    const std::string stale =
+        m_dir.Write("schedule/.20171205-0295-VORN-1.sch.0123abcd.tmp", "half a schedule");
+    std::filesystem::last_write_time(stale,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     m_dir.Write("schedule/.20171206-0295-VORN-1.sch.0123abcd.tmp", "being written");
     m_dir.Write("schedule/notes.tmp", "not ours");
     const CliResult result = Run(Example() << Media("a.ts"));
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
-              (std::vector<std::string>{".20171206-0295-VORN-1.sch.0123abcd.tmp", ".quorlin.lock",
-                                        "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch", "notes.tmp"}));
+    EXPECT_EQ(
+        test::ListNames(m_dir.Path() / "schedule"),
+        (std::vector<std::string>{".20171206-0295-VORN-1.sch.0123abcd.tmp", ".quorlin.lock",
+                                  "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch", "notes.tmp"}));
 }
 
 }  // namespace

@@ -48,11 +48,25 @@ protected:
     // The worked example's run over two days.
     QStringList Generate() const
     {
-        return {QStringLiteral("generate"), QStringLiteral("--zone-id"), QStringLiteral("0295"), QStringLiteral("--period"),
-                QStringLiteral("3600"), QStringLiteral("--spot"), QStringLiteral("60"), QStringLiteral("--day-offset"),
-                QStringLiteral("6"), QStringLiteral("--time-zone"), QStringLiteral("+03:00"), QStringLiteral("--first"),
-                QStringLiteral("2017-12-05"), QStringLiteral("--last"), QStringLiteral("2017-12-06"),
-                QStringLiteral("--schedule"), Dir("schedule/any.sch"), Dir("media/a.ts"), Dir("media/b.ts"),
+        return {QStringLiteral("generate"),
+                QStringLiteral("--zone-id"),
+                QStringLiteral("0295"),
+                QStringLiteral("--period"),
+                QStringLiteral("3600"),
+                QStringLiteral("--spot"),
+                QStringLiteral("60"),
+                QStringLiteral("--day-offset"),
+                QStringLiteral("6"),
+                QStringLiteral("--time-zone"),
+                QStringLiteral("+03:00"),
+                QStringLiteral("--first"),
+                QStringLiteral("2017-12-05"),
+                QStringLiteral("--last"),
+                QStringLiteral("2017-12-06"),
+                QStringLiteral("--schedule"),
+                Dir("schedule/any.sch"),
+                Dir("media/a.ts"),
+                Dir("media/b.ts"),
                 Dir("media/c.ts")};
     }
     QString Day(int day) const { return Dir("schedule/2017120" + std::to_string(day) + "-0295-VORN-1.sch"); }
@@ -90,13 +104,16 @@ TEST_F(ReportCommandTest, ADryRunWritesNothingAndPrintsWhatTheRunWouldAir)
     EXPECT_EQ(dry.exitCode, 0) << dry.err;
     EXPECT_EQ(dry.err, "");
     EXPECT_TRUE(test::ListNames(m_dir / "schedule").empty());
-    EXPECT_EQ(test::ListNames(m_dir / "media"), (std::vector<std::string>{"a.ts", "b.ts", "c.ts", "media.duration"}));
+    EXPECT_EQ(test::ListNames(m_dir / "media"),
+              (std::vector<std::string>{"a.ts", "b.ts", "c.ts", "media.duration"}));
 
     ASSERT_EQ(Run(Generate()).exitCode, 0);
-    const CliResult report = Run({QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60"), Day(5), Day(6)});
+    const CliResult report = Run(
+        {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60"), Day(5), Day(6)});
     EXPECT_EQ(report.exitCode, 0) << report.err;
     EXPECT_EQ(dry.out, report.out);
-    EXPECT_NE(dry.out.find("total       0295  all ads     80     2320    100.0      48    2880    80.6\n"), std::string::npos)
+    EXPECT_NE(dry.out.find("total       0295  all ads     80     2320    100.0      48    2880    80.6\n"),
+              std::string::npos)
         << dry.out;
 }
 
@@ -109,10 +126,11 @@ TEST_F(ReportCommandTest, ProblemsGoToStandardErrorWithFileAndLine)
     const CliResult result = Run({QStringLiteral("report"), Day(5), Day(6)});
     EXPECT_EQ(result.exitCode, 1);
     const std::string day6 = Day(6).toStdString();
-    EXPECT_EQ(result.err, day6 + ": the MD5 companion " + m_dir / "schedule/20171206-0295-VORN-1.md5" + " holds " +
-                              ReadFile(m_dir / "schedule/20171206-0295-VORN-1.md5") + ", but the file's MD5 is " +
-                              "" + result.err.substr(result.err.find("MD5 is ") + 7, 32) + "\n" + day6 +
-                              ":11: <Avail> availNum is 7 where 2 comes next\n");
+    EXPECT_EQ(result.err,
+              day6 + ": the MD5 companion " + m_dir / "schedule/20171206-0295-VORN-1.md5" + " holds " +
+                  ReadFile(m_dir / "schedule/20171206-0295-VORN-1.md5") + ", but the file's MD5 is " + "" +
+                  result.err.substr(result.err.find("MD5 is ") + 7, 32) + "\n" + day6 +
+                  ":11: <Avail> availNum is 7 where 2 comes next\n");
     EXPECT_NE(result.out.find("total"), std::string::npos);  // the table still comes
 }
 

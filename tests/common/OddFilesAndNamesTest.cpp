@@ -36,7 +36,10 @@ struct LimitCase {
     std::size_t expectedLength;
 };
 
-void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.nameLength << " in " << c.limit; }
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.nameLength << " in " << c.limit;
+}
 
 class TemporaryNameLimitTest : public testing::TestWithParam<LimitCase> {};
 
@@ -51,8 +54,9 @@ TEST_P(TemporaryNameLimitTest, StaysWithinTheLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TemporaryNameLimitTest,
-                         testing::Values(LimitCase{241, 255, 255}, LimitCase{242, 255, 255}, LimitCase{255, 255, 255},
-                                         LimitCase{200, 255, 214}, LimitCase{143, 143, 143}, LimitCase{10, 20, 20}));
+                         testing::Values(LimitCase{241, 255, 255}, LimitCase{242, 255, 255},
+                                         LimitCase{255, 255, 255}, LimitCase{200, 255, 214},
+                                         LimitCase{143, 143, 143}, LimitCase{10, 20, 20}));
 
 #ifndef _WIN32  // the names are bytes here; Windows counts UTF-16 units
 TEST(TemporaryFileNameTest, NeverCutsACharacterInTwo)
@@ -70,8 +74,9 @@ TEST(TemporaryFileNameTest, RecognisesOnlyItsOwnPattern)
 {
     for (const char* name : {".a.0123abcd.tmp", ".spot.md5.ffffffff.tmp", "..00000000.tmp.x.00000000.tmp"})
         EXPECT_TRUE(IsTemporaryFileName(name)) << name;
-    for (const char* name : {"a.0123abcd.tmp", "..0123abcd.tmp", ".a.0123ABCD.tmp", ".a.0123abc.tmp", ".a.0123abcde.tmp",
-                             ".a.0123abcd.tmp~", ".a.0123abcd.TMP", ".a-0123abcd.tmp", "notes.tmp", ".quorlin.lock"})
+    for (const char* name :
+         {"a.0123abcd.tmp", "..0123abcd.tmp", ".a.0123ABCD.tmp", ".a.0123abc.tmp", ".a.0123abcde.tmp",
+          ".a.0123abcd.tmp~", ".a.0123abcd.TMP", ".a-0123abcd.tmp", "notes.tmp", ".quorlin.lock"})
         EXPECT_FALSE(IsTemporaryFileName(name)) << name;
 }
 

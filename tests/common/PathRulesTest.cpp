@@ -26,22 +26,21 @@ TEST_P(FolderOfTest, KeepsEverythingUpToTheFinalComponent)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FolderOfTest,
-    testing::Values(
-        FolderCase{R"(D:\AIS\schedule\20171205-0295-VORN-1.sch)", PathStyle::Windows, R"(D:\AIS\schedule\)"},
-        // A separator at the end starts no component: the last folder name is dropped.
-        FolderCase{R"(D:\AIS\schedule\)", PathStyle::Windows, R"(D:\AIS\)"},
-        FolderCase{R"(C:plan.sch)", PathStyle::Windows, "C:"},
-        FolderCase{"plan.sch", PathStyle::Windows, ""},
-        // Doubled separators do not start an empty component.
-        FolderCase{R"(\\server\share\plan.sch)", PathStyle::Windows, R"(\\server\share\)"},
-        FolderCase{"D:/mixed\\style/plan.sch", PathStyle::Windows, "D:/mixed\\style/"},
-        FolderCase{"/srv/ais/schedule/plan.sch", PathStyle::Posix, "/srv/ais/schedule/"},
-        FolderCase{"/srv/ais/schedule/", PathStyle::Posix, "/srv/ais/"},
-        FolderCase{"/srv//ais//plan.sch", PathStyle::Posix, "/srv//ais//"},
-        // On POSIX a backslash and a colon are characters of the name.
-        FolderCase{"/srv/a:b\\plan.sch", PathStyle::Posix, "/srv/"},
-        FolderCase{"C:plan.sch", PathStyle::Posix, ""},
-        FolderCase{"", PathStyle::Posix, ""}));
+    testing::Values(FolderCase{R"(D:\AIS\schedule\20171205-0295-VORN-1.sch)", PathStyle::Windows,
+                               R"(D:\AIS\schedule\)"},
+                    // A separator at the end starts no component: the last folder name is dropped.
+                    FolderCase{R"(D:\AIS\schedule\)", PathStyle::Windows, R"(D:\AIS\)"},
+                    FolderCase{R"(C:plan.sch)", PathStyle::Windows, "C:"},
+                    FolderCase{"plan.sch", PathStyle::Windows, ""},
+                    // Doubled separators do not start an empty component.
+                    FolderCase{R"(\\server\share\plan.sch)", PathStyle::Windows, R"(\\server\share\)"},
+                    FolderCase{"D:/mixed\\style/plan.sch", PathStyle::Windows, "D:/mixed\\style/"},
+                    FolderCase{"/srv/ais/schedule/plan.sch", PathStyle::Posix, "/srv/ais/schedule/"},
+                    FolderCase{"/srv/ais/schedule/", PathStyle::Posix, "/srv/ais/"},
+                    FolderCase{"/srv//ais//plan.sch", PathStyle::Posix, "/srv//ais//"},
+                    // On POSIX a backslash and a colon are characters of the name.
+                    FolderCase{"/srv/a:b\\plan.sch", PathStyle::Posix, "/srv/"},
+                    FolderCase{"C:plan.sch", PathStyle::Posix, ""}, FolderCase{"", PathStyle::Posix, ""}));
 
 TEST(FinalComponentTest, IsWhatFollowsTheFolder)
 {

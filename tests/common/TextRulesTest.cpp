@@ -14,7 +14,10 @@ struct IntegerCase {
     std::int32_t value;
 };
 
-void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+void PrintTo(const IntegerCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
 
 class LeadingIntegerTest : public testing::TestWithParam<IntegerCase> {};
 
@@ -23,18 +26,15 @@ TEST_P(LeadingIntegerTest, ReadsLikeTheCConversion)
     EXPECT_EQ(LeadingInteger(GetParam().text), GetParam().value) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, LeadingIntegerTest,
-                         testing::Values(IntegerCase{"10", 10}, IntegerCase{"abc", 0},
-                                         IntegerCase{"12ab", 12}, IntegerCase{" \t\r\n\v\f42", 42},
-                                         IntegerCase{"-7x", -7}, IntegerCase{"+9", 9},
-                                         IntegerCase{"+-9", 0}, IntegerCase{"- 9", 0},
-                                         IntegerCase{"", 0},
-                                         IntegerCase{"2147483647", 2147483647},
-                                         IntegerCase{"2147483648", 2147483647},
-                                         IntegerCase{"99999999999999999999", 2147483647},
-                                         IntegerCase{"-2147483648", -2147483647 - 1},
-                                         IntegerCase{"-2147483649", -2147483647 - 1},
-                                         IntegerCase{"00030", 30}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LeadingIntegerTest,
+    testing::Values(IntegerCase{"10", 10}, IntegerCase{"abc", 0}, IntegerCase{"12ab", 12},
+                    IntegerCase{" \t\r\n\v\f42", 42}, IntegerCase{"-7x", -7}, IntegerCase{"+9", 9},
+                    IntegerCase{"+-9", 0}, IntegerCase{"- 9", 0}, IntegerCase{"", 0},
+                    IntegerCase{"2147483647", 2147483647}, IntegerCase{"2147483648", 2147483647},
+                    IntegerCase{"99999999999999999999", 2147483647},
+                    IntegerCase{"-2147483648", -2147483647 - 1}, IntegerCase{"-2147483649", -2147483647 - 1},
+                    IntegerCase{"00030", 30}));
 
 TEST(ParseIntegerTest, TellsWhereTheNumberEndedAndWhetherThereWasOne)
 {
@@ -48,17 +48,17 @@ TEST(ParseIntegerTest, TellsWhereTheNumberEndedAndWhetherThereWasOne)
 TEST(DecodeEightBitTextTest, KeepsUtf8AndReadsOtherBytesAsWindows1252)
 {
     EXPECT_EQ(DecodeEightBitText("caf\xC3\xA9.ts"), "caf\xC3\xA9.ts");
-    EXPECT_EQ(DecodeEightBitText("caf\xE9.ts"), "caf\xC3\xA9.ts");        // é
+    EXPECT_EQ(DecodeEightBitText("caf\xE9.ts"), "caf\xC3\xA9.ts");  // é
     EXPECT_EQ(DecodeEightBitText("\x80 \x9F"), "\xE2\x82\xAC \xC5\xB8");  // € and Ÿ
-    EXPECT_EQ(DecodeEightBitText("\x81"), "\xC2\x81");                    // undefined: C1 control
+    EXPECT_EQ(DecodeEightBitText("\x81"), "\xC2\x81");  // undefined: C1 control
 }
 
 TEST(Utf8Test, RefusesMalformedSequences)
 {
     EXPECT_TRUE(IsValidUtf8("plain \xE2\x82\xAC \xF0\x9F\x8E\xAC"));
-    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));          // overlong slash
-    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));      // surrogate
-    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));          // cut short
+    EXPECT_FALSE(IsValidUtf8("\xC0\xAF"));  // overlong slash
+    EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
+    EXPECT_FALSE(IsValidUtf8("\xE2\x82"));  // cut short
     EXPECT_FALSE(IsValidUtf8("\xF4\x90\x80\x80"));  // beyond U+10FFFF
 }
 

@@ -33,7 +33,8 @@ TEST(Md5BatchTest, WritesEachFilesCompanionAsMd5sumComputesIt)
     const std::vector<std::size_t> sizes = {0, 1, (1 << 20) - 1, 1 << 20, (1 << 20) + 1, (5 << 20) + 17};
     std::vector<std::string> paths;
     for (std::size_t i = 0; i < sizes.size(); ++i)
-        paths.push_back(dir.Write("spot" + std::to_string(i) + ".ts", Bytes(sizes[i], static_cast<char>('a' + i))));
+        paths.push_back(
+            dir.Write("spot" + std::to_string(i) + ".ts", Bytes(sizes[i], static_cast<char>('a' + i))));
 
     RecordingMessages messages;
     std::vector<double> progress;
@@ -66,9 +67,10 @@ TEST(Md5BatchTest, MessagesComeInTheOrderOfTheFiles)
     const std::vector<bool> failed = Md5Batch(disk, 4).Run({large, missing, blocked, fine}, messages);
 
     EXPECT_EQ(failed, (std::vector<bool>{true, true, true, false}));
-    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Can't calculate MD5 from file '" + large + "'",
-                                                          "Can't calculate MD5 from file '" + missing + "'",
-                                                          "Can't create MD5 file '" + (dir / "blocked.md5") + "'"}));
+    EXPECT_EQ(messages.Texts(),
+              (std::vector<std::string>{"Can't calculate MD5 from file '" + large + "'",
+                                        "Can't calculate MD5 from file '" + missing + "'",
+                                        "Can't create MD5 file '" + (dir / "blocked.md5") + "'"}));
     EXPECT_EQ(messages.shown[0].caption, "Fill MD5");
     EXPECT_EQ(ReadFile(dir / "fine.md5"), test::Md5sumOf(fine));
     EXPECT_FALSE(test::Exists(dir / "large.md5"));

@@ -122,7 +122,10 @@ struct CompanionCase {
     const char* companion;
 };
 
-void PrintTo(const CompanionCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const CompanionCase& c, std::ostream* os)
+{
+    *os << c.path;
+}
 
 class Md5CompanionPathTest : public testing::TestWithParam<CompanionCase> {};
 
@@ -168,7 +171,10 @@ struct OwnCompanionCase {
     bool own;
 };
 
-void PrintTo(const OwnCompanionCase& c, std::ostream* os) { *os << c.path; }
+void PrintTo(const OwnCompanionCase& c, std::ostream* os)
+{
+    *os << c.path;
+}
 
 class OwnCompanionTest : public testing::TestWithParam<OwnCompanionCase> {};
 
@@ -200,10 +206,12 @@ TEST(FillMd5Test, LeavesCompanionsAmongTheChosenFilesUnhashedAndGoesOn)
     test::RecordingMd5Host host;
 
     EXPECT_EQ(FillMd5ForFiles({notes, media, companion, other}, host), 2u);
-    EXPECT_EQ(host.messages.shown,
-              (std::vector<ShownMessage>{
-                  {"Fill MD5", "File '" + notes + "' is an MD5 file itself: it is not hashed", MessageIcon::Error},
-                  {"Fill MD5", "File '" + companion + "' is an MD5 file itself: it is not hashed", MessageIcon::Error}}));
+    EXPECT_EQ(
+        host.messages.shown,
+        (std::vector<ShownMessage>{
+            {"Fill MD5", "File '" + notes + "' is an MD5 file itself: it is not hashed", MessageIcon::Error},
+            {"Fill MD5", "File '" + companion + "' is an MD5 file itself: it is not hashed",
+             MessageIcon::Error}}));
     EXPECT_EQ(ReadFile(companion), Md5sumOf(media));
     EXPECT_EQ(ReadFile(notes), "the operator's notes");
     EXPECT_EQ(ReadFile(dir / "trailer.md5"), Md5sumOf(other));
@@ -214,9 +222,10 @@ TEST(FillMd5Test, ReportsAFileThatCannotBeHashed)
     TempDir dir;
     RecordingMessages messages;
     EXPECT_FALSE(FillMd5(dir / "missing.ts", messages));
-    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Fill MD5", "Can't calculate MD5 from file '" +
-                                                                           (dir / "missing.ts") + "'",
-                                                          MessageIcon::Error}}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<ShownMessage>{{"Fill MD5",
+                                          "Can't calculate MD5 from file '" + (dir / "missing.ts") + "'",
+                                          MessageIcon::Error}}));
     EXPECT_FALSE(test::Exists(dir / "missing.md5"));
 }
 
@@ -227,9 +236,9 @@ TEST(FillMd5Test, ReportsACompanionThatCannotBeCreatedAndLeavesTheFile)
     dir.MakeFolder("spot1.md5");
     RecordingMessages messages;
     EXPECT_FALSE(FillMd5(path, messages));
-    EXPECT_EQ(messages.shown, (std::vector<ShownMessage>{{"Fill MD5", "Can't create MD5 file '" +
-                                                                           (dir / "spot1.md5") + "'",
-                                                          MessageIcon::Error}}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<ShownMessage>{
+                  {"Fill MD5", "Can't create MD5 file '" + (dir / "spot1.md5") + "'", MessageIcon::Error}}));
     EXPECT_EQ(ReadFile(path), "abc");
 }
 
@@ -242,7 +251,8 @@ TEST(FillMd5Test, AFailedCompanionWriteKeepsTheOlderCompanion)
     disk.writeFault = test::FaultyFileSystem::Fault{"spot1.md5", 10};
     RecordingMessages messages;
     EXPECT_FALSE(FillMd5(path, messages, disk));
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
     EXPECT_EQ(ReadFile(dir / "spot1.md5"), "0cc175b9c0f1b6a831c399e269772661");
     EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"spot1.md5", "spot1.ts"}));
 }
@@ -297,7 +307,8 @@ TEST_F(ReadOnlyAttributeTest, AReadOnlyCompanionIsNotReplaced)
     if (!SystemRefusesWriting(dir / "spot1.md5"))
         GTEST_SKIP() << "this system lets the process write to a read-only file (Wine run as root)";
     EXPECT_FALSE(FillMd5(path, messages));
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
     EXPECT_EQ(ReadFile(dir / "spot1.md5"), "0cc175b9c0f1b6a831c399e269772661");
     EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"spot1.md5", "spot1.ts"}));
 }

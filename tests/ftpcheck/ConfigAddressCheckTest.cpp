@@ -18,7 +18,10 @@ struct AddressCase {
     std::string report;  // "NAME" stands for the display name
 };
 
-void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const AddressCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class CheckConfigAddressesTest : public testing::TestWithParam<AddressCase> {};
 
@@ -66,10 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "File '\\NAME' has wrang format (need 2 IP address)\n"},
         AddressCase{"host name", "ftp://morvant:morvant@splicer.local/\n", 2,
                     "File '\\NAME' has wrang format (need 2 IP address)\n"},
-        AddressCase{"CR LF line ends", "a ftp://morvant:morvant@10.0.0.7\r\nb ftp://morvant:morvant@10.0.0.7\r\n",
-                    2, ""},
+        AddressCase{"CR LF line ends",
+                    "a ftp://morvant:morvant@10.0.0.7\r\nb ftp://morvant:morvant@10.0.0.7\r\n", 2, ""},
         // A line of more than 1023 characters is read in pieces; a URL across the cut is lost.
-        AddressCase{"URL cut by a long line", std::string(1010, ' ') + "ftp://morvant:morvant@10.0.0.7\n" + kGood, 2,
+        AddressCase{"URL cut by a long line",
+                    std::string(1010, ' ') + "ftp://morvant:morvant@10.0.0.7\n" + kGood, 2,
                     "File '\\NAME' has only 1 IP address (need 2)\n"}));
 
 TEST(CheckConfigAddressesTest, AMissingFileOrAFolderIsNoFile)
@@ -97,7 +101,8 @@ TEST(Ipv4AddressTest, ReadsAsDottedDecimalScanDoes)
     EXPECT_EQ(ReadDottedAddress("1.x.3.4"), (Ipv4Address{{1, 0, 0, 0}}));
     EXPECT_EQ(FormatDottedAddress({{192, 168, 0, 255}}), "192.168.0.255");
     EXPECT_TRUE(IsDottedAddress("192.168.0.255"));
-    for (const char* bad : {"192.168.0.256", "1.2.3", "1.2.3.4.", "1..3.4", "a.b.c.d", " 1.2.3.4", "1.2.3.0004"})
+    for (const char* bad :
+         {"192.168.0.256", "1.2.3", "1.2.3.4.", "1..3.4", "a.b.c.d", " 1.2.3.4", "1.2.3.0004"})
         EXPECT_FALSE(IsDottedAddress(bad)) << bad;
 }
 

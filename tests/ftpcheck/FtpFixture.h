@@ -24,8 +24,9 @@ public:
     {
         for (const char* folder : {"cfg_srv", "logs_tech", "logs_ad", "schedule", "files"})
             dir.MakeFolder(folder);
-        dir.Write("spl_0001_conf.xml", "<conf>\n" + UrlLine("10.0.0.7", "a") + UrlLine("10.0.0.7", "b") +
-                                           UrlLine("10.0.0.7", "c") + "</conf>\n");
+        dir.Write("spl_0001_conf.xml",
+                  "<conf>\n" + UrlLine("10.0.0.7", "a") + UrlLine("10.0.0.7", "b") +
+                      UrlLine("10.0.0.7", "c") + "</conf>\n");
     }
 
     void AddProgram(const std::string& name, const std::string& contents = Good())

@@ -28,7 +28,8 @@ TEST_F(FtpFolderCheckTest, ACompleteRootListsItsProgramsInNameOrder)
     ftp.AddProgram("B");
     ftp.AddProgram("A");
     const FtpCheckReport report = Check();
-    EXPECT_EQ(report.text, "All folders exist.\n\nDetected 2 programs:\n   Program #1 = 'A'\n   Program #2 = 'B'\n");
+    EXPECT_EQ(report.text,
+              "All folders exist.\n\nDetected 2 programs:\n   Program #1 = 'A'\n   Program #2 = 'B'\n");
     EXPECT_FALSE(report.error);
     EXPECT_EQ(report.programNames, (std::vector<std::string>{"A", "B"}));
 }
@@ -36,7 +37,8 @@ TEST_F(FtpFolderCheckTest, ACompleteRootListsItsProgramsInNameOrder)
 TEST_F(FtpFolderCheckTest, NoProgramIsAnError)
 {
     const FtpCheckReport report = Check();
-    EXPECT_EQ(report.text, "All folders exist.\n\nThere is no any program description into folder '\\cfg_srv' !!!");
+    EXPECT_EQ(report.text,
+              "All folders exist.\n\nThere is no any program description into folder '\\cfg_srv' !!!");
     EXPECT_TRUE(report.error);
     EXPECT_TRUE(report.programNames.empty());
 }
@@ -66,28 +68,31 @@ TEST_F(FtpFolderCheckTest, TheSystemConfigurationNeedsThreeUrls)
     ftp.dir.Write("spl_0001_conf.xml", UrlLine("10.0.0.7") + UrlLine("10.0.0.7"));
     ftp.AddProgram("A");
     const FtpCheckReport report = Check();
-    EXPECT_EQ(report.text, "File '\\spl_0001_conf.xml' has only 2 IP address (need 3)\n"
-                           "\nDetected 1 programs:\n   Program #1 = 'A'\n");
+    EXPECT_EQ(report.text,
+              "File '\\spl_0001_conf.xml' has only 2 IP address (need 3)\n"
+              "\nDetected 1 programs:\n   Program #1 = 'A'\n");
     EXPECT_TRUE(report.error);
 }
 
 TEST_F(FtpFolderCheckTest, ARootWithoutCfgSrvReportsTheFolderAndNoPrograms)
 {
     fs::remove(ftp.dir.Path() / "cfg_srv");
-    EXPECT_EQ(Check().text, "There is no folder '\\cfg_srv\\'\n"
-                            "\nThere is no any program description into folder '\\cfg_srv' !!!");
+    EXPECT_EQ(Check().text,
+              "There is no folder '\\cfg_srv\\'\n"
+              "\nThere is no any program description into folder '\\cfg_srv' !!!");
 }
 
 TEST(FtpFolderCheckNoRootTest, ARootThatDoesNotExistGivesTheFullListOfComplaints)
 {
     const FtpCheckReport report = CheckFtpFolder("/nonexistent/quorlin/ftp/", kAddress, kAccount);
-    EXPECT_EQ(report.text, "There is no file '\\spl_0001_conf.xml'\n"
-                           "There is no folder '\\cfg_srv\\'\n"
-                           "There is no folder '\\logs_tech\\'\n"
-                           "There is no folder '\\logs_ad\\'\n"
-                           "There is no folder '\\schedule\\'\n"
-                           "There is no folder '\\files\\'\n"
-                           "\nThere is no any program description into folder '\\cfg_srv' !!!");
+    EXPECT_EQ(report.text,
+              "There is no file '\\spl_0001_conf.xml'\n"
+              "There is no folder '\\cfg_srv\\'\n"
+              "There is no folder '\\logs_tech\\'\n"
+              "There is no folder '\\logs_ad\\'\n"
+              "There is no folder '\\schedule\\'\n"
+              "There is no folder '\\files\\'\n"
+              "\nThere is no any program description into folder '\\cfg_srv' !!!");
     EXPECT_TRUE(report.error);
 }
 
@@ -110,18 +115,18 @@ TEST_F(FtpFolderCheckTest, ProgramNamesComeFromTheExactSuffix)
     ftp.dir.Write("cfg_srv/notes.txt", "");
     ftp.dir.Write("cfg_srv/cfg.xml", "");
     ftp.dir.MakeFolder("cfg_srv/dir_cfg.xml");
-    EXPECT_EQ(ListProgramConfigurations(ftp.Root()),
-              (std::vector<ProgramConfiguration>{{"UPPER_CFG.XML", ""},
-                                                 {"_cfg.xml", ""},
-                                                 {"dir_cfg.xml", "dir"},
-                                                 {"x_cfg.xml_cfg.xml", "x"}}));
+    EXPECT_EQ(
+        ListProgramConfigurations(ftp.Root()),
+        (std::vector<ProgramConfiguration>{
+            {"UPPER_CFG.XML", ""}, {"_cfg.xml", ""}, {"dir_cfg.xml", "dir"}, {"x_cfg.xml_cfg.xml", "x"}}));
 }
 
 TEST_F(FtpFolderCheckTest, AProgramConfigurationThatIsAFolderIsCheckedAndReported)
 {
     ftp.dir.MakeFolder("cfg_srv/dir_cfg.xml");
     const FtpCheckReport report = Check();
-    EXPECT_EQ(report.text, "There is no file '\\cfg_srv\\dir_cfg.xml'\n\nDetected 1 programs:\n   Program #1 = 'dir'\n");
+    EXPECT_EQ(report.text,
+              "There is no file '\\cfg_srv\\dir_cfg.xml'\n\nDetected 1 programs:\n   Program #1 = 'dir'\n");
 }
 
 TEST_F(FtpFolderCheckTest, AnEmptyProgramNameIsStillCountedAndListed)

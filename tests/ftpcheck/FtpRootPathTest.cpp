@@ -12,7 +12,10 @@ struct RootCase {
     const char* ftpRootPath;
 };
 
-void PrintTo(const RootCase& c, std::ostream* os) { *os << c.mediaPath; }
+void PrintTo(const RootCase& c, std::ostream* os)
+{
+    *os << c.mediaPath;
+}
 
 class InitialFtpRootPathTest : public testing::TestWithParam<RootCase> {};
 
@@ -25,8 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, InitialFtpRootPathTest,
     testing::Values(RootCase{R"(D:\ftp\files\*.ts)", PathStyle::Windows, R"(D:\ftp\*.xml)"},
                     RootCase{R"(D:\*.ts)", PathStyle::Windows, "*.xml"},
-                    RootCase{"", PathStyle::Windows, "*.xml"},
-                    RootCase{"*.ts", PathStyle::Windows, "*.xml"},
+                    RootCase{"", PathStyle::Windows, "*.xml"}, RootCase{"*.ts", PathStyle::Windows, "*.xml"},
                     // Only the backslash counts on Windows.
                     RootCase{R"(D:/ftp/files\*.ts)", PathStyle::Windows, "*.xml"},
                     RootCase{"/srv/ftp/files/*.ts", PathStyle::Posix, "/srv/ftp/*.xml"},

@@ -46,7 +46,10 @@ protected:
         request.firstPath = Day(1);
     }
 
-    std::string Day(int day) const { return BuildScheduleFileName(m_dir / "x.sch", {2018, 1, day}, "0295", "VORN", 1); }
+    std::string Day(int day) const
+    {
+        return BuildScheduleFileName(m_dir / "x.sch", {2018, 1, day}, "0295", "VORN", 1);
+    }
     std::string Companion(int day) const { return Day(day).substr(0, Day(day).size() - 4) + ".md5"; }
 
     FakeGenerationHost Run(FileSystem& fileSystem)
@@ -83,8 +86,9 @@ TEST_F(GenerationFaultTest, ADiskThatFillsUpOnTheThirdDayLeavesNothingCutOffUnde
     const FakeGenerationHost host = Run(disk);
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotWrite)});
     ExpectEarlierDaysIntact();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"20180101-0295-VORN-1.md5", "20180101-0295-VORN-1.sch",
-                                                 "20180102-0295-VORN-1.md5", "20180102-0295-VORN-1.sch"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"20180101-0295-VORN-1.md5", "20180101-0295-VORN-1.sch",
+                                        "20180102-0295-VORN-1.md5", "20180102-0295-VORN-1.sch"}));
 }
 
 #ifndef _WIN32

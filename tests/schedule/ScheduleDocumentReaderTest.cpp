@@ -9,7 +9,8 @@ namespace {
 
 TEST(ScheduleDocumentReaderTest, ReadsTheWorkedExampleWithTheLinesOfItsElements)
 {
-    const ScheduleReadResult read = ScheduleDocumentReader::Read(test::ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    const ScheduleReadResult read =
+        ScheduleDocumentReader::Read(test::ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
     ASSERT_TRUE(read.ok) << read.error;
     const ScheduleDocument& document = read.document;
     EXPECT_EQ(document.declaration.Value("encoding"), "utf-8");
@@ -32,8 +33,9 @@ TEST(ScheduleDocumentReaderTest, ReadsTheWorkedExampleWithTheLinesOfItsElements)
 
 TEST(ScheduleDocumentReaderTest, ResolvesEntitiesInValues)
 {
-    const ScheduleReadResult read = ScheduleDocumentReader::Read(
-        "<Schedule><Program><Window><Avail><Spot spotId=\"a&amp;b &quot;c&quot;&#9;.ts\"/></Avail></Window></Program></Schedule>");
+    const ScheduleReadResult read =
+        ScheduleDocumentReader::Read("<Schedule><Program><Window><Avail><Spot spotId=\"a&amp;b "
+                                     "&quot;c&quot;&#9;.ts\"/></Avail></Window></Program></Schedule>");
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.document.programs[0].windows[0].avails[0].spots[0].node.Value("spotId"), "a&b \"c\"\t.ts");
 }
@@ -60,10 +62,10 @@ TEST(ScheduleDocumentReaderTest, NamesTheLineWhereTheDocumentBreaks)
         int line;
     };
     for (const Case& c : {
-             Case{"<Schedule>\r\n <Program>\r\n</Schedule>", 3},          // Program never closed
-             Case{"<Schedule a=\"1\" a=\"2\">\r\n\r\n<", 3},              // cut off in a tag
+             Case{"<Schedule>\r\n <Program>\r\n</Schedule>", 3},  // Program never closed
+             Case{"<Schedule a=\"1\" a=\"2\">\r\n\r\n<", 3},  // cut off in a tag
              Case{"<?xml version=\"1.0\"?>\r\n<Schedule><Program></Schedule>", 2},  // crossed tags
-             Case{"", 0},                                                 // nothing at all
+             Case{"", 0},  // nothing at all
          }) {
         const ScheduleReadResult read = ScheduleDocumentReader::Read(c.bytes);
         EXPECT_FALSE(read.ok) << c.bytes;

@@ -97,10 +97,12 @@ struct FillCase {
     std::vector<std::string> firstAvail;
 };
 
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FillCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
-class SpotFillingTest : public ScheduleDocumentWriterTest,
-                        public testing::WithParamInterface<FillCase> {};
+class SpotFillingTest : public ScheduleDocumentWriterTest, public testing::WithParamInterface<FillCase> {};
 
 TEST_P(SpotFillingTest, FillsTheFirstAvail)
 {
@@ -113,19 +115,24 @@ TEST_P(SpotFillingTest, FillsTheFirstAvail)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SpotFillingTest,
-    testing::Values(
-        FillCase{"one row twice", {{"a.ts", 30}}, 60, {"a.ts@1/1", "a.ts@2/2"}},
-        FillCase{"exactly the rest ends the avail", {{"a.ts", 40}, {"b.ts", 20}, {"c.ts", 5}}, 60,
-                 {"a.ts@1/1", "b.ts@2/2"}},
-        FillCase{"too long for the budget", {{"a.ts", 61}, {"b.ts", 90}}, 60, {}},
-        FillCase{"empty list", {}, 60, {}},
-        // A zero-length row always fits: it comes back on every pass until the ten are used up.
-        FillCase{"zero length", {{"z.ts", 0}}, 60,
-                 {"z.ts@1/1", "z.ts@2/2", "z.ts@3/3", "z.ts@4/4", "z.ts@5/5", "z.ts@6/6",
-                  "z.ts@7/7", "z.ts@8/8", "z.ts@9/9", "z.ts@10/10"}},
-        // A negative row adds its amount to the seconds left.
-        FillCase{"negative length", {{"a.ts", 50}, {"n.ts", -40}}, 60,
-                 {"a.ts@1/1", "n.ts@2/2", "a.ts@3/3"}}));
+    testing::Values(FillCase{"one row twice", {{"a.ts", 30}}, 60, {"a.ts@1/1", "a.ts@2/2"}},
+                    FillCase{"exactly the rest ends the avail",
+                             {{"a.ts", 40}, {"b.ts", 20}, {"c.ts", 5}},
+                             60,
+                             {"a.ts@1/1", "b.ts@2/2"}},
+                    FillCase{"too long for the budget", {{"a.ts", 61}, {"b.ts", 90}}, 60, {}},
+                    FillCase{"empty list", {}, 60, {}},
+                    // A zero-length row always fits: it comes back on every pass until the ten are used up.
+                    FillCase{"zero length",
+                             {{"z.ts", 0}},
+                             60,
+                             {"z.ts@1/1", "z.ts@2/2", "z.ts@3/3", "z.ts@4/4", "z.ts@5/5", "z.ts@6/6",
+                              "z.ts@7/7", "z.ts@8/8", "z.ts@9/9", "z.ts@10/10"}},
+                    // A negative row adds its amount to the seconds left.
+                    FillCase{"negative length",
+                             {{"a.ts", 50}, {"n.ts", -40}},
+                             60,
+                             {"a.ts@1/1", "n.ts@2/2", "a.ts@3/3"}}));
 
 TEST_F(ScheduleDocumentWriterTest, NegativeDurationsCarryTheirSign)
 {
@@ -149,8 +156,7 @@ TEST_F(ScheduleDocumentWriterTest, NoAvailsWhenTheDayHasNoLength)
     params.dayEnd = params.dayStart;
     const std::string text = Write();
     EXPECT_EQ(text.find("<Window"), std::string::npos);
-    EXPECT_TRUE(text.ends_with(
-        "programStart=\"2017-12-05T06:00:00+03:00\">\r\n </Program>\r\n</Schedule>"));
+    EXPECT_TRUE(text.ends_with("programStart=\"2017-12-05T06:00:00+03:00\">\r\n </Program>\r\n</Schedule>"));
 }
 
 TEST_F(ScheduleDocumentWriterTest, WindowsSpanThreePeriodsWithWholeDaysDropped)
@@ -173,8 +179,9 @@ TEST_F(ScheduleDocumentWriterTest, AvailCountIsTheDayLengthOverThePeriodRoundedU
     for (std::size_t at = 0; (at = text.find("<Window ", at)) != std::string::npos; ++at)
         ++windows;
     EXPECT_EQ(windows, 8640u);  // 86,399 seconds at one avail every 10
-    EXPECT_NE(text.find(R"(<Avail availNum="8640" availInWindow="1" availStart="2017-12-06T05:59:50+03:00">)"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(R"(<Avail availNum="8640" availInWindow="1" availStart="2017-12-06T05:59:50+03:00">)"),
+        std::string::npos);
 }
 
 // What an independent XML parser reads back as the first spotId of a document; nothing when the
@@ -210,7 +217,10 @@ struct SpotIdCase {
     const char* written;  // the attribute's bytes in the document
 };
 
-void PrintTo(const SpotIdCase& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.name)); }
+void PrintTo(const SpotIdCase& c, std::ostream* os)
+{
+    *os << testing::PrintToString(std::string(c.name));
+}
 
 class SpotIdTest : public ScheduleDocumentWriterTest, public testing::WithParamInterface<SpotIdCase> {};
 
@@ -220,7 +230,8 @@ TEST_P(SpotIdTest, EscapesOnlyWhatWouldBreakTheDocument)
     ads = {{c.name, 10}};
     params.ads = ads;
     const std::string text = Write();
-    EXPECT_NE(text.find("spotId=\"" + std::string(c.written) + "\" length="), std::string::npos) << text.substr(0, 600);
+    EXPECT_NE(text.find("spotId=\"" + std::string(c.written) + "\" length="), std::string::npos)
+        << text.substr(0, 600);
     const std::optional<std::string> parsed = ParsedFirstSpotId(text);
     if (!parsed)
         GTEST_SKIP() << "no XML parser (xmllint) to read the document back";
@@ -231,8 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, SpotIdTest,
     testing::Values(
         // ' and > are legal in a double-quoted value: the bytes stay as the file's name has them.
-        SpotIdCase{"it's > 30s.ts", "it's > 30s.ts"},
-        SpotIdCase{"a&b<c\"d.ts", "a&amp;b&lt;c&quot;d.ts"},
+        SpotIdCase{"it's > 30s.ts", "it's > 30s.ts"}, SpotIdCase{"a&b<c\"d.ts", "a&amp;b&lt;c&quot;d.ts"},
         // Attribute normalisation would turn these into blanks; references keep them.
         SpotIdCase{"t\tl\nc\rend.ts", "t&#9;l&#10;c&#13;end.ts"},
         SpotIdCase{"a&b<c>\"d'e\tf\ng\rh.ts", "a&amp;b&lt;c>&quot;d'e&#9;f&#10;g&#13;h.ts"},

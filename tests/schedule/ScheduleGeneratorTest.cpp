@@ -104,20 +104,19 @@ TEST_P(RefusalTest, ShowsTheFirstFailureAndWritesNothing)
     EXPECT_EQ(settings.DayOffset, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, RefusalTest,
-    testing::Values(
-        RefusalCase{"02g5", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
-        RefusalCase{"029", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
-        RefusalCase{"02955", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
-        // The zone ID is checked first, even when the period is bad too.
-        RefusalCase{"", "5", "5", kBadZoneId, kZoneIdEdit, 10, 10},
-        RefusalCase{"0295", "9", "60", kBadPeriod, kPeriodEdit, 10, 10},
-        RefusalCase{"0295", "abc", "60", kBadPeriod, kPeriodEdit, 10, 10},
-        RefusalCase{"0295", "-3600", "60", kBadPeriod, kPeriodEdit, 10, 10},
-        // A refused budget leaves the newly accepted period stored.
-        RefusalCase{"0295", "12ab", "9", kBadSpotBudget, kSpotEdit, 12, 10},
-        RefusalCase{"0295", "3600", "x60", kBadSpotBudget, kSpotEdit, 3600, 10}));
+INSTANTIATE_TEST_SUITE_P(Rows, RefusalTest,
+                         testing::Values(RefusalCase{"02g5", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
+                                         RefusalCase{"029", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
+                                         RefusalCase{"02955", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
+                                         // The zone ID is checked first, even when the period is bad too.
+                                         RefusalCase{"", "5", "5", kBadZoneId, kZoneIdEdit, 10, 10},
+                                         RefusalCase{"0295", "9", "60", kBadPeriod, kPeriodEdit, 10, 10},
+                                         RefusalCase{"0295", "abc", "60", kBadPeriod, kPeriodEdit, 10, 10},
+                                         RefusalCase{"0295", "-3600", "60", kBadPeriod, kPeriodEdit, 10, 10},
+                                         // A refused budget leaves the newly accepted period stored.
+                                         RefusalCase{"0295", "12ab", "9", kBadSpotBudget, kSpotEdit, 12, 10},
+                                         RefusalCase{"0295", "3600", "x60", kBadSpotBudget, kSpotEdit, 3600,
+                                                     10}));
 
 TEST_F(ScheduleGeneratorTest, AcceptsMixedCaseZoneIdsAndTheLowestValues)
 {
@@ -149,22 +148,23 @@ TEST_F(ScheduleGeneratorTest, WritesOneDocumentAndCompanionPerDayAndStoresTheSet
     const FakeGenerationHost host = Run();
 
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
-    EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
-                                                 "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch",
-                                                 "20171207-0295-VORN-1.md5", "20171207-0295-VORN-1.sch"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                        "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch",
+                                        "20171207-0295-VORN-1.md5", "20171207-0295-VORN-1.sch"}));
     EXPECT_EQ(ReadFile(request.firstPath), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
     TCMD5 md5;
     ASSERT_TRUE(md5.HashFile(PathOf({2017, 12, 6})));
     EXPECT_EQ(ReadFile(m_dir / "20171206-0295-VORN-1.md5"), md5.GetDigest());
-    EXPECT_NE(ReadFile(PathOf({2017, 12, 7})).find(
-                  R"(begDateTime="2017-12-07T06:00:00+03:00" endDateTime="2017-12-08T05:59:59+03:00")"),
+    EXPECT_NE(ReadFile(PathOf({2017, 12, 7}))
+                  .find(R"(begDateTime="2017-12-07T06:00:00+03:00" endDateTime="2017-12-08T05:59:59+03:00")"),
               std::string::npos);
 
     // The date field and the schedule path end on the first day again.
     EXPECT_EQ(host.shownDate, (CalendarDate{2017, 12, 5}));
     EXPECT_EQ(host.schedulePath, request.firstPath);
-    EXPECT_EQ(host.written, (std::vector<std::string>{request.firstPath, PathOf({2017, 12, 6}),
-                                                      PathOf({2017, 12, 7})}));
+    EXPECT_EQ(host.written,
+              (std::vector<std::string>{request.firstPath, PathOf({2017, 12, 6}), PathOf({2017, 12, 7})}));
     EXPECT_EQ(host.dayWrittenCount, 3);
     EXPECT_EQ(host.waits, 3);
     EXPECT_EQ(settings.Period, 3600);
@@ -199,9 +199,10 @@ TEST_F(ScheduleGeneratorTest, AFileThatCannotBeCreatedOnTheThirdDayStopsThere)
 
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotCreate)});
     EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
-    EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
-                                                 "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch",
-                                                 "20171207-0295-VORN-1.sch"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                        "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch",
+                                        "20171207-0295-VORN-1.sch"}));
     EXPECT_EQ(host.shownDate, (CalendarDate{2017, 12, 7}));
     EXPECT_EQ(settings.TimeOffsetIndex, 17);
 }
@@ -226,8 +227,9 @@ TEST_F(ScheduleGeneratorTest, AFailedWriteKeepsTheOlderFileAndWritesNoCompanion)
     EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
     // The first day is complete; the second is the older file, untouched, with no companion and
     // no temporary file beside it.
-    EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
-                                                 "20171206-0295-VORN-1.sch"}));
+    EXPECT_EQ(Files(),
+              (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                        "20171206-0295-VORN-1.sch"}));
     EXPECT_EQ(ReadFile(PathOf({2017, 12, 6})), "yesterday's plan");
     EXPECT_EQ(host.written, std::vector<std::string>{request.firstPath});
 }
@@ -248,7 +250,8 @@ TEST_F(ScheduleGeneratorTest, ACompanionThatCannotBeWrittenStopsTheRun)
     const FakeGenerationHost host = Run();
     ASSERT_EQ(host.messages.shown.size(), 1u);
     EXPECT_EQ(host.messages.shown[0].caption, "Fill MD5");
-    EXPECT_EQ(host.messages.shown[0].text, "Can't create MD5 file '" + (m_dir / "20171205-0295-VORN-1.md5") + "'");
+    EXPECT_EQ(host.messages.shown[0].text,
+              "Can't create MD5 file '" + (m_dir / "20171205-0295-VORN-1.md5") + "'");
     EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
     EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
     EXPECT_TRUE(host.written.empty());
@@ -281,9 +284,12 @@ TEST_P(NotWritableTest, StopsTheRunAndLeavesTheFileAsItIs)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NotWritableTest,
-    testing::Values(NotWritableCase{"20171206-0295-VORN-1.sch", false,
-                                    {"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch", "20171206-0295-VORN-1.sch"}},
-                    NotWritableCase{"20171206-0295-VORN-1.md5", true,
+    testing::Values(NotWritableCase{"20171206-0295-VORN-1.sch",
+                                    false,
+                                    {"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                     "20171206-0295-VORN-1.sch"}},
+                    NotWritableCase{"20171206-0295-VORN-1.md5",
+                                    true,
                                     {"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
                                      "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}}));
 
@@ -337,9 +343,12 @@ TEST_F(SummerTimeRunTest, EveryDayRunsFromTheOffsetHourToOneSecondBeforeTheNext)
     request.lastDate = {2018, 3, 27};
     request.firstPath = PathOf(request.firstDate);
     Run();
-    EXPECT_EQ(Frame({2018, 3, 24}), R"(begDateTime="2018-03-24T06:00:00+01:00" endDateTime="2018-03-25T05:59:59+01:00")");
-    EXPECT_EQ(Frame({2018, 3, 25}), R"(begDateTime="2018-03-25T06:00:00+01:00" endDateTime="2018-03-26T05:59:59+01:00")");
-    EXPECT_EQ(Frame({2018, 3, 26}), R"(begDateTime="2018-03-26T06:00:00+01:00" endDateTime="2018-03-27T05:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 3, 24}),
+              R"(begDateTime="2018-03-24T06:00:00+01:00" endDateTime="2018-03-25T05:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 3, 25}),
+              R"(begDateTime="2018-03-25T06:00:00+01:00" endDateTime="2018-03-26T05:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 3, 26}),
+              R"(begDateTime="2018-03-26T06:00:00+01:00" endDateTime="2018-03-27T05:59:59+01:00")");
     // The clock skips 02:00 to 03:00 in the night to 25 March: that broadcast day is 23 hours
     // less one second, and the days after it keep to the offset hour with no overlap.
     EXPECT_EQ(AvailCount({2018, 3, 24}), 23u);
@@ -354,9 +363,11 @@ TEST_F(SummerTimeRunTest, TheDayThatGainsAnHourHoldsOneMoreAvail)
     request.lastDate = {2018, 10, 29};
     request.firstPath = PathOf(request.firstDate);
     Run();
-    EXPECT_EQ(Frame({2018, 10, 27}), R"(begDateTime="2018-10-27T06:00:00+01:00" endDateTime="2018-10-28T05:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 10, 27}),
+              R"(begDateTime="2018-10-27T06:00:00+01:00" endDateTime="2018-10-28T05:59:59+01:00")");
     EXPECT_EQ(AvailCount({2018, 10, 27}), 25u);  // 25 hours less one second
-    EXPECT_EQ(Frame({2018, 10, 28}), R"(begDateTime="2018-10-28T06:00:00+01:00" endDateTime="2018-10-29T05:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 10, 28}),
+              R"(begDateTime="2018-10-28T06:00:00+01:00" endDateTime="2018-10-29T05:59:59+01:00")");
     EXPECT_EQ(AvailCount({2018, 10, 28}), 24u);
 }
 
@@ -373,11 +384,14 @@ TEST_F(SummerTimeRunTest, DayOffsetZeroAcrossTheChangeBackStillMovesOn)
     request.lastDate = {2018, 10, 30};
     request.firstPath = PathOf(request.firstDate);
     const FakeGenerationHost host = Run();
-    EXPECT_EQ(host.written, (std::vector<std::string>{PathOf({2018, 10, 27}), PathOf({2018, 10, 28}),
-                                                      PathOf({2018, 10, 29}), PathOf({2018, 10, 30})}));
-    EXPECT_EQ(Frame({2018, 10, 28}), R"(begDateTime="2018-10-28T00:00:00+01:00" endDateTime="2018-10-28T23:59:59+01:00")");
+    EXPECT_EQ(host.written,
+              (std::vector<std::string>{PathOf({2018, 10, 27}), PathOf({2018, 10, 28}),
+                                        PathOf({2018, 10, 29}), PathOf({2018, 10, 30})}));
+    EXPECT_EQ(Frame({2018, 10, 28}),
+              R"(begDateTime="2018-10-28T00:00:00+01:00" endDateTime="2018-10-28T23:59:59+01:00")");
     EXPECT_EQ(AvailCount({2018, 10, 28}), 25u);
-    EXPECT_EQ(Frame({2018, 10, 29}), R"(begDateTime="2018-10-29T00:00:00+01:00" endDateTime="2018-10-29T23:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 10, 29}),
+              R"(begDateTime="2018-10-29T00:00:00+01:00" endDateTime="2018-10-29T23:59:59+01:00")");
     EXPECT_EQ(AvailCount({2018, 10, 29}), 24u);
 }
 
@@ -392,9 +406,11 @@ TEST_F(SummerTimeRunTest, AnOffsetHourTheClockSkipsStartsTheDayAsTheClockJumps)
     request.lastDate = {2018, 3, 26};
     request.firstPath = PathOf(request.firstDate);
     Run();
-    EXPECT_EQ(Frame({2018, 3, 24}), R"(begDateTime="2018-03-24T03:00:00+01:00" endDateTime="2018-03-25T01:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 3, 24}),
+              R"(begDateTime="2018-03-24T03:00:00+01:00" endDateTime="2018-03-25T01:59:59+01:00")");
     EXPECT_EQ(AvailCount({2018, 3, 24}), 23u);
-    EXPECT_EQ(Frame({2018, 3, 25}), R"(begDateTime="2018-03-25T03:00:00+01:00" endDateTime="2018-03-26T02:59:59+01:00")");
+    EXPECT_EQ(Frame({2018, 3, 25}),
+              R"(begDateTime="2018-03-25T03:00:00+01:00" endDateTime="2018-03-26T02:59:59+01:00")");
     EXPECT_EQ(AvailCount({2018, 3, 25}), 24u);
 }
 
@@ -427,7 +443,10 @@ protected:
 #endif
     }
 
-    static std::int64_t LocalSecondsAt(std::time_t t) { return FieldsAsUtc(LocalFields(t)); }
+    static std::int64_t LocalSecondsAt(std::time_t t)
+    {
+        return FieldsAsUtc(LocalFields(t));
+    }
 
     static std::int64_t UtcMidnight(const CalendarDate& date)
     {
@@ -524,7 +543,8 @@ TEST_P(DayFramingTest, EveryDayEndsOneSecondBeforeTheNextStartsAndHoldsAvailsFor
             ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
             ASSERT_EQ(host.written.size(), 3u);
             for (int day = 0; day < 3; ++day) {
-                const std::string path = BuildScheduleFileName(dir / "x.sch", AddDays(first, day), "0295", "VORN", 1);
+                const std::string path =
+                    BuildScheduleFileName(dir / "x.sch", AddDays(first, day), "0295", "VORN", 1);
                 EXPECT_EQ(host.written[day], path);
                 const std::string text = ReadFile(path);
                 const Instant end = starts[day + 1] - 1;

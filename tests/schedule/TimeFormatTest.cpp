@@ -19,7 +19,10 @@ struct NearestCase {
     int row;
 };
 
-void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.offset; }
+void PrintTo(const NearestCase& c, std::ostream* os)
+{
+    *os << c.offset;
+}
 
 class FindNearestTimeZoneTest : public testing::TestWithParam<NearestCase> {};
 
@@ -28,14 +31,13 @@ TEST_P(FindNearestTimeZoneTest, PicksTheFirstNearestRowWithinAnHour)
     EXPECT_EQ(FindNearestTimeZone(GetParam().offset), GetParam().row) << GetParam().offset;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, FindNearestTimeZoneTest,
-    testing::Values(NearestCase{10800, 17}, NearestCase{0, 14}, NearestCase{19800, 22},
-                    NearestCase{45900, 36}, NearestCase{-12600, 10},
-                    NearestCase{-45000, 0},  // within the hour of row 0
-                    NearestCase{55000, 0},   // no row within an hour: row 0 as well
-                    NearestCase{5400, 15},   // halfway between two rows: the first wins
-                    NearestCase{20700, 23}));
+INSTANTIATE_TEST_SUITE_P(Rows, FindNearestTimeZoneTest,
+                         testing::Values(NearestCase{10800, 17}, NearestCase{0, 14}, NearestCase{19800, 22},
+                                         NearestCase{45900, 36}, NearestCase{-12600, 10},
+                                         NearestCase{-45000, 0},  // within the hour of row 0
+                                         NearestCase{55000, 0},  // no row within an hour: row 0 as well
+                                         NearestCase{5400, 15},  // halfway between two rows: the first wins
+                                         NearestCase{20700, 23}));
 
 TEST(TimeZoneTableTest, LabelsMatchTheirOffsets)
 {
@@ -47,8 +49,8 @@ TEST(TimeZoneTableTest, LabelsMatchTheirOffsets)
         }
         const int magnitude = std::abs(row.offset);
         char expected[32];
-        std::snprintf(expected, sizeof expected, "%c%02d:%02d", row.offset < 0 ? '-' : '+',
-                      magnitude / 3600, magnitude / 60 % 60);
+        std::snprintf(expected, sizeof expected, "%c%02d:%02d", row.offset < 0 ? '-' : '+', magnitude / 3600,
+                      magnitude / 60 % 60);
         EXPECT_EQ(row.label, expected);
     }
     EXPECT_EQ(FindTimeZoneByLabel("+05:45"), 23);
@@ -61,7 +63,10 @@ struct DurationCase {
     const char* text;
 };
 
-void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.seconds; }
+void PrintTo(const DurationCase& c, std::ostream* os)
+{
+    *os << c.seconds;
+}
 
 class FormatDurationTest : public testing::TestWithParam<DurationCase> {};
 
@@ -72,11 +77,9 @@ TEST_P(FormatDurationTest, DropsWholeDaysAndPadsEachField)
 
 INSTANTIATE_TEST_SUITE_P(Rows, FormatDurationTest,
                          testing::Values(DurationCase{30, "00003000"}, DurationCase{10800, "03000000"},
-                                         DurationCase{86400, "00000000"},
-                                         DurationCase{86399, "23595900"},
+                                         DurationCase{86400, "00000000"}, DurationCase{86399, "23595900"},
                                          DurationCase{90061, "01010100"}, DurationCase{59, "00005900"},
-                                         DurationCase{0, "00000000"},
-                                         DurationCase{-5, "0000-500"},
+                                         DurationCase{0, "00000000"}, DurationCase{-5, "0000-500"},
                                          DurationCase{-3661, "-1-1-100"}));
 
 TEST(FormatDateTimeTest, PadsEveryFieldAndAppendsTheSuffixUnchanged)
@@ -100,7 +103,10 @@ struct StandardOffsetCase {
     std::int32_t offset;  // the zone's standard time, as Windows names it, in seconds east of UTC
 };
 
-void PrintTo(const StandardOffsetCase& c, std::ostream* os) { *os << c.zone; }
+void PrintTo(const StandardOffsetCase& c, std::ostream* os)
+{
+    *os << c.zone;
+}
 
 class LocalStandardOffsetTest : public testing::TestWithParam<StandardOffsetCase> {};
 
@@ -110,18 +116,19 @@ TEST_P(LocalStandardOffsetTest, IsTheOffsetOutsideSummerTimeWhicheverSeasonTheRu
     EXPECT_EQ(LocalStandardOffset(), GetParam().offset);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Zones, LocalStandardOffsetTest,
-    testing::Values(
-        // Dublin's rules call summer (+01:00) standard and winter the exception; its standard
-        // time is GMT all the same.
-        StandardOffsetCase{"Europe/Dublin", 0}, StandardOffsetCase{"Europe/London", 0},
-        StandardOffsetCase{"Europe/Berlin", 3600}, StandardOffsetCase{"America/St_Johns", -12600},
-        StandardOffsetCase{"America/New_York", -18000},
-        // Southern summers fall around January.
-        StandardOffsetCase{"Australia/Sydney", 36000}, StandardOffsetCase{"Australia/Lord_Howe", 37800},
-        StandardOffsetCase{"America/Santiago", -14400}, StandardOffsetCase{"Asia/Kathmandu", 20700},
-        StandardOffsetCase{"UTC", 0}));
+INSTANTIATE_TEST_SUITE_P(Zones, LocalStandardOffsetTest,
+                         testing::Values(
+                             // Dublin's rules call summer (+01:00) standard and winter the exception; its
+                             // standard time is GMT all the same.
+                             StandardOffsetCase{"Europe/Dublin", 0}, StandardOffsetCase{"Europe/London", 0},
+                             StandardOffsetCase{"Europe/Berlin", 3600},
+                             StandardOffsetCase{"America/St_Johns", -12600},
+                             StandardOffsetCase{"America/New_York", -18000},
+                             // Southern summers fall around January.
+                             StandardOffsetCase{"Australia/Sydney", 36000},
+                             StandardOffsetCase{"Australia/Lord_Howe", 37800},
+                             StandardOffsetCase{"America/Santiago", -14400},
+                             StandardOffsetCase{"Asia/Kathmandu", 20700}, StandardOffsetCase{"UTC", 0}));
 
 // A local time that a change to summer time skips is taken after the change (02:30 on the Berlin
 // spring day is 03:30 summer time). On Windows one that a change back repeats is taken the first
@@ -136,7 +143,10 @@ struct ChangeDayCase {
     Instant instant;
 };
 
-void PrintTo(const ChangeDayCase& c, std::ostream* os) { *os << c.zone << " " << c.date.month << "/" << c.date.day; }
+void PrintTo(const ChangeDayCase& c, std::ostream* os)
+{
+    *os << c.zone << " " << c.date.month << "/" << c.date.day;
+}
 
 class ChangeDayInstantTest : public testing::TestWithParam<ChangeDayCase> {};
 
@@ -202,8 +212,7 @@ TEST_P(LocalTimeCacheTest, AgreesWithTheLibraryAcrossOffsetChanges)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, LocalTimeCacheTest,
-                         testing::Values("Europe/Berlin", "America/St_Johns",
-                                         "Australia/Lord_Howe", "UTC"));
+                         testing::Values("Europe/Berlin", "America/St_Johns", "Australia/Lord_Howe", "UTC"));
 
 TEST(DayOffsetTimesTest, ADayRunsFromTheOffsetHourToOneSecondBeforeIt)
 {

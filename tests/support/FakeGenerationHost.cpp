@@ -8,8 +8,7 @@ namespace quorlin::test {
 FakeGenerationHost::FakeGenerationHost(std::string path, std::string zoneId, int revision,
                                        FileSystem& /*fileSystem*/)
     : schedulePath(std::move(path)), m_zoneId(std::move(zoneId)), m_revision(revision)
-{
-}
+{}
 
 void FakeGenerationHost::ShowMessage(const std::string& text)
 {

@@ -16,12 +16,11 @@ class FakeGenerationHost : public GenerationHost {
 public:
     // The file system is no longer used (the run and the hashing take their own); the parameter
     // stays so that the tests calling it need not change.
-    explicit FakeGenerationHost(std::string schedulePath, std::string zoneId = "0295",
-                                int revision = 1, FileSystem& fileSystem = FileSystem::Local());
+    explicit FakeGenerationHost(std::string schedulePath, std::string zoneId = "0295", int revision = 1,
+                                FileSystem& fileSystem = FileSystem::Local());
 
     void ShowMessage(const std::string& text) override;
-    void ShowCaptionedMessage(const std::string& caption, const std::string& text,
-                              MessageIcon icon) override;
+    void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
     void FocusField(int control) override { focus.push_back(control); }
     void BeginWait() override { ++waitDepth, ++waits; }
     void EndWait() override { --waitDepth; }
@@ -31,8 +30,8 @@ public:
     RecordingMessages messages;
     std::vector<int> focus;
     std::vector<std::string> written;  // paths told by DayWritten
-    CalendarDate shownDate;            // what the first-date field shows
-    std::string schedulePath;          // the SchedulePath setting, as rebuilt
+    CalendarDate shownDate;  // what the first-date field shows
+    std::string schedulePath;  // the SchedulePath setting, as rebuilt
     int waitDepth = 0;
     int waits = 0;
     int dayWrittenCount = 0;

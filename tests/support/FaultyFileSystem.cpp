@@ -18,8 +18,7 @@ public:
         : m_inner(std::move(inner)), m_writeLimit(writeLimit), m_failCommit(failCommit),
           m_afterFirstWrite(std::move(afterFirstWrite)), m_beforeCommit(std::move(beforeCommit)),
           m_afterCommit(std::move(afterCommit))
-    {
-    }
+    {}
 
     bool Write(std::string_view bytes) override
     {
@@ -62,8 +61,7 @@ class FaultyInputFile final : public InputFile {
 public:
     FaultyInputFile(std::unique_ptr<InputFile> inner, std::uint64_t readLimit)
         : m_inner(std::move(inner)), m_readLimit(readLimit)
-    {
-    }
+    {}
 
     std::ptrdiff_t Read(char* buffer, std::size_t size) override
     {

@@ -17,12 +17,12 @@ public:
         std::uint64_t afterBytes = 0;  // bytes that still go through before the fault
     };
 
-    std::optional<Fault> writeFault;    // a write beyond the limit fails, as on a full disk
+    std::optional<Fault> writeFault;  // a write beyond the limit fails, as on a full disk
     std::optional<std::string> commitFault;  // the final rename fails
     // A target this user may not open for writing (read-only, another user's): refused at
     // creation, as the machine's file system refuses it for an ordinary user.
     std::optional<std::string> notWritable;
-    std::optional<Fault> readFault;     // a read beyond the limit fails, as on a bad medium
+    std::optional<Fault> readFault;  // a read beyond the limit fails, as on a bad medium
     std::optional<FolderLockState> lockFault;  // LockFolder gives this state and no lock
     std::function<void(const std::string& target)> beforeCreate;  // runs before each creation
     std::function<void(const std::string& target)> afterFirstWrite;  // runs once a file has bytes

@@ -29,8 +29,9 @@ inline std::string Md5sumOf(const std::string& path)
         return "md5sum failed";
     std::string digest;
     CryptoPP::Weak::MD5 md5;
-    CryptoPP::FileSource(in, true,
-                         new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest), false)));
+    CryptoPP::FileSource(
+        in, true,
+        new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest), false)));
     return digest;
 #else
     const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("md5sum '" + path + "'").c_str(), "r"), pclose);

@@ -11,8 +11,7 @@ namespace quorlin::test {
 class RecordingMd5Host : public Md5Host {
 public:
     void ShowMessage(const std::string& text) override { messages.ShowMessage(text); }
-    void ShowCaptionedMessage(const std::string& caption, const std::string& text,
-                              MessageIcon icon) override
+    void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
     {
         messages.ShowCaptionedMessage(caption, text, icon);
     }

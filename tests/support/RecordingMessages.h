@@ -18,8 +18,7 @@ struct ShownMessage {
 class RecordingMessages : public MessageSink {
 public:
     void ShowMessage(const std::string& text) override { shown.push_back({"", text, MessageIcon::None}); }
-    void ShowCaptionedMessage(const std::string& caption, const std::string& text,
-                              MessageIcon icon) override
+    void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
     {
         shown.push_back({caption, text, icon});
     }

@@ -27,8 +27,14 @@ protected:
         return std::make_unique<CCheckDlg>(ip, QString::fromStdString(ftp.Root()) + "*.xml", program,
                                            test::kAccount, prompts);
     }
-    static Ipv4AddressEdit* Address(const CCheckDlg& dialog) { return FindControlAs<Ipv4AddressEdit>(&dialog, kAddressControl); }
-    static QComboBox* Programs(const CCheckDlg& dialog) { return FindControlAs<QComboBox>(&dialog, kProgramList); }
+    static Ipv4AddressEdit* Address(const CCheckDlg& dialog)
+    {
+        return FindControlAs<Ipv4AddressEdit>(&dialog, kAddressControl);
+    }
+    static QComboBox* Programs(const CCheckDlg& dialog)
+    {
+        return FindControlAs<QComboBox>(&dialog, kProgramList);
+    }
     static void Check(const CCheckDlg& dialog)
     {
         QTest::mouseClick(FindControlAs<QPushButton>(&dialog, kCheckButton), Qt::LeftButton);
@@ -49,7 +55,8 @@ TEST_F(CheckDialogTest, ReadsTheAddressAsFourNumbersKeepingTheirLowBits)
 {
     const auto dialog = Open("300.1", "0295");
     EXPECT_EQ(Address(*dialog)->Address(), (Ipv4Address{{44, 1, 0, 0}}));
-    EXPECT_EQ(FindControlAs<QLineEdit>(dialog.get(), kFtpRootEdit)->text(), QString::fromStdString(ftp.Root()) + "*.xml");
+    EXPECT_EQ(FindControlAs<QLineEdit>(dialog.get(), kFtpRootEdit)->text(),
+              QString::fromStdString(ftp.Root()) + "*.xml");
     EXPECT_EQ(Programs(*dialog)->currentText(), "0295");
     EXPECT_EQ(Programs(*dialog)->count(), 0);
     EXPECT_EQ(dialog->windowTitle(), "Dialog");
@@ -104,7 +111,8 @@ TEST_F(CheckDialogTest, ACheckListsTheProgramsSortedAndShowsTheFirst)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, "Check FTP folder strusture");
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::None);
-    EXPECT_EQ(prompts.messages[0].text, "All folders exist.\n\nDetected 2 programs:\n   Program #1 = 'A'\n   Program #2 = 'b'\n");
+    EXPECT_EQ(prompts.messages[0].text,
+              "All folders exist.\n\nDetected 2 programs:\n   Program #1 = 'A'\n   Program #2 = 'b'\n");
     EXPECT_EQ(prompts.messages[0].owner, dialog.get());
     EXPECT_EQ(Items(Programs(*dialog)), (QStringList{"A", "b"}));
     EXPECT_EQ(Programs(*dialog)->currentText(), "A");
@@ -176,7 +184,8 @@ TEST_F(CheckDialogTest, BrowsePicksTheFileWhoseFolderIsChecked)
     EXPECT_EQ(FindControlAs<QLineEdit>(dialog.get(), kFtpRootEdit)->text(), picked);
     ftp.AddProgram("A");
     Check(*dialog);
-    EXPECT_FALSE(prompts.messages.back().icon == MessageIcon::Error) << prompts.messages.back().text.toStdString();
+    EXPECT_FALSE(prompts.messages.back().icon == MessageIcon::Error)
+        << prompts.messages.back().text.toStdString();
 }
 
 TEST_F(CheckDialogTest, EnterInTheProgramFieldClosesTheWindow)

@@ -75,8 +75,10 @@ TEST_F(PreviewWindowTest, ShowsTheFirstDayAndTheRunsFigures)
     const QTableWidget& table = *dialog.Table();
     ASSERT_EQ(table.rowCount(), 12);  // three ads and all ads, for two days and the total
     EXPECT_EQ(Row(table, 0), (QStringList{"2017-12-05", "0295", "a.ts", "16", "480", "40.0", "", "", ""}));
-    EXPECT_EQ(Row(table, 3), (QStringList{"2017-12-05", "0295", "all ads", "40", "1160", "100.0", "24", "1440", "80.6"}));
-    EXPECT_EQ(Row(table, 11), (QStringList{"total", "0295", "all ads", "80", "2320", "100.0", "48", "2880", "80.6"}));
+    EXPECT_EQ(Row(table, 3),
+              (QStringList{"2017-12-05", "0295", "all ads", "40", "1160", "100.0", "24", "1440", "80.6"}));
+    EXPECT_EQ(Row(table, 11),
+              (QStringList{"total", "0295", "all ads", "80", "2320", "100.0", "48", "2880", "80.6"}));
     EXPECT_TRUE(table.item(3, 0)->font().bold());
 }
 
@@ -99,13 +101,16 @@ TEST_F(PreviewWindowTest, SavesTheTableAndThePictureWhereTheUserChooses)
 {
     test::RecordingMessages messages;
     CPreviewDlg dialog(PreviewRun(TwoDays(), messages), {}, prompts, QString::fromStdString(m_dir / ""));
-    prompts.saveAnswers = {QString::fromStdString(m_dir / "airtime.csv"), QString::fromStdString(m_dir / "day.png")};
+    prompts.saveAnswers = {QString::fromStdString(m_dir / "airtime.csv"),
+                           QString::fromStdString(m_dir / "day.png")};
     dialog.SaveCsv();
     dialog.SavePng();
     ASSERT_EQ(prompts.saveRequests.size(), 2u);
     EXPECT_TRUE(prompts.saveRequests[0].confirmOverwrite);
-    EXPECT_EQ(prompts.saveRequests[0].initialPath, QString::fromStdString(m_dir / "airtime-0295-20171205.csv"));
-    EXPECT_TRUE(test::ReadFile(m_dir / "airtime.csv").starts_with("date,zone,ad,plays,seconds,share %,avails,budget,fill %\r\n"));
+    EXPECT_EQ(prompts.saveRequests[0].initialPath,
+              QString::fromStdString(m_dir / "airtime-0295-20171205.csv"));
+    EXPECT_TRUE(test::ReadFile(m_dir / "airtime.csv")
+                    .starts_with("date,zone,ad,plays,seconds,share %,avails,budget,fill %\r\n"));
     EXPECT_TRUE(test::ReadFile(m_dir / "day.png").starts_with("\x89PNG"));
     EXPECT_TRUE(prompts.messages.empty());
 
@@ -132,7 +137,8 @@ TEST_F(PreviewWindowTest, TheMainWindowsPreviewRunsWhatItShowsAndWritesNothing)
     settings.SchedulePath = m_dir / "schedule/x.sch";
     const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
     CQuorlinDlg window(settings, FtpCredentials{}, prompts, [now] { return now; });
-    prompts.openAnswers.push_back({QString::fromStdString(m_dir / "media/a.ts"), QString::fromStdString(m_dir / "media/b.ts"),
+    prompts.openAnswers.push_back({QString::fromStdString(m_dir / "media/a.ts"),
+                                   QString::fromStdString(m_dir / "media/b.ts"),
                                    QString::fromStdString(m_dir / "media/c.ts")});
     QTest::mouseClick(FindControlAs<QPushButton>(&window, kAddButton), Qt::LeftButton);
     FindControlAs<QDateEdit>(&window, kLastDate)->setDate(QDate(2017, 12, 6));

@@ -19,7 +19,8 @@ class CQuorlinAppTest : public testing::Test {
 protected:
     CQuorlinAppTest()
     {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(m_dir.Path().string()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(m_dir.Path().string()));
     }
 
     ScheduleSettings RunClosingWith(Qt::Key key, const std::function<void(QWidget*)>& before = {})

@@ -59,15 +59,20 @@ protected:
         return dialog;
     }
 
-    template <typename Widget = QWidget>
-    static Widget* Control(const CQuorlinDlg& dialog, int id)
+    template<typename Widget = QWidget> static Widget* Control(const CQuorlinDlg& dialog, int id)
     {
         auto* widget = FindControlAs<Widget>(&dialog, id);
         EXPECT_NE(widget, nullptr) << id;
         return widget;
     }
-    static QString ScheduleField(const CQuorlinDlg& dialog) { return Control<QLineEdit>(dialog, kScheduleEdit)->text(); }
-    static void Click(const CQuorlinDlg& dialog, int id) { QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton); }
+    static QString ScheduleField(const CQuorlinDlg& dialog)
+    {
+        return Control<QLineEdit>(dialog, kScheduleEdit)->text();
+    }
+    static void Click(const CQuorlinDlg& dialog, int id)
+    {
+        QTest::mouseClick(Control<QPushButton>(dialog, id), Qt::LeftButton);
+    }
     static std::vector<bool> States(const CQuorlinDlg& dialog)  // Remove, Up, Down, Generate
     {
         return {Control(dialog, kRemoveButton)->isEnabled(), Control(dialog, kUpButton)->isEnabled(),
@@ -78,7 +83,9 @@ protected:
         QStringList rows;
         auto* list = Control<QListWidget>(dialog, kAdList);
         for (int row = 0; row < list->count(); ++row)
-            rows << QStringLiteral("%1=%2").arg(list->item(row)->text()).arg(list->item(row)->data(Qt::UserRole).toInt());
+            rows << QStringLiteral("%1=%2")
+                        .arg(list->item(row)->text())
+                        .arg(list->item(row)->data(Qt::UserRole).toInt());
         return rows;
     }
 
@@ -107,7 +114,10 @@ struct FirstRunCase {
     const char* label;
 };
 
-void PrintTo(const FirstRunCase& c, std::ostream* os) { *os << c.zone; }
+void PrintTo(const FirstRunCase& c, std::ostream* os)
+{
+    *os << c.zone;
+}
 
 class FirstRunTest : public MainDialogTest, public testing::WithParamInterface<FirstRunCase> {};
 
@@ -140,7 +150,8 @@ TEST_P(FirstRunTest, ShowsTheDefaultsAndTheTimeZoneOfTheStandardOffset)
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, FirstRunTest,
-                         testing::Values(FirstRunCase{"Asia/Bangkok", 26, "+07:00"}, FirstRunCase{"UTC", 14, "Z"},
+                         testing::Values(FirstRunCase{"Asia/Bangkok", 26, "+07:00"},
+                                         FirstRunCase{"UTC", 14, "Z"},
                                          FirstRunCase{"Asia/Kathmandu", 23, "+05:45"},
                                          // In summer too: the standard offset decides.
                                          FirstRunCase{"America/St_Johns", 10, "-03:30"}));
@@ -303,10 +314,12 @@ TEST_F(MainDialogTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
     EXPECT_EQ(prompts.messages[0].caption, "Quorlin");
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::None);
     EXPECT_EQ(prompts.messages[0].owner, dialog.get());
-    EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch"), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
-    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
-              (std::vector<std::string>{".quorlin.lock", "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
-                                        "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}));
+    EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch"),
+              ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    EXPECT_EQ(
+        test::ListNames(m_dir.Path() / "schedule"),
+        (std::vector<std::string>{".quorlin.lock", "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                  "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}));
     EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 5));
     EXPECT_EQ(ScheduleField(*dialog), QString::fromStdString(m_dir / "schedule/20171205-0295-VORN-1.sch"));
     EXPECT_EQ(dialog->Settings().Period, 3600);
@@ -321,7 +334,10 @@ struct RefusalCase {
     int focus;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.message; }
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.message;
+}
 
 class GenerateRefusalTest : public MainDialogTest, public testing::WithParamInterface<RefusalCase> {};
 
@@ -340,9 +356,10 @@ TEST_P(GenerateRefusalTest, ShowsTheMessageAndMovesTheFocus)
     EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GenerateRefusalTest,
-                         testing::Values(RefusalCase{"02g5", "3600", "Zone ID must be a 4 HEX digits !!!", kZoneIdEdit},
-                                         RefusalCase{"0295", "9", "Period must be > 10 seconds !!!", kPeriodEdit}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GenerateRefusalTest,
+    testing::Values(RefusalCase{"02g5", "3600", "Zone ID must be a 4 HEX digits !!!", kZoneIdEdit},
+                    RefusalCase{"0295", "9", "Period must be > 10 seconds !!!", kPeriodEdit}));
 
 TEST_F(MainDialogTest, MakeMd5WritesACompanionForEachChosenFile)
 {

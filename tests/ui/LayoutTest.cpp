@@ -34,7 +34,8 @@ void ExpectLayoutFits(QWidget& window)
     for (const QWidget* control : controls) {
         if (!control->isVisible())
             continue;
-        const QString name = control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName();
+        const QString name =
+            control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName();
         const QRect rect = control->geometry();
         EXPECT_TRUE(window.rect().contains(rect)) << name.toStdString() << " leaves the window";
         if (const auto* label = qobject_cast<const QLabel*>(control); label && !label->text().isEmpty()) {
@@ -63,7 +64,10 @@ struct LayoutCase {
     double fontScale;
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.locale << " x" << c.fontScale; }
+void PrintTo(const LayoutCase& c, std::ostream* os)
+{
+    *os << c.locale << " x" << c.fontScale;
+}
 
 class LayoutTest : public testing::TestWithParam<LayoutCase> {
 protected:
@@ -114,11 +118,13 @@ TEST_P(LayoutTest, AboutBoxFits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LayoutTest,
-                         testing::Values(LayoutCase{"C", 1.0}, LayoutCase{"en_US", 1.0}, LayoutCase{"de_DE", 1.0},
-                                         LayoutCase{"ja_JP", 1.0}, LayoutCase{"en_GB", 1.0}, LayoutCase{"C", 1.5},
+                         testing::Values(LayoutCase{"C", 1.0}, LayoutCase{"en_US", 1.0},
+                                         LayoutCase{"de_DE", 1.0}, LayoutCase{"ja_JP", 1.0},
+                                         LayoutCase{"en_GB", 1.0}, LayoutCase{"C", 1.5},
                                          LayoutCase{"en_US", 1.5}, LayoutCase{"ja_JP", 1.5}),
                          [](const testing::TestParamInfo<LayoutCase>& info) {
-                             return std::string(info.param.locale) + (info.param.fontScale > 1 ? "_large" : "");
+                             return std::string(info.param.locale) +
+                                 (info.param.fontScale > 1 ? "_large" : "");
                          });
 
 }  // namespace

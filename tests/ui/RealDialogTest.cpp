@@ -55,15 +55,15 @@ void WatchNextBox(BoxSeen& seen, Answer answer)
             QWidget* modal = QApplication::activeModalWidget();
             seen.activeModalClass = modal ? modal->metaObject()->className() : "none";
             seen.activeModalIsTheBox = modal == box;
-            QObject::connect(box, &QDialog::finished, [&seen](int result) {
-                seen.closedByTheAnswer = result != QMessageBox::Cancel;
-            });
+            QObject::connect(box, &QDialog::finished,
+                             [&seen](int result) { seen.closedByTheAnswer = result != QMessageBox::Cancel; });
             if (answer == Answer::Enter) {
                 if (QWindow* focus = QGuiApplication::focusWindow())
                     QTest::keyClick(focus, Qt::Key_Return);
             } else {
                 QAbstractButton* ok = box->button(QMessageBox::Ok);
-                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {}, ok->mapTo(box, ok->rect().center()));
+                QTest::mouseClick(box->windowHandle(), Qt::LeftButton, {},
+                                  ok->mapTo(box, ok->rect().center()));
             }
             QTimer::singleShot(200, box, [box] { box->done(QMessageBox::Cancel); });
         });
@@ -75,7 +75,8 @@ void ExpectAnswered(const BoxSeen& seen, const QString& text)
 {
     ASSERT_TRUE(seen.opened);
     EXPECT_EQ(seen.text, text);
-    EXPECT_TRUE(seen.activeModalIsTheBox) << "the active modal window was a " << seen.activeModalClass.toStdString();
+    EXPECT_TRUE(seen.activeModalIsTheBox)
+        << "the active modal window was a " << seen.activeModalClass.toStdString();
     EXPECT_TRUE(seen.closedByTheAnswer);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -126,7 +127,10 @@ protected:
         QTest::mouseClick(FindControlAs<QPushButton>(&dialog, id), Qt::LeftButton);
     }
 
-    static int Rows(const CQuorlinDlg& dialog) { return FindControlAs<QListWidget>(&dialog, kAdList)->count(); }
+    static int Rows(const CQuorlinDlg& dialog)
+    {
+        return FindControlAs<QListWidget>(&dialog, kAdList)->count();
+    }
 
     test::TimeZoneScope m_zone{"Europe/Moscow"};
     TempDir m_dir;
@@ -182,7 +186,8 @@ TEST_P(RealDialogTest, ACompanionThatCannotBeWrittenTakesTheAnswer)
     WatchNextBox(seen, GetParam());
     ChooseInFileDialog(R"("promo")");
     Click(*dialog, kMakeMd5Button);
-    ExpectAnswered(seen, QString::fromStdString("Can't create MD5 file '" + (m_dir / "media/promo.md5") + "'"));
+    ExpectAnswered(seen,
+                   QString::fromStdString("Can't create MD5 file '" + (m_dir / "media/promo.md5") + "'"));
 }
 
 // "All files" lists every file, also one whose name has no dot, as Make MD5... offers it.
@@ -205,7 +210,8 @@ TEST(RealFileDialogTest, AllFilesShowsNamesWithoutADot)
                 names << list->model()->index(row, 0, list->rootIndex()).data().toString();
             return names;
         };
-        static_cast<void>(QTest::qWaitFor([&] { return names().size() >= 2; }, 3000));  // or fewer: checked below
+        static_cast<void>(
+            QTest::qWaitFor([&] { return names().size() >= 2; }, 3000));  // or fewer: checked below
         QTest::qWait(100);  // the model may still be filtering
         shown = names();
         qobject_cast<QDialog*>(modal)->reject();
