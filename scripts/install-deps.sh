@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(cmake g++ make pkg-config libcrypto++-dev libpugixml-dev qt6-base-dev tzdata)
 case "${1:-}" in
-    test) packages+=(libgtest-dev libgmock-dev coreutils clang clang-tidy libclang-rt-14-dev libxml2-dev libxml2-utils
+    test) packages+=(libgtest-dev libgmock-dev coreutils clang clang-tidy clang-format libxml2-dev libxml2-utils
                    xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic) ;;
     bench) packages+=(coreutils time eatmydata xvfb xauth) ;;
 esac
@@ -16,11 +16,18 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
-echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -ne 0 ]] && sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install() {
+    echo "Installing: $*"
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+[[ ${#missing[@]} -eq 0 ]] || install "${missing[@]}"
+
+# The fuzzers link clang's own runtime, whose package carries the version of the clang installed.
+if [[ ${1:-} == test ]]; then
+    runtime="libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
+    dpkg-query -W -f='${Status}' "$runtime" 2>/dev/null | grep -q "install ok installed" || install "$runtime"
+fi

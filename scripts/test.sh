@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing and runs every check: the whole test suite with warnings as errors,
+# Installs what is missing and runs every check: the format of the sources, the whole test suite with warnings as errors,
 # the desktop program driven under Xvfb,
 # the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy, and each fuzz
 # target for a bounded time (FUZZ_SECONDS, 60 by default), and the Windows leg when its dependency
@@ -10,6 +10,9 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh test
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+
+echo "== Format"
+./scripts/format.sh --check
 
 echo "== Build and test"
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
@@ -27,7 +30,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
 echo "== clang-tidy"
-run-clang-tidy-14 -p build/ci -quiet "$(pwd)/src/" "$(pwd)/tests/" "$(pwd)/bench/" >build/ci/clang-tidy.log 2>&1 || {
+run-clang-tidy -p build/ci -quiet "$(pwd)/src/" "$(pwd)/tests/" "$(pwd)/bench/" >build/ci/clang-tidy.log 2>&1 || {
     grep -E "warning:|error:" build/ci/clang-tidy.log | sort -u
     exit 1
 }
