@@ -99,9 +99,15 @@ public:
             if (beforeFile)
                 beforeFile(i);
             m_jobs[i].messages.Replay(messages);
-            if (progress)
-                progress(static_cast<double>(i + 1) / static_cast<double>(m_count));
             lock.lock();
+            // Counts the later files already finished too: reporting only the files delivered
+            // would send the bar back after the waits above reported them.
+            if (progress) {
+                const double fraction = Fraction(i + 1);
+                lock.unlock();
+                progress(fraction);
+                lock.lock();
+            }
         }
         return failed;
     }

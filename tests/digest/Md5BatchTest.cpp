@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace quorlin {
 namespace {
@@ -46,6 +49,42 @@ TEST(Md5BatchTest, WritesEachFilesCompanionAsMd5sumComputesIt)
     for (std::size_t i = 0; i < sizes.size(); ++i)
         EXPECT_EQ(ReadFile(dir / ("spot" + std::to_string(i) + ".md5")), test::Md5sumOf(paths[i])) << i;
     ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 1.0);
+}
+
+// Progress never goes back, even when later files finish while the first is still being hashed:
+// the first file's companion is held back until the window has been told that the other two are
+// done, and what it is told after the first file is delivered must not be less.
+TEST(Md5BatchTest, ProgressNeverGoesBackWhenLaterFilesFinishFirst)
+{
+    TempDir dir;
+    const std::string first = dir.Write("first.ts", Bytes(2 << 20, 'f'));
+    const std::string second = dir.Write("second.ts", "s");
+    const std::string third = dir.Write("third.ts", "t");
+
+    std::mutex mutex;
+    std::condition_variable told;
+    double highest = 0;
+    test::FaultyFileSystem disk;
+    disk.beforeCreate = [&](const std::string& target) {
+        if (target.find("first.md5") == std::string::npos)
+            return;
+        std::unique_lock lock(mutex);
+        told.wait_for(lock, std::chrono::seconds(10), [&] { return highest >= 2.0 / 3.0; });
+    };
+
+    RecordingMessages messages;
+    std::vector<double> progress;
+    Md5Batch(disk, 2).Run({first, second, third}, messages, [&](double fraction) {
+        progress.push_back(fraction);
+        const std::lock_guard lock(mutex);
+        highest = std::max(highest, fraction);
+        told.notify_all();
+    });
+
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_GE(highest, 2.0 / 3.0) << "the later files were not reported while the first was held";
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(progress.back(), 1.0);
 }
