@@ -1,3 +1,4 @@
+#include "cli/CliProcess.h"
 #include "common/FileSystem.h"
 #include "common/LocalFolderLock.h"
 #include "common/PathRules.h"
@@ -28,15 +29,10 @@
 namespace quorlin {
 namespace {
 
+using test::CliResult;
 using test::Md5sumOf;
 using test::ReadFile;
 using test::TempDir;
-
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 // Runs the built quorlin-cli as a user would: in a temporary folder, with its own settings store
 // and the time zone pinned.
@@ -51,26 +47,12 @@ protected:
     }
 
     // command: how to start the program, when not the built one directly (as another user, say).
-    CliResult Run(const QStringList& arguments, const QStringList& command = {})
+    CliResult Run(const QStringList& arguments, const QStringList& command = {}) const
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Moscow"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir("config"));
-        environment.insert(QStringLiteral("HOME"), Dir(""));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(Dir(""));
-        if (command.isEmpty())
-            process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
-        else
-            process.start(command.front(), command.mid(1) << arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        // Windows console programs end their lines with CR LF; the lines themselves are compared.
-        const auto lines = [](QByteArray text) { return text.replace("\r\n", "\n").toStdString(); };
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                lines(process.readAllStandardOutput()), lines(process.readAllStandardError())};
+        return test::RunCli(Folder(), arguments, command);
     }
 
+    QString Folder() const { return QString::fromStdString(m_dir.Path().string()); }
     QString Dir(const std::string& name) const { return QString::fromStdString(m_dir / name); }
     QString Media(const std::string& name) const { return Dir("media/" + name); }
 #ifdef _WIN32
@@ -148,30 +130,12 @@ protected:
     CliResult RunShell(const std::string& script)
     {
         QProcess process;
-        Prepare(process);
+        test::PrepareCliProcess(process, Folder());
         QProcessEnvironment environment = process.processEnvironment();
         environment.insert(QStringLiteral("Q"), QStringLiteral(QUORLIN_CLI_PATH));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(script)});
-        return Finish(process);
-    }
-
-    // The environment that Run gives the program, for runs started otherwise.
-    void Prepare(QProcess& process) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Moscow"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir("config"));
-        environment.insert(QStringLiteral("HOME"), Dir(""));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(Dir(""));
-    }
-
-    static CliResult Finish(QProcess& process)
-    {
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+        return test::FinishCliProcess(process);
     }
 
     // The arguments as one line of the shell, each quoted.
@@ -656,7 +620,7 @@ TEST_F(QuorlinCliTest, ConcurrentRunsPublishOnlyPairsOfOneRun)
     for (int run = 0; run < kRuns; ++run) {
         // Each run starts with another ad, so that schedules of different runs differ.
         auto process = std::make_unique<QProcess>();
-        Prepare(*process);
+        test::PrepareCliProcess(*process, Folder());
         process->start(QStringLiteral(QUORLIN_CLI_PATH),
                        Example() << QStringLiteral("--period") << QStringLiteral("60")
                                  << QStringLiteral("--last") << QStringLiteral("2017-12-24")
@@ -666,7 +630,7 @@ TEST_F(QuorlinCliTest, ConcurrentRunsPublishOnlyPairsOfOneRun)
     }
     int completed = 0;
     for (const auto& process : processes) {
-        const CliResult result = Finish(*process);
+        const CliResult result = test::FinishCliProcess(*process);
         if (result.exitCode == 0) {
             ++completed;
             continue;

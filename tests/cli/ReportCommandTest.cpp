@@ -1,21 +1,14 @@
+#include "cli/CliProcess.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
-
 namespace quorlin {
 namespace {
 
+using test::CliResult;
 using test::ReadFile;
 using test::TempDir;
-
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
 
 // quorlin-cli report and generate --dry-run, run as a user would, in Moscow time.
 class ReportCommandTest : public testing::Test {
@@ -28,19 +21,9 @@ protected:
         m_dir.MakeFolder("schedule");
     }
 
-    CliResult Run(const QStringList& arguments)
+    CliResult Run(const QStringList& arguments) const
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Moscow"));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), Dir("config"));
-        environment.insert(QStringLiteral("HOME"), Dir(""));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(Dir(""));
-        process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+        return test::RunCli(QString::fromStdString(m_dir.Path().string()), arguments);
     }
 
     QString Dir(const std::string& name) const { return QString::fromStdString(m_dir / name); }
