@@ -22,10 +22,11 @@ void AppendSpotTail(std::string& out, std::int64_t position, std::int64_t traffi
 {
     constexpr std::string_view kBetween = "\" trafficId=\"";
     constexpr std::string_view kEnd = "\" eventType=\"LOI\"/>\r\n";
-    char text[2 * 20 + kBetween.size() + kEnd.size()];
-    char* end = std::to_chars(text, text + 20, position).ptr;
+    constexpr std::size_t kDigits = 20;  // the longest 64-bit number, sign included
+    char text[2 * kDigits + kBetween.size() + kEnd.size()];
+    char* end = std::to_chars(text, text + kDigits, position).ptr;
     end = std::copy(kBetween.begin(), kBetween.end(), end);
-    end = std::to_chars(end, end + 20, trafficId).ptr;
+    end = std::to_chars(end, end + kDigits, trafficId).ptr;
     end = std::copy(kEnd.begin(), kEnd.end(), end);
     out.append(text, end);
 }
