@@ -99,15 +99,9 @@ public:
             if (beforeFile)
                 beforeFile(i);
             m_jobs[i].messages.Replay(messages);
+            if (progress)
+                progress(static_cast<double>(i + 1) / static_cast<double>(m_count));
             lock.lock();
-            if (progress) {
-                // Counted as while waiting, later files already done included: a plain (i + 1) /
-                // count would move the bar back after a wait that had counted them.
-                const double fraction = Fraction(i + 1);
-                lock.unlock();
-                progress(fraction);
-                lock.lock();
-            }
         }
         return failed;
     }
