@@ -20,8 +20,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config TZ=Europe/Berlin
 
-# "seconds peak-KB" of one run of a command.
-measure() { /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || true; cat "$work/time"; }
+# "seconds peak-KB CPU-seconds" of one run of a command (CPU: user + system, every thread).
+measure() {
+    /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" >/dev/null 2>&1 || true
+    tail -1 "$work/time" | awk '{printf "%s %s %.2f\n", $1, $2, $3 + $4}'
+}
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 column() { awk -v c="$1" '{print $c}'; }
 
@@ -93,6 +96,10 @@ year_copy_s=$(column 1 <"$work/year.copy" | median)
 year_floor_s=$(awk -v a="$year_md5sum_s" -v b="$year_copy_s" 'BEGIN {print (a > b ? a : b)}')
 year_floor_ratio=$(awk -v a="$year_s" -v b="$year_floor_s" 'BEGIN {printf "%.2f", a / b}')
 year_kb=$(column 2 <"$work/year.quorlin" | sort -n | tail -1)
+# CPU time drifts far less than wall time on a busy machine: the work done, whoever waited.
+year_cpu_s=$(column 3 <"$work/year.quorlin" | median)
+year_md5sum_cpu_s=$(column 3 <"$work/year.md5sum" | median)
+year_cpu_ratio=$(awk -v a="$year_cpu_s" -v b="$year_md5sum_cpu_s" 'BEGIN {printf "%.2f", a / b}')
 nosync_ratio="n/a"
 if [[ -s "$work/year.nosync" ]]; then
     nosync_s=$(column 1 <"$work/year.nosync" | median)
@@ -134,6 +141,7 @@ printf '| Peak memory of the eight-file MD5 | %s KB | | | |\n' "$eight_kb"
 printf '| A year of schedules (%s files, %s), durable | %s s | floor %s s (md5sum %s s, durable copy %s s) | %s times the floor | at most 1.15 |\n' "$files" "$size" "$year_s" "$year_floor_s" "$year_md5sum_s" "$year_copy_s" "$year_floor_ratio"
 printf '| The same year against md5sum alone | | | %s times md5sum | (the earlier measure) |\n' "$year_ratio"
 printf '| The same year with syncing disabled (eatmydata) | | | %s times md5sum | (for comparison) |\n' "$nosync_ratio"
+printf '| CPU time of the durable year (user + system, all threads) | %s s | md5sum %s s | %s times md5sum'"'"'s CPU | (for comparison) |\n' "$year_cpu_s" "$year_md5sum_cpu_s" "$year_cpu_ratio"
 printf '| Peak memory of the year run | %s KB | | | |\n' "$year_kb"
 printf '| Desktop start to first painted window (%s) | %s ms | | | under 300 ms |\n' "$platform" "$start_ms"
 printf '| Desktop peak memory at that moment | %s KB | | | under 60 MB |\n' "$start_kb"

@@ -1,29 +1,42 @@
 #include "digest/Md5Sink.h"
 
-#include "digest/Md5Digest.h"
+#include "digest/Md5PieceHasher.h"
 
 namespace quorlin {
 
-struct Md5Sink::State {
-    CryptoPP::Weak1::MD5 md5;
-};
+Md5Sink::Md5Sink(ByteSink& target, Md5PieceHasher& hasher) : m_target(target), m_hasher(hasher) {}
 
-Md5Sink::Md5Sink(ByteSink& target) : m_target(target), m_state(std::make_unique<State>()) {}
-
-Md5Sink::~Md5Sink() = default;
+Md5Sink::~Md5Sink()
+{
+    if (!m_ended)
+        m_hasher.EndFile();
+}
 
 bool Md5Sink::Write(std::string_view bytes)
 {
     if (!m_target.Write(bytes))
         return false;
-    CryptoPP::HashTransformation& hash = m_state->md5;
-    hash.Update(reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size());
+    if (bytes.empty())
+        return true;
+    m_copy.assign(bytes);
+    m_hasher.Hand(m_copy);
     return true;
 }
 
-std::string Md5Sink::Digest()
+bool Md5Sink::WritePiece(std::string& piece)
 {
-    return FinishMd5(m_state->md5);
+    if (!m_target.Write(piece)) {
+        piece.clear();
+        return false;
+    }
+    m_hasher.Hand(piece);
+    return true;
+}
+
+std::future<std::string> Md5Sink::Digest()
+{
+    m_ended = true;
+    return m_hasher.EndFile();
 }
 
 }  // namespace quorlin

@@ -2,27 +2,37 @@
 
 #include "common/ByteSink.h"
 
-#include <memory>
+#include <future>
 #include <string>
 
 namespace quorlin {
 
-// Passes bytes on to another sink and computes the MD5 digest of what went through, so a writer
-// gets the digest of a file without reading it back.
+class Md5PieceHasher;
+
+// Passes bytes on to another sink and has the MD5 digest of what went through computed on a
+// hasher's thread, so a writer gets the digest of a file without reading it back and without
+// spending its own time on it. Only bytes the target took are hashed.
 class Md5Sink final : public ByteSink {
 public:
-    explicit Md5Sink(ByteSink& target);
+    Md5Sink(ByteSink& target, Md5PieceHasher& hasher);
+    // Ends the file when its digest was not taken, so that a dropped file's bytes never count
+    // towards the next file's digest.
     ~Md5Sink() override;
+    Md5Sink(const Md5Sink&) = delete;
+    Md5Sink& operator=(const Md5Sink&) = delete;
 
     bool Write(std::string_view bytes) override;
+    // Hands the piece's buffer itself to the hasher: no copy.
+    bool WritePiece(std::string& piece) override;
 
-    // The 32 lower-case hexadecimal digits of everything written; ends the hashing.
-    std::string Digest();
+    // The digest of everything written, once the hasher has caught up; ends the file.
+    std::future<std::string> Digest();
 
 private:
-    struct State;
     ByteSink& m_target;
-    std::unique_ptr<State> m_state;
+    Md5PieceHasher& m_hasher;
+    std::string m_copy;  // for bytes that are only lent
+    bool m_ended = false;
 };
 
 }  // namespace quorlin

@@ -3,6 +3,9 @@
 #include "common/Utf8.h"
 #include "schedule/TimeFormat.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace quorlin {
 namespace {
 
@@ -12,6 +15,21 @@ constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"utf-
 constexpr std::string_view kScheduleNamespaces = " schemaVersion=\"http://www.w3.org/2001/XMLSchema\""
                                                  " xmlns=\"http://www.scte.org/schemas/118-3/201X\">\r\n";
 constexpr std::string_view kClosing = " </Program>\r\n</Schedule>";
+
+// The rest of a Spot line after its head: both numbers count up from 1, so neither has a sign or
+// padding. Put together on the stack and appended at once, as this runs for every spot.
+void AppendSpotTail(std::string& out, std::int64_t position, std::int64_t trafficId)
+{
+    constexpr std::string_view kBetween = "\" trafficId=\"";
+    constexpr std::string_view kEnd = "\" eventType=\"LOI\"/>\r\n";
+    constexpr std::size_t kDigits = 20;  // the longest 64-bit number, sign included
+    char text[2 * kDigits + kBetween.size() + kEnd.size()];
+    char* end = std::to_chars(text, text + kDigits, position).ptr;
+    end = std::copy(kBetween.begin(), kBetween.end(), end);
+    end = std::to_chars(end, end + kDigits, trafficId).ptr;
+    end = std::copy(kEnd.begin(), kEnd.end(), end);
+    out.append(text, end);
+}
 
 }  // namespace
 
@@ -44,15 +62,11 @@ void AppendXmlAttributeValue(std::string& out, std::string_view text)
     }
 }
 
-ScheduleDocumentWriter::ScheduleDocumentWriter(ByteSink& sink, const ScheduleDocumentParams& params)
-    : m_sink(sink), m_params(params)
-{}
-
 bool ScheduleDocumentWriter::Flush()
 {
-    const bool ok = m_buffer.empty() || m_sink.Write(m_buffer);
+    const bool written = m_buffer.empty() || m_sink->WritePiece(m_buffer);
     m_buffer.clear();
-    return ok;
+    return written;
 }
 
 bool ScheduleDocumentWriter::FlushIfFull()
@@ -60,13 +74,25 @@ bool ScheduleDocumentWriter::FlushIfFull()
     return m_buffer.size() < kFlushThreshold || Flush();
 }
 
-bool ScheduleDocumentWriter::WriteScheduleDocument()
+void ScheduleDocumentWriter::FormatAvailStart(std::string& out, Instant instant)
 {
-    const ScheduleDocumentParams& p = m_params;
+    out.clear();
+    AppendIsoDateTime(out, m_clock.Convert(instant), m_suffix);
+}
 
+bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams& p)
+{
+    m_sink = &sink;
+    m_params = &p;
+    m_buffer.clear();
+    // A sink that takes the buffers it is handed gives back emptied ones; reserving here spares
+    // the growth (and the fresh pages) of every new one.
+    m_buffer.reserve(kFlushThreshold + kFlushThreshold / 16);
+
+    m_suffix.clear();
+    AppendXmlAttributeValue(m_suffix, p.zoneSuffix);
     std::string begin;
-    AppendIsoDateTime(begin, m_clock.Convert(p.dayStart), "");
-    AppendXmlAttributeValue(begin, p.zoneSuffix);
+    AppendIsoDateTime(begin, m_clock.Convert(p.dayStart), m_suffix);
 
     m_buffer += kDeclaration;
     m_buffer += "<Schedule level=\"0\" revision=\"1\" zoneName=\"";
@@ -78,8 +104,7 @@ bool ScheduleDocumentWriter::WriteScheduleDocument()
     m_buffer += "\" begDateTime=\"";
     m_buffer += begin;
     m_buffer += "\" endDateTime=\"";
-    AppendIsoDateTime(m_buffer, m_clock.Convert(p.dayEnd), "");
-    AppendXmlAttributeValue(m_buffer, p.zoneSuffix);
+    AppendIsoDateTime(m_buffer, m_clock.Convert(p.dayEnd), m_suffix);
     m_buffer += '"';
     m_buffer += kScheduleNamespaces;
     m_buffer += " <Program availCount=\"255\" uniqueProgramId=\"1\" programStart=\"";
@@ -87,7 +112,10 @@ bool ScheduleDocumentWriter::WriteScheduleDocument()
     m_buffer += "\">\r\n";
 
     // Per-document constants: the window length and each ad's Spot text up to its position.
-    AppendDuration(m_windowDuration, 3 * static_cast<std::int64_t>(p.period));
+    m_windowMiddle = "\" windowDuration=\"";
+    AppendDuration(m_windowMiddle, 3 * static_cast<std::int64_t>(p.period));
+    m_windowMiddle += "\">\r\n\t\t<Avail availNum=\"";
+    m_spotHeads.clear();
     m_spotHeads.reserve(p.ads.size());
     for (const AdEntry& ad : p.ads) {
         std::string head = "\t\t\t<Spot schedSource=\"Local\" adId=\"";
@@ -106,11 +134,8 @@ bool ScheduleDocumentWriter::WriteScheduleDocument()
         first = 0;
     std::int64_t availNum = 1;
     std::int64_t trafficId = 1;
-    if (p.dayStart < p.dayEnd) {
-        m_previousAvailStart.clear();
-        AppendIsoDateTime(m_previousAvailStart, m_clock.Convert(p.dayStart - p.period), "");
-        AppendXmlAttributeValue(m_previousAvailStart, p.zoneSuffix);
-    }
+    if (p.dayStart < p.dayEnd)
+        FormatAvailStart(m_previousAvailStart, p.dayStart - p.period);
     // A period below one second would never reach the end of the day.
     for (Instant t = p.dayStart; p.period > 0 && t < p.dayEnd; t += p.period) {
         if (!WriteAvailWindow(availNum, t, first, trafficId) || !FlushIfFull())
@@ -126,16 +151,12 @@ bool ScheduleDocumentWriter::WriteScheduleDocument()
 bool ScheduleDocumentWriter::WriteAvailWindow(std::int64_t availNum, Instant availStart, std::size_t first,
                                               std::int64_t& trafficId)
 {
-    const ScheduleDocumentParams& p = m_params;
-    m_currentAvailStart.clear();
-    AppendIsoDateTime(m_currentAvailStart, m_clock.Convert(availStart), "");
-    AppendXmlAttributeValue(m_currentAvailStart, p.zoneSuffix);
+    const ScheduleDocumentParams& p = *m_params;
+    FormatAvailStart(m_currentAvailStart, availStart);
 
     m_buffer += "\t<Window windowStart=\"";
     m_buffer += m_previousAvailStart;
-    m_buffer += "\" windowDuration=\"";
-    m_buffer += m_windowDuration;
-    m_buffer += "\">\r\n\t\t<Avail availNum=\"";
+    m_buffer += m_windowMiddle;
     AppendPadded(m_buffer, availNum, 0);
     m_buffer += "\" availInWindow=\"1\" availStart=\"";
     m_buffer += m_currentAvailStart;
@@ -152,10 +173,7 @@ bool ScheduleDocumentWriter::WriteAvailWindow(std::int64_t availNum, Instant ava
         const std::int32_t d = p.ads[k].Duration;
         if (d <= remaining) {
             m_buffer += m_spotHeads[k];
-            AppendPadded(m_buffer, position++, 0);
-            m_buffer += "\" trafficId=\"";
-            AppendPadded(m_buffer, trafficId++, 0);
-            m_buffer += "\" eventType=\"LOI\"/>\r\n";
+            AppendSpotTail(m_buffer, position++, trafficId++);
             remaining -= d;
             if (remaining <= 0)
                 break;
@@ -173,7 +191,7 @@ bool ScheduleDocumentWriter::WriteAvailWindow(std::int64_t availNum, Instant ava
 
 bool WriteScheduleDocument(ByteSink& sink, const ScheduleDocumentParams& params)
 {
-    return ScheduleDocumentWriter(sink, params).WriteScheduleDocument();
+    return ScheduleDocumentWriter().Write(sink, params);
 }
 
 }  // namespace quorlin

@@ -27,28 +27,30 @@ struct ScheduleDocumentParams {
 
 // Writes one broadcast day as an SCTE 118-3 schedule document: UTF-8 without byte-order mark,
 // CR LF line ends, no line end after the closing tag. Every attribute value is escaped, so the
-// document is well-formed XML whatever the names hold. The text goes to the sink in large pieces;
-// false as soon as the sink fails, and the document is then incomplete.
+// document is well-formed XML whatever the names hold. The text goes to the sink in pieces of about
+// 1 MiB (ByteSink::WritePiece); false as soon as the sink fails, and the document is then
+// incomplete. One writer can write any number of documents one after another, reusing its buffer.
 class ScheduleDocumentWriter {
 public:
-    ScheduleDocumentWriter(ByteSink& sink, const ScheduleDocumentParams& params);
-
-    bool WriteScheduleDocument();
+    bool Write(ByteSink& sink, const ScheduleDocumentParams& params);
 
 private:
     bool WriteAvailWindow(std::int64_t availNum, Instant availStart, std::size_t first,
                           std::int64_t& trafficId);
+    void FormatAvailStart(std::string& out, Instant instant);
     bool FlushIfFull();
     bool Flush();
 
-    ByteSink& m_sink;
-    const ScheduleDocumentParams& m_params;
+    ByteSink* m_sink = nullptr;  // of the document being written
+    const ScheduleDocumentParams* m_params = nullptr;
     std::string m_buffer;
     LocalTimeCache m_clock;
-    std::string m_windowDuration;
+    // What is the same for every avail of a document, formatted once.
+    std::string m_suffix;  // the zone suffix, escaped
+    std::string m_windowMiddle;  // from after windowStart's value up to availNum's value
+    std::vector<std::string> m_spotHeads;  // each ad's Spot line up to its positionInAvail value
     std::string m_previousAvailStart;  // the next window starts where this avail started
     std::string m_currentAvailStart;
-    std::vector<std::string> m_spotHeads;  // each ad's Spot line up to its positionInAvail value
 };
 
 bool WriteScheduleDocument(ByteSink& sink, const ScheduleDocumentParams& params);

@@ -4,6 +4,7 @@
 #include "common/LeadingInteger.h"
 #include "common/PathRules.h"
 #include "digest/Md5Companion.h"
+#include "digest/Md5PieceHasher.h"
 #include "digest/Md5Sink.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/NetworkName.h"
@@ -142,11 +143,14 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     document.ads = request.ads;
     document.startIndex = request.startIndex;
 
-    // Each day is formatted and hashed here while the days before it go to disk on the writer's
-    // thread; the host hears of each written day from this thread.
+    // Each day is formatted here while the hasher's thread hashes its pieces and the days before
+    // it go to disk on the writer's thread; the host hears of each written day from this thread.
+    // The hasher outlives the writer, which may be waiting for a digest when the run stops.
+    Md5PieceHasher hasher;
     ScheduleWriteBehind writer(fileSystem, [&](const std::string& written, int number) {
         host.DayWritten(written, number, static_cast<int>(dayCount));
     });
+    ScheduleDocumentWriter formatter;
     std::string path = request.firstPath;
     CalendarDate date = request.firstDate;
     for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
@@ -158,17 +162,19 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         document.dayStart = day.start;
         document.dayEnd = day.end;
         host.BeginWait();
-        // The digest is taken of the bytes as they are written: every write is checked, so they
-        // are the file's bytes, and a large schedule need not be read back.
-        Md5Sink hashed(*file);
-        const bool written = WriteScheduleDocument(hashed, document);
+        bool written = false;
         bool handed = false;
-        if (written) {
-            std::string digest = hashed.Digest();
-            handed = writer.Hand({std::move(file), path, std::move(digest), day.start, shownDay});
-            // The last day's writing ends when every day is on disk.
-            if (handed && dayNumber == dayCount)
-                handed = writer.Finish();
+        {
+            // The digest is taken of the bytes as they are written: every write is checked, so
+            // they are the file's bytes, and a large schedule need not be read back.
+            Md5Sink hashed(*file, hasher);
+            written = formatter.Write(hashed, document);
+            if (written) {
+                handed = writer.Hand({std::move(file), path, hashed.Digest(), day.start, shownDay});
+                // The last day's writing ends when every day is on disk.
+                if (handed && dayNumber == dayCount)
+                    handed = writer.Finish();
+            }
         }
         host.EndWait();
         if (!written) {

@@ -87,7 +87,7 @@ void ScheduleWriteBehind::Run()
         day.file.reset();  // removes the temporary file when the commit failed
         if (!committed)
             failure = Failure::Write;
-        else if (!WriteMd5Companion(day.path, day.digest, messages, m_fileSystem))
+        else if (!WriteMd5Companion(day.path, day.digest.get(), messages, m_fileSystem))
             failure = Failure::Companion;
 
         std::deque<Day> dropped;

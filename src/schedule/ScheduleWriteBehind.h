@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -17,7 +18,7 @@ namespace quorlin {
 
 // Puts finished schedule files on disk on a thread of its own while the caller formats the next
 // day: each file is synced and renamed over its name (OutputFile::Commit), then its MD5 companion
-// is written, one file after another in the order they were handed over.
+// is written once its digest is ready, one file after another in the order they were handed over.
 //
 // Contracts the generation run relies on:
 // - A day reaches its name only after every earlier day and its companion are written, and a
@@ -33,7 +34,9 @@ public:
     struct Day {
         std::unique_ptr<OutputFile> file;  // every byte written, not yet committed
         std::string path;
-        std::string digest;  // of the bytes written, for the companion
+        // Of the bytes written, for the companion. It may still be being computed on another
+        // thread: it is waited for after the commit, so that hashing overlaps the sync.
+        std::future<std::string> digest;
         Instant start = 0;
         int number = 0;
     };

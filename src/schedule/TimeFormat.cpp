@@ -28,17 +28,43 @@ void AppendPadded(std::string& out, std::int64_t value, int width)
 
 void AppendIsoDateTime(std::string& out, const LocalDateTime& local, std::string_view suffix)
 {
-    AppendPadded(out, local.date.year, 4);
+    const CalendarDate& d = local.date;
+    const TimeOfDay& t = local.time;
+    const auto twoDigits = [](int v) { return v >= 0 && v < 100; };
+    if (d.year >= 0 && d.year < 10000 && twoDigits(d.month) && twoDigits(d.day) && twoDigits(t.hour) &&
+        twoDigits(t.minute) && twoDigits(t.second)) {
+        // Every field in its usual width: put together at once, as a schedule holds one per avail.
+        char text[19];
+        const auto put = [&text](int at, int value, int width) {
+            for (int i = at + width - 1; i >= at; --i, value /= 10)
+                text[i] = static_cast<char>('0' + value % 10);
+        };
+        put(0, d.year, 4);
+        text[4] = '-';
+        put(5, d.month, 2);
+        text[7] = '-';
+        put(8, d.day, 2);
+        text[10] = 'T';
+        put(11, t.hour, 2);
+        text[13] = ':';
+        put(14, t.minute, 2);
+        text[16] = ':';
+        put(17, t.second, 2);
+        out.append(text, sizeof text);
+        out += suffix;
+        return;
+    }
+    AppendPadded(out, d.year, 4);
     out += '-';
-    AppendPadded(out, local.date.month, 2);
+    AppendPadded(out, d.month, 2);
     out += '-';
-    AppendPadded(out, local.date.day, 2);
+    AppendPadded(out, d.day, 2);
     out += 'T';
-    AppendPadded(out, local.time.hour, 2);
+    AppendPadded(out, t.hour, 2);
     out += ':';
-    AppendPadded(out, local.time.minute, 2);
+    AppendPadded(out, t.minute, 2);
     out += ':';
-    AppendPadded(out, local.time.second, 2);
+    AppendPadded(out, t.second, 2);
     out += suffix;
 }
 
