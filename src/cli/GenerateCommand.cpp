@@ -114,7 +114,9 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
         QStringLiteral("seconds"));
     const QCommandLineOption dayOffset(
         QStringLiteral("day-offset"),
-        QStringLiteral("Hour at which each broadcast day begins, 0 to 10. Default: %1.")
+        QStringLiteral("Hour at which each broadcast day begins, %1 to %2. Default: %3.")
+            .arg(kFirstDayOffset)
+            .arg(kLastDayOffset)
             .arg(settings.DayOffset),
         QStringLiteral("hours"));
     const QCommandLineOption timeZone(
@@ -124,7 +126,10 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
             .arg(storedZoneRow),
         QStringLiteral("label"));
     const QCommandLineOption revision(
-        QStringLiteral("revision"), QStringLiteral("Revision number in the file names, 1 to 5. Default: 1."),
+        QStringLiteral("revision"),
+        QStringLiteral("Revision number in the file names, %1 to %2. Default: %1.")
+            .arg(kFirstRevision)
+            .arg(kLastRevision),
         QStringLiteral("n"));
     const QCommandLineOption first(
         QStringLiteral("first"),
@@ -172,13 +177,18 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
         parser.isSet(spot) ? parser.value(spot).toStdString() : std::to_string(settings.SpotDuration);
 
     if (parser.isSet(dayOffset)) {
-        const auto hours = ParseWhole(parser.value(dayOffset), 0, 10);
+        const auto hours = ParseWhole(parser.value(dayOffset), kFirstDayOffset, kLastDayOffset);
         if (!hours)
-            return context.UsageError(QStringLiteral("--day-offset must be a whole number from 0 to 10"));
+            return context.UsageError(QStringLiteral("--day-offset must be a whole number from %1 to %2")
+                                          .arg(kFirstDayOffset)
+                                          .arg(kLastDayOffset));
         request.dayOffset = *hours;
-    } else if (settings.DayOffset < 0 || settings.DayOffset > 10) {
-        return context.UsageError(QStringLiteral("the stored day offset %1 is not 0 to 10: give --day-offset")
-                                      .arg(settings.DayOffset));
+    } else if (!IsChoosableDayOffset(settings.DayOffset)) {
+        return context.UsageError(
+            QStringLiteral("the stored day offset %1 is not %2 to %3: give --day-offset")
+                .arg(settings.DayOffset)
+                .arg(kFirstDayOffset)
+                .arg(kLastDayOffset));
     } else {
         request.dayOffset = settings.DayOffset;
     }
@@ -196,11 +206,13 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
         request.zoneIndex = settings.TimeOffsetIndex;  // a row outside the table is refused by the run
     }
 
-    int revisionNumber = 1;
+    int revisionNumber = kFirstRevision;
     if (parser.isSet(revision)) {
-        const auto number = ParseWhole(parser.value(revision), 1, 5);
+        const auto number = ParseWhole(parser.value(revision), kFirstRevision, kLastRevision);
         if (!number)
-            return context.UsageError(QStringLiteral("--revision must be a whole number from 1 to 5"));
+            return context.UsageError(QStringLiteral("--revision must be a whole number from %1 to %2")
+                                          .arg(kFirstRevision)
+                                          .arg(kLastRevision));
         revisionNumber = *number;
     }
 

@@ -3,7 +3,6 @@
 #include "common/ControlId.h"
 #include "digest/Md5Companion.h"
 #include "schedule/DayOffsetTimes.h"
-#include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/TimeZoneTable.h"
 #include "ui/CAboutDlg.h"
@@ -169,7 +168,7 @@ void CQuorlinDlg::CreateControls()
     button(QStringLiteral("Init..."), kInitButton, 265, 7, 34, 14);
     m_dayOffsetList = dropDown(kDayOffsetList, QStringLiteral("Day offset"), 144, 76, 40, 30);
     label(QStringLiteral("Day offset:"), 103, 78, 38, 8, m_dayOffsetList);
-    for (int hour = 0; hour <= 10; ++hour)
+    for (int hour = kFirstDayOffset; hour <= kLastDayOffset; ++hour)
         m_dayOffsetList->addItem(QString::number(hour));
     m_lastDate = datePicker(kLastDate, QStringLiteral("Last date"), 115, 24);
     // Beside Generate, in space the template leaves free, and last in the tab order.
@@ -201,8 +200,8 @@ void CQuorlinDlg::OnInitDialog()
     m_firstDate->setDate(today);
     m_lastDate->setDate(today);
     m_dayOffsetList->setCurrentIndex(
-        m_settings.DayOffset >= 0 && m_settings.DayOffset <= 10 ? m_settings.DayOffset : -1);
-    for (int revision = 1; revision <= 5; ++revision)
+        IsChoosableDayOffset(m_settings.DayOffset) ? m_settings.DayOffset - kFirstDayOffset : -1);
+    for (int revision = kFirstRevision; revision <= kLastRevision; ++revision)
         m_revisionList->addItem(QString::number(revision));
     m_revisionList->setCurrentIndex(0);
     m_periodEdit->setText(QString::number(m_settings.Period));
@@ -237,12 +236,8 @@ void CQuorlinDlg::ConnectHandlers()
 
 void CQuorlinDlg::RefreshScheduleFileName(const std::string& path)
 {
-    if (path.empty()) {
-        m_scheduleEdit->clear();
-        return;
-    }
-    m_settings.SchedulePath = BuildScheduleFileName(path, FromQDate(m_firstDate->date()), m_settings.ZoneID,
-                                                    NetworkName, m_revisionList->currentIndex() + 1);
+    m_settings.SchedulePath = ScheduleFileNameForDay(path, FromQDate(m_firstDate->date()), m_settings.ZoneID,
+                                                     kFirstRevision + m_revisionList->currentIndex());
     m_scheduleEdit->setText(QString::fromStdString(m_settings.SchedulePath));
 }
 
@@ -280,7 +275,7 @@ void CQuorlinDlg::OnCbnSelchangeRevision()
 
 void CQuorlinDlg::OnCbnSelchangeDayOffset()
 {
-    m_settings.DayOffset = m_dayOffsetList->currentIndex();
+    m_settings.DayOffset = kFirstDayOffset + m_dayOffsetList->currentIndex();
     ApplyDayOffset();
 }
 

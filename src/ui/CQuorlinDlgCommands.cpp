@@ -6,6 +6,7 @@
 #include "app/QtText.h"
 #include "digest/MakeMd5Command.h"
 #include "ftpcheck/FtpRootPath.h"
+#include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleGenerator.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPreviewDlg.h"
@@ -88,8 +89,9 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
     request.toTime = FromQTime(m_toTime->time());
     request.zoneIndex = m_timeZoneList->currentIndex();
     // A stored day offset beyond the list selects nothing; the times shown were made from it.
-    request.dayOffset =
-        m_dayOffsetList->currentIndex() >= 0 ? m_dayOffsetList->currentIndex() : m_settings.DayOffset;
+    request.dayOffset = m_dayOffsetList->currentIndex() >= 0
+        ? kFirstDayOffset + m_dayOffsetList->currentIndex()
+        : m_settings.DayOffset;
     request.ads = list.Entries();
     request.startIndex = list.Selected();
     return request;
@@ -98,8 +100,7 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
 void CQuorlinDlg::OnBnClickedGenerate()
 {
     const GenerationRequest request = CurrentRequest();
-    const std::int64_t days = DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1;
-    BeginProgress(tr("Writing schedules..."), static_cast<int>(std::max<std::int64_t>(days, 1)));
+    BeginProgress(tr("Writing schedules..."), static_cast<int>(std::max<std::int64_t>(DayCount(request), 1)));
     GenerateSchedules(request, m_settings, *this);
     EndProgress();
 }
