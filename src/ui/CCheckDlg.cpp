@@ -3,7 +3,7 @@
 #include "common/ControlId.h"
 #include "ftpcheck/FtpFolderCheck.h"
 #include "ftpcheck/FtpRootPath.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
 #include "ui/Ipv4AddressEdit.h"

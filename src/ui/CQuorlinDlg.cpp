@@ -6,7 +6,7 @@
 #include "schedule/ScheduleFileName.h"
 #include "schedule/TimeZoneTable.h"
 #include "ui/CAboutDlg.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
 #include "ui/QtDateConversion.h"

@@ -4,7 +4,7 @@
 #include "ftpcheck/FtpFixture.h"
 #include "support/TimeZoneScope.h"
 #include "ui/CQuorlinDlg.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/Ipv4AddressEdit.h"
 #include "ui/ScriptedPrompts.h"

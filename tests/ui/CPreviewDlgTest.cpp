@@ -7,7 +7,7 @@
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 #include "ui/CQuorlinDlg.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/DayTimelineView.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"

@@ -4,7 +4,7 @@
 #include "schedule/TimeZoneTable.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
