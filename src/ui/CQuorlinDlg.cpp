@@ -36,6 +36,9 @@ namespace {
 // The caption of the window and of its message boxes: the shipped program's name.
 constexpr const char* kApplicationName = "Quorlin";
 
+// The item that opens the About box: in the system menu on Windows, in the context menu elsewhere.
+constexpr const char* kAboutItemText = "&About Quorlin...";
+
 #ifdef Q_OS_WIN
 // The system-menu command of the About item; the platform keeps the low four bits for itself.
 constexpr unsigned kAboutCommand = 0x0010;
@@ -182,7 +185,7 @@ void CQuorlinDlg::OnInitDialog()
 #ifdef Q_OS_WIN
     // The About item goes at the end of the window's system menu.
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
-        const QString text = QStringLiteral("&About Quorlin...");
+        const QString text = QString::fromLatin1(kAboutItemText);
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
     }
@@ -408,7 +411,7 @@ void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)
 #else
     // Without a system menu of the application's own, the About item sits here.
     QMenu menu(this);
-    menu.addAction(QStringLiteral("&About Quorlin..."), this, &CQuorlinDlg::ShowAbout);
+    menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);
     menu.exec(event->globalPos());
 #endif
 }

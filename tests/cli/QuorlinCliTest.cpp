@@ -1,3 +1,4 @@
+#include "app/BuildInfo.h"
 #include "common/FileSystem.h"
 #include "common/LocalFolderLock.h"
 #include "common/PathRules.h"
@@ -479,7 +480,7 @@ TEST_F(QuorlinCliTest, HelpShowsEveryOptionWithItsDefault)
           "--time-zone", "--revision", "--first", "--last", "--start-index"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     EXPECT_EQ(Run({QStringLiteral("--help")}).exitCode, 0);
-    EXPECT_EQ(Run({QStringLiteral("--version")}).out, "quorlin-cli 1.0\n");
+    EXPECT_EQ(Run({QStringLiteral("--version")}).out, std::string("quorlin-cli ") + kProgramVersion + "\n");
 }
 
 // "md5 *" in a folder that already holds companions names each companion too; hashing one into

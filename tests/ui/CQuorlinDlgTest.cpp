@@ -1,5 +1,7 @@
 #include "ui/CQuorlinDlg.h"
 
+#include "app/BuildInfo.h"
+
 #include "common/ControlId.h"
 #include "schedule/TimeZoneTable.h"
 #include "support/TempDir.h"
@@ -464,7 +466,7 @@ TEST_F(MainDialogTest, TheAboutBoxOpensFromTheContextMenuAndChangesNothing)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 210), dialog->mapToGlobal(QPoint(5, 210)));
     QApplication::sendEvent(dialog.get(), &event);
     EXPECT_EQ(aboutTitle, "About Quorlin");
-    EXPECT_TRUE(aboutTexts.contains("Quorlin, Version 1.0"));
+    EXPECT_TRUE(aboutTexts.contains(QStringLiteral("Quorlin, Version ") + kProgramVersion));
     EXPECT_TRUE(aboutTexts.contains("Copyright (C) 2017"));
     EXPECT_EQ(dialog->Settings(), before);
     EXPECT_TRUE(dialog->isVisible());
