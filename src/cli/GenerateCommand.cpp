@@ -1,4 +1,5 @@
 #include "adlist/AddMediaFiles.h"
+#include "app/QtConversion.h"
 #include "app/SettingsStore.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
@@ -20,17 +21,12 @@
 namespace quorlin {
 namespace {
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 std::optional<CalendarDate> ParseDate(const QString& text)
 {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         return std::nullopt;
-    return CalendarDate{date.year(), date.month(), date.day()};
+    return FromQDate(date);
 }
 
 // A whole decimal number within the bounds, or nothing.
@@ -45,7 +41,7 @@ std::optional<int> ParseWhole(const QString& text, int lowest, int highest)
 
 QString DateText(const CalendarDate& date)
 {
-    return QDate(date.year, date.month, date.day).toString(QStringLiteral("yyyy-MM-dd"));
+    return ToQDate(date).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // The media files that exist, in order. The file dialog of "Add..." returns nothing else; a name
@@ -84,8 +80,7 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     ChooseDefaultTimeZone(settings);
     const CalendarDate today = ToLocalDateTime(CurrentInstant()).date;
     const QString storedZoneRow = IsTimeZoneRow(settings.TimeOffsetIndex)
-        ? QString::fromLatin1(TimeZoneTable[settings.TimeOffsetIndex].label.data(),
-                              static_cast<qsizetype>(TimeZoneTable[settings.TimeOffsetIndex].label.size()))
+        ? ToQString(TimeZoneTable[settings.TimeOffsetIndex].label)
         : QStringLiteral("none");
 
     QCommandLineParser& parser = context.Parser();
@@ -97,11 +92,11 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     const QCommandLineOption schedule(
         QStringLiteral("schedule"),
         QStringLiteral("The schedule folder, or a path in it. Default: the stored one (%1).")
-            .arg(settings.SchedulePath.empty() ? QStringLiteral("none") : Text(settings.SchedulePath)),
+            .arg(settings.SchedulePath.empty() ? QStringLiteral("none") : ToQString(settings.SchedulePath)),
         QStringLiteral("path"));
     const QCommandLineOption zoneId(
         QStringLiteral("zone-id"),
-        QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(Text(settings.ZoneID)),
+        QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(ToQString(settings.ZoneID)),
         QStringLiteral("id"));
     const QCommandLineOption period(
         QStringLiteral("period"),

@@ -1,5 +1,6 @@
 #include "ui/CPreviewDlg.h"
 
+#include "app/QtConversion.h"
 #include "airtime/AirtimeReport.h"
 #include "airtime/RunPreview.h"
 #include "common/FileSystem.h"
@@ -19,11 +20,6 @@ namespace {
 
 constexpr const char* kCaption = "Preview";
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std::string>& adOrder,
@@ -39,14 +35,14 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
     if (preview.firstDay && !days.empty()) {
         const ScheduleNode& root = preview.firstDay->root;
         m_baseName = QStringLiteral("airtime-%1-%2")
-                         .arg(Text(root.Value("zoneName")), Text(root.Value("broadcastDate")));
+                         .arg(ToQString(root.Value("zoneName")), ToQString(root.Value("broadcastDate")));
         heading = tr("First day, %1: %2 avails from %3 to %4, spot budget %5 s. Run: %6 days, %7 to %8.")
-                      .arg(Text(DateText(days.front().date)))
+                      .arg(ToQString(DateText(days.front().date)))
                       .arg(days.front().avails)
-                      .arg(Text(root.Value("begDateTime")), Text(root.Value("endDateTime")))
+                      .arg(ToQString(root.Value("begDateTime")), ToQString(root.Value("endDateTime")))
                       .arg(preview.spotBudget)
                       .arg(preview.days)
-                      .arg(Text(DateText(days.front().date)), Text(DateText(days.back().date)));
+                      .arg(ToQString(DateText(days.front().date)), ToQString(DateText(days.back().date)));
     } else {
         m_baseName = QStringLiteral("airtime");
         heading = tr("The run has no day: the last date comes before the first.");
@@ -69,11 +65,11 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
     for (std::size_t c = 0; c < header.size(); ++c)
-        m_table->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(Text(header[c])));
+        m_table->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(ToQString(header[c])));
     for (std::size_t r = 0; r < report.Rows().size(); ++r) {
         const auto& row = report.Rows()[r];
         for (std::size_t c = 0; c < row.size(); ++c) {
-            auto* item = new QTableWidgetItem(Text(row[c]));
+            auto* item = new QTableWidgetItem(ToQString(row[c]));
             if (c >= AirtimeReport::Plays)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (report.IsSummary(r)) {

@@ -1,5 +1,6 @@
 #include "ui/CQuorlinDlg.h"
 
+#include "app/QtConversion.h"
 #include "common/ControlId.h"
 #include "digest/Md5Companion.h"
 #include "schedule/DayOffsetTimes.h"
@@ -9,7 +10,6 @@
 #include "ui/ControlLookup.h"
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
-#include "ui/QtDateConversion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,11 +43,6 @@ constexpr const char* kAboutItemText = "&About Quorlin...";
 // The system-menu command of the About item; the platform keeps the low four bits for itself.
 constexpr unsigned kAboutCommand = 0x0010;
 #endif
-
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The user's time format with seconds and without a time-zone name.
 QString TimeWithSecondsFormat()
@@ -193,11 +188,11 @@ void CQuorlinDlg::OnInitDialog()
 
     ChooseDefaultTimeZone(m_settings);
     for (const TimeZoneEntry& row : TimeZoneTable)
-        m_timeZoneList->addItem(Text(row.label));
+        m_timeZoneList->addItem(ToQString(row.label));
     m_timeZoneList->setCurrentIndex(IsTimeZoneRow(m_settings.TimeOffsetIndex) ? m_settings.TimeOffsetIndex
                                                                               : -1);
 
-    m_zoneIdEdit->setText(Text(m_settings.ZoneID));
+    m_zoneIdEdit->setText(ToQString(m_settings.ZoneID));
     ApplyDayOffset();
     const QDate today = ToQDate(ToLocalDateTime(m_clock()).date);
     m_firstDate->setDate(today);

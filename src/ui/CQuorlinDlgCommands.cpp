@@ -3,14 +3,13 @@
 
 #include "adlist/AddMediaFiles.h"
 #include "airtime/RunPreview.h"
-#include "app/QtText.h"
+#include "app/QtConversion.h"
 #include "digest/MakeMd5Command.h"
 #include "ftpcheck/FtpRootPath.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleGenerator.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPreviewDlg.h"
-#include "ui/QtDateConversion.h"
 
 #include <QComboBox>
 #include <QDateEdit>
