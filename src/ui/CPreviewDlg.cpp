@@ -26,7 +26,7 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
                          UserPrompts& prompts, QString saveFolder, QWidget* parent)
     : QDialog(parent), m_prompts(prompts), m_saveFolder(std::move(saveFolder))
 {
-    setWindowTitle(tr("Preview"));
+    setWindowTitle(QStringLiteral("Preview"));
     setSizeGripEnabled(true);
     auto* layout = new QVBoxLayout(this);
 
@@ -36,7 +36,8 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
         const ScheduleNode& root = preview.firstDay->root;
         m_baseName = QStringLiteral("airtime-%1-%2")
                          .arg(ToQString(root.Value("zoneName")), ToQString(root.Value("broadcastDate")));
-        heading = tr("First day, %1: %2 avails from %3 to %4, spot budget %5 s. Run: %6 days, %7 to %8.")
+        heading = QStringLiteral(
+                      "First day, %1: %2 avails from %3 to %4, spot budget %5 s. Run: %6 days, %7 to %8.")
                       .arg(ToQString(DateText(days.front().date)))
                       .arg(days.front().avails)
                       .arg(ToQString(root.Value("begDateTime")), ToQString(root.Value("endDateTime")))
@@ -45,7 +46,7 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
                       .arg(ToQString(DateText(days.front().date)), ToQString(DateText(days.back().date)));
     } else {
         m_baseName = QStringLiteral("airtime");
-        heading = tr("The run has no day: the last date comes before the first.");
+        heading = QStringLiteral("The run has no day: the last date comes before the first.");
     }
     auto* summary = new QLabel(heading, this);
     summary->setWordWrap(true);
@@ -53,14 +54,14 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
 
     m_picture =
         new DayTimelineView(preview.firstDay.value_or(ScheduleDocument{}), preview.spotBudget, adOrder, this);
-    m_picture->setAccessibleName(tr("First day"));
+    m_picture->setAccessibleName(QStringLiteral("First day"));
     layout->addWidget(m_picture, 3);
 
     const AirtimeReport report(preview.airtime);
     m_csv = report.Csv();
     const auto& header = AirtimeReport::Header();
     m_table = new QTableWidget(static_cast<int>(report.Rows().size()), static_cast<int>(header.size()), this);
-    m_table->setAccessibleName(tr("Airtime"));
+    m_table->setAccessibleName(QStringLiteral("Airtime"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
@@ -87,8 +88,8 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
     layout->addWidget(m_table, 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* saveCsv = buttons->addButton(tr("Save &CSV..."), QDialogButtonBox::ActionRole);
-    QPushButton* savePng = buttons->addButton(tr("Save &PNG..."), QDialogButtonBox::ActionRole);
+    QPushButton* saveCsv = buttons->addButton(QStringLiteral("Save &CSV..."), QDialogButtonBox::ActionRole);
+    QPushButton* savePng = buttons->addButton(QStringLiteral("Save &PNG..."), QDialogButtonBox::ActionRole);
     saveCsv->setAutoDefault(false);
     savePng->setAutoDefault(false);
     connect(saveCsv, &QPushButton::clicked, this, &CPreviewDlg::SaveCsv);
@@ -107,7 +108,7 @@ void CPreviewDlg::SaveCsv()
 {
     FileDialogRequest request;
     request.initialPath = QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".csv"));
-    request.filters = {tr("CSV files (*.csv)")};
+    request.filters = {QStringLiteral("CSV files (*.csv)")};
     request.defaultSuffix = QStringLiteral("csv");
     request.mustExist = false;
     request.confirmOverwrite = true;
@@ -117,14 +118,14 @@ void CPreviewDlg::SaveCsv()
     // Written whole or not at all, like every file of the program.
     const std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(path.toStdString());
     if (!file || !file->Write(m_csv) || !file->Commit())
-        ShowError(tr("Can't write file '%1'").arg(path));
+        ShowError(QStringLiteral("Can't write file '%1'").arg(path));
 }
 
 void CPreviewDlg::SavePng()
 {
     FileDialogRequest request;
     request.initialPath = QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".png"));
-    request.filters = {tr("PNG images (*.png)")};
+    request.filters = {QStringLiteral("PNG images (*.png)")};
     request.defaultSuffix = QStringLiteral("png");
     request.mustExist = false;
     request.confirmOverwrite = true;
@@ -132,7 +133,7 @@ void CPreviewDlg::SavePng()
     if (path.isEmpty())
         return;
     if (!m_picture->grab().save(path, "PNG"))
-        ShowError(tr("Can't write file '%1'").arg(path));
+        ShowError(QStringLiteral("Can't write file '%1'").arg(path));
 }
 
 }  // namespace quorlin

@@ -40,7 +40,7 @@ void CQuorlinDlg::OnBnClickedAdd()
     const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
     if (!files.isEmpty()) {
         BeginWait();
-        BeginProgress(tr("Adding media files..."), static_cast<int>(files.size()));
+        BeginProgress(QStringLiteral("Adding media files..."), static_cast<int>(files.size()));
         AdList list = CurrentAdList();
         AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this);
         ShowAdList(list);
@@ -99,7 +99,8 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
 void CQuorlinDlg::OnBnClickedGenerate()
 {
     const GenerationRequest request = CurrentRequest();
-    BeginProgress(tr("Writing schedules..."), static_cast<int>(std::max<std::int64_t>(DayCount(request), 1)));
+    BeginProgress(QStringLiteral("Writing schedules..."),
+                  static_cast<int>(std::max<std::int64_t>(DayCount(request), 1)));
     GenerateSchedules(request, m_settings, *this);
     EndProgress();
 }
@@ -113,7 +114,7 @@ void CQuorlinDlg::OnBnClickedMakeMd5()
     const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
     if (files.isEmpty())
         return;
-    BeginProgress(tr("Writing MD5 files..."), static_cast<int>(files.size()));
+    BeginProgress(QStringLiteral("Writing MD5 files..."), static_cast<int>(files.size()));
     FillMd5ForFiles(ToUtf8(files), *this);
     EndProgress();
 }
