@@ -4,6 +4,7 @@
 #include "common/PathRules.h"
 #include "schedule/ScheduleGenerator.h"
 #include "support/Fifo.h"
+#include "support/GoldenSchedule.h"
 #include "support/Md5sum.h"
 #include "support/ScheduleFolderNames.h"
 #include "support/TempDir.h"
@@ -134,7 +135,7 @@ protected:
     }
 #endif
 
-    // The worked example's options.
+    // The golden schedule's options.
     QStringList Example() const
     {
         return {QStringLiteral("generate"),    QStringLiteral("--zone-id"),    QStringLiteral("0295"),
@@ -200,14 +201,14 @@ protected:
     TempDir m_dir;
 };
 
-TEST_F(QuorlinCliTest, GeneratesTheWorkedExampleWithItsCompanion)
+TEST_F(QuorlinCliTest, GeneratesTheGoldenScheduleWithItsCompanion)
 {
     const CliResult result = Run(Example() << Media("a.ts") << Media("b.ts") << Media("c.ts"));
     const std::string schedule = m_dir / "schedule/20171205-0295-VORN-1.sch";
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, schedule + "\nAll done !!!\n");
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(ReadFile(schedule), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    EXPECT_EQ(ReadFile(schedule), ReadFile(test::kGoldenSchedulePath));
     EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.md5"), Md5sumOf(schedule));
     EXPECT_EQ(ReadFile(m_dir / "media/a.md5"), Md5sumOf(m_dir / "media/a.ts"));
     if (CanStoreSettings()) {
