@@ -516,7 +516,7 @@ TEST_P(DayFramingTest, EveryDayEndsOneSecondBeforeTheNextStartsAndHoldsAvailsFor
     request.periodText = std::to_string(kPeriod);
 
     for (const CalendarDate& change : changes) {
-        for (int offset = 0; offset <= 10; ++offset) {
+        for (int offset = kFirstDayOffset; offset <= kLastDayOffset; ++offset) {
             SCOPED_TRACE(testing::Message() << GetParam() << " change " << change.year << "-" << change.month
                                             << "-" << change.day << " offset " << offset);
             const CalendarDate first = AddDays(change, -1);
