@@ -3,11 +3,11 @@
 // process's peak memory at that moment. It runs the program's own start-up path: the application,
 // the settings store, the main window built from the stored settings, shown.
 #include "app/SettingsStore.h"
+#include "ui/ApplicationIcon.h"
 #include "ui/CQuorlinDlg.h"
 #include "ui/QtUserPrompts.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QTimer>
 
 #include <chrono>
@@ -46,10 +46,7 @@ private:
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/quorlin-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(quorlin::ApplicationIcon());
     quorlin::SettingsStore store(QStringLiteral("quorlin"));
     quorlin::QtUserPrompts prompts;
     quorlin::CQuorlinDlg dialog(store.LoadSettings(), store.LoadFtpCredentials(), prompts);

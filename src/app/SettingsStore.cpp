@@ -1,5 +1,7 @@
 #include "app/SettingsStore.h"
 
+#include "schedule/DayOffsetTimes.h"
+
 #include <QStringList>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
@@ -28,7 +30,7 @@ constexpr IntegerSetting kIntegerSettings[] = {
     {"Period", &ScheduleSettings::Period, 0},
     {"SpotDuration", &ScheduleSettings::SpotDuration, 0},
     {"TimeOffsetIndex", &ScheduleSettings::TimeOffsetIndex, -1},
-    {"DayOffset", &ScheduleSettings::DayOffset, 6},
+    {"DayOffset", &ScheduleSettings::DayOffset, kDefaultDayOffset},
 };
 
 constexpr TextSetting kTextSettings[] = {

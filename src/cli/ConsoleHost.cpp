@@ -1,6 +1,5 @@
 #include "cli/ConsoleHost.h"
 
-#include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleGenerator.h"
 
@@ -36,10 +35,7 @@ void ConsoleHost::ShowCaptionedMessage(const std::string&, const std::string& te
 
 std::string ConsoleHost::ShowDay(Instant day)
 {
-    if (!m_schedulePath.empty()) {
-        m_schedulePath = BuildScheduleFileName(m_schedulePath, ToLocalDateTime(day).date, m_zoneId,
-                                               NetworkName, m_revision);
-    }
+    m_schedulePath = ScheduleFileNameForDay(m_schedulePath, ToLocalDateTime(day).date, m_zoneId, m_revision);
     return m_schedulePath;
 }
 

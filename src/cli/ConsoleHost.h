@@ -1,6 +1,7 @@
 #pragma once
 
 #include "schedule/GenerationHost.h"
+#include "schedule/ScheduleFileName.h"
 
 #include <iosfwd>
 #include <string>
@@ -34,7 +35,7 @@ private:
     std::ostream& m_err;
     std::string m_schedulePath;
     std::string m_zoneId;
-    int m_revision = 1;
+    int m_revision = kFirstRevision;
     int m_problems = 0;
     bool m_completed = false;
 };

@@ -1,4 +1,5 @@
 #include "adlist/AddMediaFiles.h"
+#include "app/QtConversion.h"
 #include "app/SettingsStore.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
@@ -20,17 +21,12 @@
 namespace quorlin {
 namespace {
 
-QString Text(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 std::optional<CalendarDate> ParseDate(const QString& text)
 {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid())
         return std::nullopt;
-    return CalendarDate{date.year(), date.month(), date.day()};
+    return FromQDate(date);
 }
 
 // A whole decimal number within the bounds, or nothing.
@@ -45,7 +41,7 @@ std::optional<int> ParseWhole(const QString& text, int lowest, int highest)
 
 QString DateText(const CalendarDate& date)
 {
-    return QDate(date.year, date.month, date.day).toString(QStringLiteral("yyyy-MM-dd"));
+    return ToQDate(date).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 // The media files that exist, in order. The file dialog of "Add..." returns nothing else; a name
@@ -84,8 +80,7 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     ChooseDefaultTimeZone(settings);
     const CalendarDate today = ToLocalDateTime(CurrentInstant()).date;
     const QString storedZoneRow = IsTimeZoneRow(settings.TimeOffsetIndex)
-        ? QString::fromLatin1(TimeZoneTable[settings.TimeOffsetIndex].label.data(),
-                              static_cast<qsizetype>(TimeZoneTable[settings.TimeOffsetIndex].label.size()))
+        ? ToQString(TimeZoneTable[settings.TimeOffsetIndex].label)
         : QStringLiteral("none");
 
     QCommandLineParser& parser = context.Parser();
@@ -97,11 +92,11 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     const QCommandLineOption schedule(
         QStringLiteral("schedule"),
         QStringLiteral("The schedule folder, or a path in it. Default: the stored one (%1).")
-            .arg(settings.SchedulePath.empty() ? QStringLiteral("none") : Text(settings.SchedulePath)),
+            .arg(settings.SchedulePath.empty() ? QStringLiteral("none") : ToQString(settings.SchedulePath)),
         QStringLiteral("path"));
     const QCommandLineOption zoneId(
         QStringLiteral("zone-id"),
-        QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(Text(settings.ZoneID)),
+        QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(ToQString(settings.ZoneID)),
         QStringLiteral("id"));
     const QCommandLineOption period(
         QStringLiteral("period"),
@@ -114,7 +109,9 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
         QStringLiteral("seconds"));
     const QCommandLineOption dayOffset(
         QStringLiteral("day-offset"),
-        QStringLiteral("Hour at which each broadcast day begins, 0 to 10. Default: %1.")
+        QStringLiteral("Hour at which each broadcast day begins, %1 to %2. Default: %3.")
+            .arg(kFirstDayOffset)
+            .arg(kLastDayOffset)
             .arg(settings.DayOffset),
         QStringLiteral("hours"));
     const QCommandLineOption timeZone(
@@ -124,7 +121,10 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
             .arg(storedZoneRow),
         QStringLiteral("label"));
     const QCommandLineOption revision(
-        QStringLiteral("revision"), QStringLiteral("Revision number in the file names, 1 to 5. Default: 1."),
+        QStringLiteral("revision"),
+        QStringLiteral("Revision number in the file names, %1 to %2. Default: %1.")
+            .arg(kFirstRevision)
+            .arg(kLastRevision),
         QStringLiteral("n"));
     const QCommandLineOption first(
         QStringLiteral("first"),
@@ -172,13 +172,18 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
         parser.isSet(spot) ? parser.value(spot).toStdString() : std::to_string(settings.SpotDuration);
 
     if (parser.isSet(dayOffset)) {
-        const auto hours = ParseWhole(parser.value(dayOffset), 0, 10);
+        const auto hours = ParseWhole(parser.value(dayOffset), kFirstDayOffset, kLastDayOffset);
         if (!hours)
-            return context.UsageError(QStringLiteral("--day-offset must be a whole number from 0 to 10"));
+            return context.UsageError(QStringLiteral("--day-offset must be a whole number from %1 to %2")
+                                          .arg(kFirstDayOffset)
+                                          .arg(kLastDayOffset));
         request.dayOffset = *hours;
-    } else if (settings.DayOffset < 0 || settings.DayOffset > 10) {
-        return context.UsageError(QStringLiteral("the stored day offset %1 is not 0 to 10: give --day-offset")
-                                      .arg(settings.DayOffset));
+    } else if (!IsChoosableDayOffset(settings.DayOffset)) {
+        return context.UsageError(
+            QStringLiteral("the stored day offset %1 is not %2 to %3: give --day-offset")
+                .arg(settings.DayOffset)
+                .arg(kFirstDayOffset)
+                .arg(kLastDayOffset));
     } else {
         request.dayOffset = settings.DayOffset;
     }
@@ -196,11 +201,13 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
         request.zoneIndex = settings.TimeOffsetIndex;  // a row outside the table is refused by the run
     }
 
-    int revisionNumber = 1;
+    int revisionNumber = kFirstRevision;
     if (parser.isSet(revision)) {
-        const auto number = ParseWhole(parser.value(revision), 1, 5);
+        const auto number = ParseWhole(parser.value(revision), kFirstRevision, kLastRevision);
         if (!number)
-            return context.UsageError(QStringLiteral("--revision must be a whole number from 1 to 5"));
+            return context.UsageError(QStringLiteral("--revision must be a whole number from %1 to %2")
+                                          .arg(kFirstRevision)
+                                          .arg(kLastRevision));
         revisionNumber = *number;
     }
 

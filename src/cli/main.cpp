@@ -1,3 +1,4 @@
+#include "app/BuildInfo.h"
 #include "app/SettingsStore.h"
 #include "cli/CommandLine.h"
 #include "cli/RawArguments.h"
@@ -60,7 +61,7 @@ int main(int argc, char* argv[])
     const QStringList arguments = QCoreApplication::arguments();  // the system's UTF-16 command line
 #endif
     QCoreApplication::setApplicationName(QStringLiteral("quorlin-cli"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUORLIN_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(quorlin::kProgramVersion));
     // The desktop program's settings, read only.
     const quorlin::SettingsStore store(quorlin::SettingsStore::DesktopApplicationName());
     int status = quorlin::RunCommandLine(arguments, store, std::cout, std::cerr);

@@ -24,14 +24,13 @@ enum ControlId : int {
     kRevisionList = 1015,
     kMakeMd5Button = 1016,
     kInitButton = 1017,
-    kLastDate = 1018,  // also the address control of the check dialog
+    kLastDate = 1018,
+    kAddressControl = kLastDate,  // the check dialog's address field: the template gives it the same number
     kFtpRootEdit = 1019,
     kCheckButton = 1020,
     kProgramList = 1021,
     kDayOffsetList = 1022,
     kPreviewButton = 1023,  // "Preview..." beside "Generate"
 };
-
-inline constexpr int kAddressControl = 1018;
 
 }  // namespace quorlin

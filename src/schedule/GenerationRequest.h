@@ -1,8 +1,11 @@
 #pragma once
 
 #include "adlist/AdEntry.h"
+#include "schedule/DayOffsetTimes.h"
 #include "schedule/LocalTime.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,9 +23,16 @@ struct GenerationRequest {
     TimeOfDay fromTime;  // each broadcast day begins at this local time
     TimeOfDay toTime;  // ... and ends at this one, on the next day when earlier
     int zoneIndex = -1;  // row of TimeZoneTable; -1 when none is selected
-    int dayOffset = 6;  // hours
+    int dayOffset = kDefaultDayOffset;  // hours
     std::vector<AdEntry> ads;
     std::optional<std::size_t> startIndex;  // selected ad row
 };
+
+// The broadcast days a run writes: the first date to the last, both included; none when the last
+// comes before the first.
+inline std::int64_t DayCount(const GenerationRequest& request)
+{
+    return std::max<std::int64_t>(0, DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1);
+}
 
 }  // namespace quorlin

@@ -1,5 +1,6 @@
 #include "schedule/ScheduleFileName.h"
 
+#include "schedule/NetworkName.h"
 #include "schedule/TimeFormat.h"
 
 namespace quorlin {
@@ -17,6 +18,14 @@ std::string BuildScheduleFileName(std::string_view path, const CalendarDate& dat
     name += std::to_string(revision);
     name += ".sch";
     return name;
+}
+
+std::string ScheduleFileNameForDay(std::string_view currentPath, const CalendarDate& date,
+                                   std::string_view zoneId, int revision)
+{
+    if (currentPath.empty())
+        return {};
+    return BuildScheduleFileName(currentPath, date, zoneId, NetworkName, revision);
 }
 
 }  // namespace quorlin

@@ -120,8 +120,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     const TimeOfDay laterStart = TimesForDayOffset(request.dayOffset).from;
     DayFrame day = MakeDayFrame(request.firstDate, request.fromTime, request.toTime);
     const Instant firstStart = day.start;
-    const std::int64_t dayCount =
-        std::max<std::int64_t>(0, DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1);
+    const std::int64_t dayCount = DayCount(request);
 
     // Two runs writing into one folder at once would publish schedules and companions of
     // different runs side by side. The second run is refused rather than kept waiting: the first

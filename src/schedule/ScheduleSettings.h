@@ -10,7 +10,7 @@ struct ScheduleSettings {
     std::int32_t Period = 0;  // seconds between avail starts
     std::int32_t SpotDuration = 0;  // seconds of spots one avail may hold
     std::int32_t TimeOffsetIndex = -1;  // row of TimeZoneTable; negative: none chosen yet
-    std::int32_t DayOffset = 0;  // hours, 0 to 10
+    std::int32_t DayOffset = 0;  // hours; a front end offers kFirstDayOffset to kLastDayOffset
     std::string ZoneID;  // four hexadecimal digits, checked only when generating
     std::string MediaPath;  // media folder followed by "*.ts"
     std::string SchedulePath;  // full path of the current schedule file

@@ -1,5 +1,6 @@
 #include "ui/CAboutDlg.h"
 
+#include "app/BuildInfo.h"
 #include "ui/DialogUnits.h"
 
 #include <QApplication>
@@ -23,8 +24,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     icon->setPixmap(QApplication::windowIcon().pixmap(QSize(side, side)));
     icon->setAccessibleName(QStringLiteral("Quorlin"));
 
-    for (const auto& [text, y] : {std::pair{QStringLiteral("Quorlin, Version 1.0"), 14},
-                                  std::pair{QStringLiteral("Copyright (C) 2017"), 26}}) {
+    for (const auto& [text, y] :
+         {std::pair{QStringLiteral("Quorlin, Version %1").arg(QLatin1String(kProgramVersion)), 14},
+          std::pair{QStringLiteral("Copyright (C) 2017"), 26}}) {
         auto* label = new QLabel(text, this);
         label->setTextFormat(Qt::PlainText);  // ampersands shown as typed
         units.Place(label, 42, y, 114, 8);

@@ -1,9 +1,10 @@
 #include "ui/CCheckDlg.h"
 
+#include "app/QtConversion.h"
 #include "common/ControlId.h"
 #include "ftpcheck/FtpFolderCheck.h"
 #include "ftpcheck/FtpRootPath.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
 #include "ui/Ipv4AddressEdit.h"
@@ -141,9 +142,8 @@ void CCheckDlg::OnBnClickedCheck()
     else
         m_programList->setCurrentIndex(0);
 
-    m_prompts.ShowMessage(
-        this, QString::fromLatin1(kFtpCheckCaption.data(), static_cast<qsizetype>(kFtpCheckCaption.size())),
-        QString::fromStdString(report.text), report.error ? MessageIcon::Error : MessageIcon::None);
+    m_prompts.ShowMessage(this, ToQString(kFtpCheckCaption), QString::fromStdString(report.text),
+                          report.error ? MessageIcon::Error : MessageIcon::None);
 }
 
 bool CCheckDlg::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 #include "ui/CPreviewDlg.h"
 
+#include "app/QtConversion.h"
 #include "airtime/AirtimeReport.h"
 #include "airtime/RunPreview.h"
 #include "common/FileSystem.h"
@@ -19,18 +20,13 @@ namespace {
 
 constexpr const char* kCaption = "Preview";
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std::string>& adOrder,
                          UserPrompts& prompts, QString saveFolder, QWidget* parent)
     : QDialog(parent), m_prompts(prompts), m_saveFolder(std::move(saveFolder))
 {
-    setWindowTitle(tr("Preview"));
+    setWindowTitle(QStringLiteral("Preview"));
     setSizeGripEnabled(true);
     auto* layout = new QVBoxLayout(this);
 
@@ -39,17 +35,18 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
     if (preview.firstDay && !days.empty()) {
         const ScheduleNode& root = preview.firstDay->root;
         m_baseName = QStringLiteral("airtime-%1-%2")
-                         .arg(Text(root.Value("zoneName")), Text(root.Value("broadcastDate")));
-        heading = tr("First day, %1: %2 avails from %3 to %4, spot budget %5 s. Run: %6 days, %7 to %8.")
-                      .arg(Text(DateText(days.front().date)))
+                         .arg(ToQString(root.Value("zoneName")), ToQString(root.Value("broadcastDate")));
+        heading = QStringLiteral(
+                      "First day, %1: %2 avails from %3 to %4, spot budget %5 s. Run: %6 days, %7 to %8.")
+                      .arg(ToQString(DateText(days.front().date)))
                       .arg(days.front().avails)
-                      .arg(Text(root.Value("begDateTime")), Text(root.Value("endDateTime")))
+                      .arg(ToQString(root.Value("begDateTime")), ToQString(root.Value("endDateTime")))
                       .arg(preview.spotBudget)
                       .arg(preview.days)
-                      .arg(Text(DateText(days.front().date)), Text(DateText(days.back().date)));
+                      .arg(ToQString(DateText(days.front().date)), ToQString(DateText(days.back().date)));
     } else {
         m_baseName = QStringLiteral("airtime");
-        heading = tr("The run has no day: the last date comes before the first.");
+        heading = QStringLiteral("The run has no day: the last date comes before the first.");
     }
     auto* summary = new QLabel(heading, this);
     summary->setWordWrap(true);
@@ -57,23 +54,23 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
 
     m_picture =
         new DayTimelineView(preview.firstDay.value_or(ScheduleDocument{}), preview.spotBudget, adOrder, this);
-    m_picture->setAccessibleName(tr("First day"));
+    m_picture->setAccessibleName(QStringLiteral("First day"));
     layout->addWidget(m_picture, 3);
 
     const AirtimeReport report(preview.airtime);
     m_csv = report.Csv();
     const auto& header = AirtimeReport::Header();
     m_table = new QTableWidget(static_cast<int>(report.Rows().size()), static_cast<int>(header.size()), this);
-    m_table->setAccessibleName(tr("Airtime"));
+    m_table->setAccessibleName(QStringLiteral("Airtime"));
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
     for (std::size_t c = 0; c < header.size(); ++c)
-        m_table->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(Text(header[c])));
+        m_table->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(ToQString(header[c])));
     for (std::size_t r = 0; r < report.Rows().size(); ++r) {
         const auto& row = report.Rows()[r];
         for (std::size_t c = 0; c < row.size(); ++c) {
-            auto* item = new QTableWidgetItem(Text(row[c]));
+            auto* item = new QTableWidgetItem(ToQString(row[c]));
             if (c >= AirtimeReport::Plays)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (report.IsSummary(r)) {
@@ -91,8 +88,8 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
     layout->addWidget(m_table, 2);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* saveCsv = buttons->addButton(tr("Save &CSV..."), QDialogButtonBox::ActionRole);
-    QPushButton* savePng = buttons->addButton(tr("Save &PNG..."), QDialogButtonBox::ActionRole);
+    QPushButton* saveCsv = buttons->addButton(QStringLiteral("Save &CSV..."), QDialogButtonBox::ActionRole);
+    QPushButton* savePng = buttons->addButton(QStringLiteral("Save &PNG..."), QDialogButtonBox::ActionRole);
     saveCsv->setAutoDefault(false);
     savePng->setAutoDefault(false);
     connect(saveCsv, &QPushButton::clicked, this, &CPreviewDlg::SaveCsv);
@@ -111,7 +108,7 @@ void CPreviewDlg::SaveCsv()
 {
     FileDialogRequest request;
     request.initialPath = QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".csv"));
-    request.filters = {tr("CSV files (*.csv)")};
+    request.filters = {QStringLiteral("CSV files (*.csv)")};
     request.defaultSuffix = QStringLiteral("csv");
     request.mustExist = false;
     request.confirmOverwrite = true;
@@ -121,14 +118,14 @@ void CPreviewDlg::SaveCsv()
     // Written whole or not at all, like every file of the program.
     const std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(path.toStdString());
     if (!file || !file->Write(m_csv) || !file->Commit())
-        ShowError(tr("Can't write file '%1'").arg(path));
+        ShowError(QStringLiteral("Can't write file '%1'").arg(path));
 }
 
 void CPreviewDlg::SavePng()
 {
     FileDialogRequest request;
     request.initialPath = QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".png"));
-    request.filters = {tr("PNG images (*.png)")};
+    request.filters = {QStringLiteral("PNG images (*.png)")};
     request.defaultSuffix = QStringLiteral("png");
     request.mustExist = false;
     request.confirmOverwrite = true;
@@ -136,7 +133,7 @@ void CPreviewDlg::SavePng()
     if (path.isEmpty())
         return;
     if (!m_picture->grab().save(path, "PNG"))
-        ShowError(tr("Can't write file '%1'").arg(path));
+        ShowError(QStringLiteral("Can't write file '%1'").arg(path));
 }
 
 }  // namespace quorlin

@@ -1,16 +1,15 @@
 #include "ui/CQuorlinDlg.h"
 
+#include "app/QtConversion.h"
 #include "common/ControlId.h"
 #include "digest/Md5Companion.h"
 #include "schedule/DayOffsetTimes.h"
-#include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/TimeZoneTable.h"
 #include "ui/CAboutDlg.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
-#include "ui/QtDateConversion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -37,15 +36,13 @@ namespace {
 // The caption of the window and of its message boxes: the shipped program's name.
 constexpr const char* kApplicationName = "Quorlin";
 
+// The item that opens the About box: in the system menu on Windows, in the context menu elsewhere.
+constexpr const char* kAboutItemText = "&About Quorlin...";
+
 #ifdef Q_OS_WIN
 // The system-menu command of the About item; the platform keeps the low four bits for itself.
 constexpr unsigned kAboutCommand = 0x0010;
 #endif
-
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The user's time format with seconds and without a time-zone name.
 QString TimeWithSecondsFormat()
@@ -169,7 +166,7 @@ void CQuorlinDlg::CreateControls()
     button(QStringLiteral("Init..."), kInitButton, 265, 7, 34, 14);
     m_dayOffsetList = dropDown(kDayOffsetList, QStringLiteral("Day offset"), 144, 76, 40, 30);
     label(QStringLiteral("Day offset:"), 103, 78, 38, 8, m_dayOffsetList);
-    for (int hour = 0; hour <= 10; ++hour)
+    for (int hour = kFirstDayOffset; hour <= kLastDayOffset; ++hour)
         m_dayOffsetList->addItem(QString::number(hour));
     m_lastDate = datePicker(kLastDate, QStringLiteral("Last date"), 115, 24);
     // Beside Generate, in space the template leaves free, and last in the tab order.
@@ -183,7 +180,7 @@ void CQuorlinDlg::OnInitDialog()
 #ifdef Q_OS_WIN
     // The About item goes at the end of the window's system menu.
     if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
-        const QString text = QStringLiteral("&About Quorlin...");
+        const QString text = QString::fromLatin1(kAboutItemText);
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
     }
@@ -191,18 +188,18 @@ void CQuorlinDlg::OnInitDialog()
 
     ChooseDefaultTimeZone(m_settings);
     for (const TimeZoneEntry& row : TimeZoneTable)
-        m_timeZoneList->addItem(Text(row.label));
+        m_timeZoneList->addItem(ToQString(row.label));
     m_timeZoneList->setCurrentIndex(IsTimeZoneRow(m_settings.TimeOffsetIndex) ? m_settings.TimeOffsetIndex
                                                                               : -1);
 
-    m_zoneIdEdit->setText(Text(m_settings.ZoneID));
+    m_zoneIdEdit->setText(ToQString(m_settings.ZoneID));
     ApplyDayOffset();
     const QDate today = ToQDate(ToLocalDateTime(m_clock()).date);
     m_firstDate->setDate(today);
     m_lastDate->setDate(today);
     m_dayOffsetList->setCurrentIndex(
-        m_settings.DayOffset >= 0 && m_settings.DayOffset <= 10 ? m_settings.DayOffset : -1);
-    for (int revision = 1; revision <= 5; ++revision)
+        IsChoosableDayOffset(m_settings.DayOffset) ? m_settings.DayOffset - kFirstDayOffset : -1);
+    for (int revision = kFirstRevision; revision <= kLastRevision; ++revision)
         m_revisionList->addItem(QString::number(revision));
     m_revisionList->setCurrentIndex(0);
     m_periodEdit->setText(QString::number(m_settings.Period));
@@ -237,12 +234,8 @@ void CQuorlinDlg::ConnectHandlers()
 
 void CQuorlinDlg::RefreshScheduleFileName(const std::string& path)
 {
-    if (path.empty()) {
-        m_scheduleEdit->clear();
-        return;
-    }
-    m_settings.SchedulePath = BuildScheduleFileName(path, FromQDate(m_firstDate->date()), m_settings.ZoneID,
-                                                    NetworkName, m_revisionList->currentIndex() + 1);
+    m_settings.SchedulePath = ScheduleFileNameForDay(path, FromQDate(m_firstDate->date()), m_settings.ZoneID,
+                                                     kFirstRevision + m_revisionList->currentIndex());
     m_scheduleEdit->setText(QString::fromStdString(m_settings.SchedulePath));
 }
 
@@ -280,7 +273,7 @@ void CQuorlinDlg::OnCbnSelchangeRevision()
 
 void CQuorlinDlg::OnCbnSelchangeDayOffset()
 {
-    m_settings.DayOffset = m_dayOffsetList->currentIndex();
+    m_settings.DayOffset = kFirstDayOffset + m_dayOffsetList->currentIndex();
     ApplyDayOffset();
 }
 
@@ -413,7 +406,7 @@ void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)
 #else
     // Without a system menu of the application's own, the About item sits here.
     QMenu menu(this);
-    menu.addAction(QStringLiteral("&About Quorlin..."), this, &CQuorlinDlg::ShowAbout);
+    menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);
     menu.exec(event->globalPos());
 #endif
 }

@@ -3,13 +3,13 @@
 
 #include "adlist/AddMediaFiles.h"
 #include "airtime/RunPreview.h"
-#include "app/QtText.h"
+#include "app/QtConversion.h"
 #include "digest/MakeMd5Command.h"
 #include "ftpcheck/FtpRootPath.h"
+#include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleGenerator.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPreviewDlg.h"
-#include "ui/QtDateConversion.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -40,7 +40,7 @@ void CQuorlinDlg::OnBnClickedAdd()
     const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
     if (!files.isEmpty()) {
         BeginWait();
-        BeginProgress(tr("Adding media files..."), static_cast<int>(files.size()));
+        BeginProgress(QStringLiteral("Adding media files..."), static_cast<int>(files.size()));
         AdList list = CurrentAdList();
         AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this);
         ShowAdList(list);
@@ -88,8 +88,9 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
     request.toTime = FromQTime(m_toTime->time());
     request.zoneIndex = m_timeZoneList->currentIndex();
     // A stored day offset beyond the list selects nothing; the times shown were made from it.
-    request.dayOffset =
-        m_dayOffsetList->currentIndex() >= 0 ? m_dayOffsetList->currentIndex() : m_settings.DayOffset;
+    request.dayOffset = m_dayOffsetList->currentIndex() >= 0
+        ? kFirstDayOffset + m_dayOffsetList->currentIndex()
+        : m_settings.DayOffset;
     request.ads = list.Entries();
     request.startIndex = list.Selected();
     return request;
@@ -98,8 +99,8 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
 void CQuorlinDlg::OnBnClickedGenerate()
 {
     const GenerationRequest request = CurrentRequest();
-    const std::int64_t days = DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1;
-    BeginProgress(tr("Writing schedules..."), static_cast<int>(std::max<std::int64_t>(days, 1)));
+    BeginProgress(QStringLiteral("Writing schedules..."),
+                  static_cast<int>(std::max<std::int64_t>(DayCount(request), 1)));
     GenerateSchedules(request, m_settings, *this);
     EndProgress();
 }
@@ -113,7 +114,7 @@ void CQuorlinDlg::OnBnClickedMakeMd5()
     const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
     if (files.isEmpty())
         return;
-    BeginProgress(tr("Writing MD5 files..."), static_cast<int>(files.size()));
+    BeginProgress(QStringLiteral("Writing MD5 files..."), static_cast<int>(files.size()));
     FillMd5ForFiles(ToUtf8(files), *this);
     EndProgress();
 }

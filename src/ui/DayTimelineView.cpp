@@ -239,13 +239,13 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
     if (std::abs(AvailX(*nearest) - point.x()) > 16)
         return {};
     QStringList lines;
-    lines << tr("Avail %1 at %2").arg(nearest - m_avails.begin() + 1).arg(nearest->time);
+    lines << QStringLiteral("Avail %1 at %2").arg(nearest - m_avails.begin() + 1).arg(nearest->time);
     for (const Spot& spot : nearest->spots)
-        lines << tr("%1: %2 s").arg(Name(spot.ad)).arg(spot.seconds);
+        lines << QStringLiteral("%1: %2 s").arg(Name(spot.ad)).arg(spot.seconds);
     if (nearest->spots.empty())
-        lines << tr("no spots");
-    lines << (m_budget ? tr("%1 of %2 s of spots").arg(nearest->seconds).arg(*m_budget)
-                       : tr("%1 s of spots").arg(nearest->seconds));
+        lines << QStringLiteral("no spots");
+    lines << (m_budget ? QStringLiteral("%1 of %2 s of spots").arg(nearest->seconds).arg(*m_budget)
+                       : QStringLiteral("%1 s of spots").arg(nearest->seconds));
     return lines.join(QLatin1Char('\n'));
 }
 

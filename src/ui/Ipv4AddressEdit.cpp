@@ -21,7 +21,7 @@ Ipv4AddressEdit::Ipv4AddressEdit(QWidget* parent) : QFrame(parent)
         field->setAlignment(Qt::AlignCenter);
         field->setMaxLength(3);
         field->setValidator(new QRegularExpressionValidator(octet, field));
-        field->setAccessibleName(tr("Address field %1").arg(i + 1));
+        field->setAccessibleName(QStringLiteral("Address field %1").arg(i + 1));
         field->installEventFilter(this);
         connect(field, &QLineEdit::textEdited, this, [this, i](const QString& text) {
             emit fieldChanged(i);

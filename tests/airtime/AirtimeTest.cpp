@@ -9,6 +9,7 @@
 #include "schedule/ScheduleGenerator.h"
 #include "schedulecheck/ScheduleChecker.h"
 #include "support/FakeGenerationHost.h"
+#include "support/GoldenSchedule.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
@@ -22,19 +23,19 @@ using test::ReadFile;
 using test::TempDir;
 using test::TimeZoneScope;
 
-ScheduleDocument WorkedExample()
+ScheduleDocument GoldenSchedule()
 {
-    ScheduleReadResult read = ScheduleDocumentReader::Read(ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    ScheduleReadResult read = ScheduleDocumentReader::Read(ReadFile(test::kGoldenSchedulePath));
     EXPECT_TRUE(read.ok);
     return read.document;
 }
 
-// The worked example's 24 avails repeat a pattern of three: a.ts 30 s + b.ts 20 s, b.ts + a.ts,
+// The golden schedule's 24 avails repeat a pattern of three: a.ts 30 s + b.ts 20 s, b.ts + a.ts,
 // c.ts 45 s. So a.ts and b.ts play 16 times, c.ts 8 times; 1,160 of 1,440 budget seconds.
-TEST(AirtimeTest, CountsTheWorkedExampleByHand)
+TEST(AirtimeTest, CountsTheGoldenScheduleByHand)
 {
     Airtime airtime;
-    airtime.AddDay(WorkedExample(), 60);
+    airtime.AddDay(GoldenSchedule(), 60);
     ASSERT_EQ(airtime.Days().size(), 1u);
     const DayAirtime& day = airtime.Days()[0];
     EXPECT_EQ(day.date, (CalendarDate{2017, 12, 5}));
@@ -50,7 +51,7 @@ TEST(AirtimeTest, CountsTheWorkedExampleByHand)
 TEST(AirtimeTest, InfersTheBudgetFromTheFullestAgreeingAvail)
 {
     Airtime airtime;
-    airtime.AddDay(WorkedExample(), std::nullopt);
+    airtime.AddDay(GoldenSchedule(), std::nullopt);
     EXPECT_EQ(airtime.Days()[0].spotBudget, 50);
     EXPECT_EQ(airtime.BudgetSeconds(), 1200);
 }
@@ -59,7 +60,7 @@ TEST(AirtimeTest, TheTableAsCsvAndAsText)
 {
     Airtime airtime;
     airtime.DeclareAd("never=fits.ts");
-    airtime.AddDay(WorkedExample(), 60);
+    airtime.AddDay(GoldenSchedule(), 60);
     const AirtimeReport report(airtime);
     EXPECT_EQ(report.Csv(),
               "date,zone,ad,plays,seconds,share %,avails,budget,fill %\r\n"

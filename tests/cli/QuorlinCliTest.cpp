@@ -1,9 +1,11 @@
+#include "app/BuildInfo.h"
 #include "cli/CliProcess.h"
 #include "common/FileSystem.h"
 #include "common/LocalFolderLock.h"
 #include "common/PathRules.h"
 #include "schedule/ScheduleGenerator.h"
 #include "support/Fifo.h"
+#include "support/GoldenSchedule.h"
 #include "support/Md5sum.h"
 #include "support/ScheduleFolderNames.h"
 #include "support/TempDir.h"
@@ -115,7 +117,7 @@ protected:
     }
 #endif
 
-    // The worked example's options.
+    // The golden schedule's options.
     QStringList Example() const
     {
         return {QStringLiteral("generate"),    QStringLiteral("--zone-id"),    QStringLiteral("0295"),
@@ -163,14 +165,14 @@ protected:
     TempDir m_dir;
 };
 
-TEST_F(QuorlinCliTest, GeneratesTheWorkedExampleWithItsCompanion)
+TEST_F(QuorlinCliTest, GeneratesTheGoldenScheduleWithItsCompanion)
 {
     const CliResult result = Run(Example() << Media("a.ts") << Media("b.ts") << Media("c.ts"));
     const std::string schedule = m_dir / "schedule/20171205-0295-VORN-1.sch";
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, schedule + "\nAll done !!!\n");
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(ReadFile(schedule), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    EXPECT_EQ(ReadFile(schedule), ReadFile(test::kGoldenSchedulePath));
     EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.md5"), Md5sumOf(schedule));
     EXPECT_EQ(ReadFile(m_dir / "media/a.md5"), Md5sumOf(m_dir / "media/a.ts"));
     if (CanStoreSettings()) {
@@ -443,7 +445,7 @@ TEST_F(QuorlinCliTest, HelpShowsEveryOptionWithItsDefault)
           "--time-zone", "--revision", "--first", "--last", "--start-index"})
         EXPECT_NE(result.out.find(text), std::string::npos) << text;
     EXPECT_EQ(Run({QStringLiteral("--help")}).exitCode, 0);
-    EXPECT_EQ(Run({QStringLiteral("--version")}).out, "quorlin-cli 1.0\n");
+    EXPECT_EQ(Run({QStringLiteral("--version")}).out, std::string("quorlin-cli ") + kProgramVersion + "\n");
 }
 
 // "md5 *" in a folder that already holds companions names each companion too; hashing one into

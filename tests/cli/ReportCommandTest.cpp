@@ -28,7 +28,7 @@ protected:
 
     QString Dir(const std::string& name) const { return QString::fromStdString(m_dir / name); }
 
-    // The worked example's run over two days.
+    // The golden schedule's run over two days.
     QStringList Generate() const
     {
         return {QStringLiteral("generate"),

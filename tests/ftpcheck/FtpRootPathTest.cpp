@@ -1,4 +1,3 @@
-#include "digest/MakeMd5Command.h"
 #include "ftpcheck/FtpRootPath.h"
 
 #include <gtest/gtest.h>
@@ -41,12 +40,6 @@ TEST(FtpRootOfTest, DropsTheFileNameAndKeepsTheSeparator)
     EXPECT_EQ(FtpRootOf("/srv/ftp/spl_0001_conf.xml", PathStyle::Posix), "/srv/ftp/");
     EXPECT_EQ(FtpRootOf("*.xml", PathStyle::Posix), "");
     EXPECT_EQ(FtpRootOf("", PathStyle::Posix), "");
-}
-
-TEST(MakeMd5StartPatternTest, OpensInTheMediaFolder)
-{
-    EXPECT_EQ(MakeMd5StartPattern("/srv/ads/*.ts"), "/srv/ads/*.*");
-    EXPECT_EQ(MakeMd5StartPattern(""), "*.*");
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClockCase{"Europe/Berlin", {{2018, 3, 25}, {3, 0, 0}}, {1521939600}},
         // Lord Howe Island changes by half an hour: 01:45 repeats on 2018-04-01 (UTC+11, then +10:30).
         ClockCase{"Australia/Lord_Howe", {{2018, 4, 1}, {1, 45, 0}}, {1522507500, 1522509300}},
-        // Moscow, no summer time: the worked example's first avail, 03:00 UTC.
+        // Moscow, no summer time: the golden schedule's first avail, 03:00 UTC.
         ClockCase{"Europe/Moscow", {{2017, 12, 5}, {6, 0, 0}}, {1512442800}}));
 
 }  // namespace

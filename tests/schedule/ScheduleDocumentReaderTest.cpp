@@ -1,5 +1,6 @@
 #include "schedule/ScheduleDocumentReader.h"
 
+#include "support/GoldenSchedule.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +8,9 @@
 namespace quorlin {
 namespace {
 
-TEST(ScheduleDocumentReaderTest, ReadsTheWorkedExampleWithTheLinesOfItsElements)
+TEST(ScheduleDocumentReaderTest, ReadsTheGoldenScheduleWithTheLinesOfItsElements)
 {
-    const ScheduleReadResult read =
-        ScheduleDocumentReader::Read(test::ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    const ScheduleReadResult read = ScheduleDocumentReader::Read(test::ReadFile(test::kGoldenSchedulePath));
     ASSERT_TRUE(read.ok) << read.error;
     const ScheduleDocument& document = read.document;
     EXPECT_EQ(document.declaration.Value("encoding"), "utf-8");

@@ -1,6 +1,7 @@
 #include "schedule/ScheduleDocumentWriter.h"
 
 #include "schedule/NetworkName.h"
+#include "support/GoldenSchedule.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 
@@ -18,7 +19,7 @@ using test::TimeZoneScope;
 
 class ScheduleDocumentWriterTest : public testing::Test {
 protected:
-    // The day of the worked example: 2017-12-05 06:00:00 to 2017-12-06 05:59:59, hourly avails.
+    // The day of the golden schedule: 2017-12-05 06:00:00 to 2017-12-06 05:59:59, hourly avails.
     ScheduleDocumentWriterTest()
     {
         params.zoneId = "0295";
@@ -64,9 +65,9 @@ protected:
     ScheduleDocumentParams params;
 };
 
-TEST_F(ScheduleDocumentWriterTest, WorkedExampleMatchesTheGoldenDocumentByteForByte)
+TEST_F(ScheduleDocumentWriterTest, MatchesTheGoldenScheduleByteForByte)
 {
-    EXPECT_EQ(Write(), test::ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    EXPECT_EQ(Write(), test::ReadFile(test::kGoldenSchedulePath));
 }
 
 TEST_F(ScheduleDocumentWriterTest, RotatesTheLeadingAdAndSkipsWhatNoLongerFits)

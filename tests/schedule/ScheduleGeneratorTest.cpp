@@ -11,6 +11,7 @@
 #include "support/FakeGenerationHost.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Gate.h"
+#include "support/GoldenSchedule.h"
 #include "support/ScheduleFolderNames.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
@@ -152,7 +153,7 @@ TEST_F(ScheduleGeneratorTest, WritesOneDocumentAndCompanionPerDayAndStoresTheSet
               (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
                                         "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch",
                                         "20171207-0295-VORN-1.md5", "20171207-0295-VORN-1.sch"}));
-    EXPECT_EQ(ReadFile(request.firstPath), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    EXPECT_EQ(ReadFile(request.firstPath), ReadFile(test::kGoldenSchedulePath));
     TCMD5 md5;
     ASSERT_TRUE(md5.HashFile(PathOf({2017, 12, 6})));
     EXPECT_EQ(ReadFile(m_dir / "20171206-0295-VORN-1.md5"), md5.GetDigest());
@@ -515,7 +516,7 @@ TEST_P(DayFramingTest, EveryDayEndsOneSecondBeforeTheNextStartsAndHoldsAvailsFor
     request.periodText = std::to_string(kPeriod);
 
     for (const CalendarDate& change : changes) {
-        for (int offset = 0; offset <= 10; ++offset) {
+        for (int offset = kFirstDayOffset; offset <= kLastDayOffset; ++offset) {
             SCOPED_TRACE(testing::Message() << GetParam() << " change " << change.year << "-" << change.month
                                             << "-" << change.day << " offset " << offset);
             const CalendarDate first = AddDays(change, -1);

@@ -6,6 +6,7 @@
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleGenerator.h"
 #include "support/FakeGenerationHost.h"
+#include "support/GoldenSchedule.h"
 #include "support/Md5sum.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
@@ -29,9 +30,9 @@ std::string Problems(const ScheduleCheckReport& report)
     return text;
 }
 
-std::string WorkedExample()
+std::string GoldenSchedule()
 {
-    return ReadFile(QUORLIN_TEST_DATA "/worked-example.sch");
+    return ReadFile(test::kGoldenSchedulePath);
 }
 
 // The text with the occurrence'th (from 1) appearance of one piece replaced.
@@ -114,7 +115,7 @@ TEST_P(GeneratedRunTest, PassesEveryCheck)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, GeneratedRunTest,
-    testing::Values(RunCase{"worked example, a week",
+    testing::Values(RunCase{"golden schedule's settings, a week",
                             "Europe/Moscow",
                             {2017, 12, 5},
                             {2017, 12, 11},
@@ -228,7 +229,7 @@ TEST_P(FaultTest, IsFoundByItsRuleOnItsLine)
         EXPECT_EQ(problem.rule, c.rule) << problem.Text();
 }
 
-const std::string kExample = WorkedExample();
+const std::string kExample = GoldenSchedule();
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, FaultTest,
@@ -304,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScheduleCheckerTest, OneSlipInACountIsOneFinding)
 {
     const TimeZoneScope zone("Europe/Moscow");
-    const std::string example = WorkedExample();
+    const std::string example = GoldenSchedule();
     for (const std::string& bytes :
          {Replace(example, "availNum=\"2\"", "availNum=\"9\""),  // changed
           Replace(example, "trafficId=\"4\"", "trafficId=\"3\""),  // twice
@@ -323,7 +324,7 @@ TEST(ScheduleCheckerTest, FindsAnAvailOverAKnownBudget)
     ScheduleChecker checker;
     checker.SetSpotBudget(45);
     ScheduleCheckReport report;
-    checker.CheckDocument("", WorkedExample(), report);
+    checker.CheckDocument("", GoldenSchedule(), report);
     // Avails 1 and 2 of every three hold 50 s: sixteen of them, twenty reported and a count.
     EXPECT_EQ(report.Count(ScheduleRule::SpotBudget), 16u) << Problems(report);
     EXPECT_EQ(report.Problems().front().line, 5);
@@ -333,7 +334,7 @@ TEST(ScheduleCheckerTest, ChecksTheCompanionAgainstMd5sum)
 {
     const TimeZoneScope zone("Europe/Moscow");
     TempDir dir;
-    const std::string path = dir.Write("20171205-0295-VORN-1.sch", WorkedExample());
+    const std::string path = dir.Write("20171205-0295-VORN-1.sch", GoldenSchedule());
     const std::string companion = dir / "20171205-0295-VORN-1.md5";
     struct Case {
         std::optional<std::string> companion;

@@ -1,6 +1,5 @@
 #include "support/FakeGenerationHost.h"
 
-#include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
 
 namespace quorlin::test {
@@ -24,8 +23,7 @@ void FakeGenerationHost::ShowCaptionedMessage(const std::string& caption, const 
 std::string FakeGenerationHost::ShowDay(Instant day)
 {
     shownDate = ToLocalDateTime(day).date;
-    if (!schedulePath.empty())
-        schedulePath = BuildScheduleFileName(schedulePath, shownDate, m_zoneId, NetworkName, m_revision);
+    schedulePath = ScheduleFileNameForDay(schedulePath, shownDate, m_zoneId, m_revision);
     return schedulePath;
 }
 

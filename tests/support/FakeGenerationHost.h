@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "schedule/GenerationHost.h"
 #include "schedule/LocalTime.h"
+#include "schedule/ScheduleFileName.h"
 #include "support/RecordingMessages.h"
 
 #include <string>
@@ -11,13 +12,13 @@
 namespace quorlin::test {
 
 // A main window without a window: it records what the run asks of it and rebuilds the schedule
-// path the way the dialog does.
+// path by the rule the dialog uses.
 class FakeGenerationHost : public GenerationHost {
 public:
     // The file system is no longer used (the run and the hashing take their own); the parameter
     // stays so that the tests calling it need not change.
-    explicit FakeGenerationHost(std::string schedulePath, std::string zoneId = "0295", int revision = 1,
-                                FileSystem& fileSystem = FileSystem::Local());
+    explicit FakeGenerationHost(std::string schedulePath, std::string zoneId = "0295",
+                                int revision = kFirstRevision, FileSystem& fileSystem = FileSystem::Local());
 
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;

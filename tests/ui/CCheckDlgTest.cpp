@@ -4,7 +4,7 @@
 #include "ftpcheck/FtpFixture.h"
 #include "support/TimeZoneScope.h"
 #include "ui/CQuorlinDlg.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/Ipv4AddressEdit.h"
 #include "ui/ScriptedPrompts.h"
@@ -20,7 +20,7 @@ namespace {
 using test::FtpRoot;
 using test::ScriptedPrompts;
 
-class CheckDialogTest : public testing::Test {
+class CCheckDlgTest : public testing::Test {
 protected:
     std::unique_ptr<CCheckDlg> Open(const QString& ip, const QString& program)
     {
@@ -51,7 +51,7 @@ protected:
     ScriptedPrompts prompts;
 };
 
-TEST_F(CheckDialogTest, ReadsTheAddressAsFourNumbersKeepingTheirLowBits)
+TEST_F(CCheckDlgTest, ReadsTheAddressAsFourNumbersKeepingTheirLowBits)
 {
     const auto dialog = Open("300.1", "0295");
     EXPECT_EQ(Address(*dialog)->Address(), (Ipv4Address{{44, 1, 0, 0}}));
@@ -62,7 +62,7 @@ TEST_F(CheckDialogTest, ReadsTheAddressAsFourNumbersKeepingTheirLowBits)
     EXPECT_EQ(dialog->windowTitle(), "Dialog");
 }
 
-TEST_F(CheckDialogTest, AChangedFieldHandsTheAddressBackWithoutACheck)
+TEST_F(CCheckDlgTest, AChangedFieldHandsTheAddressBackWithoutACheck)
 {
     const auto dialog = Open("10.0.0.7", "0295");
     QLineEdit* last = Address(*dialog)->Field(3);
@@ -77,7 +77,7 @@ TEST_F(CheckDialogTest, AChangedFieldHandsTheAddressBackWithoutACheck)
 
 // The address is one Tab stop, entered at its first field, left forwards or backwards from any
 // field; the arrow keys and a dot move between its fields.
-TEST_F(CheckDialogTest, TheAddressIsOneTabStop)
+TEST_F(CCheckDlgTest, TheAddressIsOneTabStop)
 {
     const auto dialog = Open("10.0.0.7", "0295");
     dialog->show();
@@ -102,7 +102,7 @@ TEST_F(CheckDialogTest, TheAddressIsOneTabStop)
     EXPECT_EQ(press(Qt::Key_Tab), FindControl(dialog.get(), kScheduleBrowse));
 }
 
-TEST_F(CheckDialogTest, ACheckListsTheProgramsSortedAndShowsTheFirst)
+TEST_F(CCheckDlgTest, ACheckListsTheProgramsSortedAndShowsTheFirst)
 {
     ftp.AddProgram("b");
     ftp.AddProgram("A");
@@ -125,7 +125,7 @@ TEST_F(CheckDialogTest, ACheckListsTheProgramsSortedAndShowsTheFirst)
     EXPECT_EQ(dialog->CurrentProgram(), "b");
 }
 
-TEST_F(CheckDialogTest, ACheckWithoutProgramsShowsTheCurrentProgramAndTheErrorIcon)
+TEST_F(CCheckDlgTest, ACheckWithoutProgramsShowsTheCurrentProgramAndTheErrorIcon)
 {
     const auto dialog = Open("10.0.0.9", "0295");
     Check(*dialog);
@@ -136,7 +136,7 @@ TEST_F(CheckDialogTest, ACheckWithoutProgramsShowsTheCurrentProgramAndTheErrorIc
     EXPECT_EQ(dialog->IP(), "10.0.0.9");
 }
 
-TEST_F(CheckDialogTest, TypedProgramTextIsNotHandedBack)
+TEST_F(CCheckDlgTest, TypedProgramTextIsNotHandedBack)
 {
     const auto dialog = Open("10.0.0.7", "0295");
     Programs(*dialog)->lineEdit()->selectAll();
@@ -146,7 +146,7 @@ TEST_F(CheckDialogTest, TypedProgramTextIsNotHandedBack)
 
 // Only a program picked from the list is handed back: Enter on typed text that matches one (in
 // another case, or completed from its start) closes the window and keeps the program it had.
-TEST_F(CheckDialogTest, EnterOnTypedTextMatchingAListedProgramDoesNotChooseIt)
+TEST_F(CCheckDlgTest, EnterOnTypedTextMatchingAListedProgramDoesNotChooseIt)
 {
     ftp.AddProgram("A");
     ftp.AddProgram("bbc");
@@ -164,7 +164,7 @@ TEST_F(CheckDialogTest, EnterOnTypedTextMatchingAListedProgramDoesNotChooseIt)
     }
 }
 
-TEST_F(CheckDialogTest, BrowsePicksTheFileWhoseFolderIsChecked)
+TEST_F(CCheckDlgTest, BrowsePicksTheFileWhoseFolderIsChecked)
 {
     const auto dialog = Open("10.0.0.7", "0295");
     prompts.openAnswers.push_back({});  // cancelled: nothing changes
@@ -188,7 +188,7 @@ TEST_F(CheckDialogTest, BrowsePicksTheFileWhoseFolderIsChecked)
         << prompts.messages.back().text.toStdString();
 }
 
-TEST_F(CheckDialogTest, EnterInTheProgramFieldClosesTheWindow)
+TEST_F(CCheckDlgTest, EnterInTheProgramFieldClosesTheWindow)
 {
     const auto dialog = Open("10.0.0.7", "0295");
     dialog->show();
@@ -200,7 +200,7 @@ TEST_F(CheckDialogTest, EnterInTheProgramFieldClosesTheWindow)
 }
 
 // The Init command of the main window, around the check window.
-class InitCommandTest : public CheckDialogTest {
+class InitCommandTest : public CCheckDlgTest {
 protected:
     test::TimeZoneScope m_zone{"Europe/Moscow"};
 };

@@ -7,7 +7,7 @@
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 #include "ui/CQuorlinDlg.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/DayTimelineView.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
@@ -25,7 +25,7 @@ using test::ScriptedPrompts;
 using test::TempDir;
 using test::TimeZoneScope;
 
-// The worked example's ads over two days in Moscow time: each day 24 avails of a.ts+b.ts,
+// The golden schedule's ads over two days in Moscow time: each day 24 avails of a.ts+b.ts,
 // b.ts+a.ts, c.ts, as counted by hand.
 GenerationRequest TwoDays()
 {
@@ -52,14 +52,14 @@ QStringList Row(const QTableWidget& table, int row)
     return cells;
 }
 
-class PreviewWindowTest : public testing::Test {
+class CPreviewDlgTest : public testing::Test {
 protected:
     TimeZoneScope m_zone{"Europe/Moscow"};
     TempDir m_dir;
     ScriptedPrompts prompts;
 };
 
-TEST_F(PreviewWindowTest, ShowsTheFirstDayAndTheRunsFigures)
+TEST_F(CPreviewDlgTest, ShowsTheFirstDayAndTheRunsFigures)
 {
     test::RecordingMessages messages;
     const RunPreviewResult preview = PreviewRun(TwoDays(), messages);
@@ -82,7 +82,7 @@ TEST_F(PreviewWindowTest, ShowsTheFirstDayAndTheRunsFigures)
     EXPECT_TRUE(table.item(3, 0)->font().bold());
 }
 
-TEST_F(PreviewWindowTest, HoveringOverAnAvailTellsItsSpots)
+TEST_F(CPreviewDlgTest, HoveringOverAnAvailTellsItsSpots)
 {
     test::RecordingMessages messages;
     const RunPreviewResult preview = PreviewRun(TwoDays(), messages);
@@ -97,7 +97,7 @@ TEST_F(PreviewWindowTest, HoveringOverAnAvailTellsItsSpots)
     EXPECT_EQ(picture.ToolTipAt(QPoint(1, 1)), QString());
 }
 
-TEST_F(PreviewWindowTest, SavesTheTableAndThePictureWhereTheUserChooses)
+TEST_F(CPreviewDlgTest, SavesTheTableAndThePictureWhereTheUserChooses)
 {
     test::RecordingMessages messages;
     CPreviewDlg dialog(PreviewRun(TwoDays(), messages), {}, prompts, QString::fromStdString(m_dir / ""));
@@ -122,7 +122,7 @@ TEST_F(PreviewWindowTest, SavesTheTableAndThePictureWhereTheUserChooses)
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
 }
 
-TEST_F(PreviewWindowTest, TheMainWindowsPreviewRunsWhatItShowsAndWritesNothing)
+TEST_F(CPreviewDlgTest, TheMainWindowsPreviewRunsWhatItShowsAndWritesNothing)
 {
     m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n");
     for (const char* name : {"a.ts", "b.ts", "c.ts"})

@@ -3,7 +3,7 @@
 #include "common/ControlId.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/DesktopWindowRunner.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"

@@ -1,10 +1,13 @@
 #include "ui/CQuorlinDlg.h"
 
+#include "app/BuildInfo.h"
+
 #include "common/ControlId.h"
 #include "schedule/TimeZoneTable.h"
+#include "support/GoldenSchedule.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -40,9 +43,9 @@ ScheduleSettings FirstRunSettings()
     return settings;
 }
 
-class MainDialogTest : public testing::Test {
+class CQuorlinDlgTest : public testing::Test {
 protected:
-    MainDialogTest()
+    CQuorlinDlgTest()
     {
         m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n");
         for (const char* name : {"a.ts", "b.ts", "c.ts"})
@@ -119,9 +122,9 @@ void PrintTo(const FirstRunCase& c, std::ostream* os)
     *os << c.zone;
 }
 
-class FirstRunTest : public MainDialogTest, public testing::WithParamInterface<FirstRunCase> {};
+class CQuorlinDlgFirstRunTest : public CQuorlinDlgTest, public testing::WithParamInterface<FirstRunCase> {};
 
-TEST_P(FirstRunTest, ShowsTheDefaultsAndTheTimeZoneOfTheStandardOffset)
+TEST_P(CQuorlinDlgFirstRunTest, ShowsTheDefaultsAndTheTimeZoneOfTheStandardOffset)
 {
     TimeZoneScope zone(GetParam().zone);
     const auto dialog = Open();
@@ -149,14 +152,14 @@ TEST_P(FirstRunTest, ShowsTheDefaultsAndTheTimeZoneOfTheStandardOffset)
     EXPECT_EQ(dialog->Settings(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, FirstRunTest,
+INSTANTIATE_TEST_SUITE_P(Zones, CQuorlinDlgFirstRunTest,
                          testing::Values(FirstRunCase{"Asia/Bangkok", 26, "+07:00"},
                                          FirstRunCase{"UTC", 14, "Z"},
                                          FirstRunCase{"Asia/Kathmandu", 23, "+05:45"},
                                          // In summer too: the standard offset decides.
                                          FirstRunCase{"America/St_Johns", 10, "-03:30"}));
 
-TEST_F(MainDialogTest, AStoredRowOutsideTheTableSelectsNothing)
+TEST_F(CQuorlinDlgTest, AStoredRowOutsideTheTableSelectsNothing)
 {
     ScheduleSettings settings = FirstRunSettings();
     settings.TimeOffsetIndex = 40;
@@ -167,7 +170,7 @@ TEST_F(MainDialogTest, AStoredRowOutsideTheTableSelectsNothing)
     EXPECT_EQ(dialog->Settings().TimeOffsetIndex, 40);
 }
 
-TEST_F(MainDialogTest, APeriodBelowTenIsShownAndKeptAsTenUntilGenerateAcceptsAnother)
+TEST_F(CQuorlinDlgTest, APeriodBelowTenIsShownAndKeptAsTenUntilGenerateAcceptsAnother)
 {
     ScheduleSettings settings = FirstRunSettings();
     settings.Period = 5;
@@ -181,7 +184,7 @@ TEST_F(MainDialogTest, APeriodBelowTenIsShownAndKeptAsTenUntilGenerateAcceptsAno
     EXPECT_EQ(dialog->Settings().SpotDuration, 10);
 }
 
-TEST_F(MainDialogTest, EveryKeystrokeInTheZoneIdRebuildsTheScheduleName)
+TEST_F(CQuorlinDlgTest, EveryKeystrokeInTheZoneIdRebuildsTheScheduleName)
 {
     ScheduleSettings settings = FirstRunSettings();
     settings.SchedulePath = "/srv/ais/schedule/old.sch";
@@ -200,7 +203,7 @@ TEST_F(MainDialogTest, EveryKeystrokeInTheZoneIdRebuildsTheScheduleName)
     EXPECT_EQ(dialog->Settings().SchedulePath, "/srv/ais/schedule/20171205-0A1g-VORN-1.sch");
 }
 
-TEST_F(MainDialogTest, RevisionAndFirstDateRebuildTheNameButTheLastDateDoesNot)
+TEST_F(CQuorlinDlgTest, RevisionAndFirstDateRebuildTheNameButTheLastDateDoesNot)
 {
     ScheduleSettings settings = FirstRunSettings();
     settings.SchedulePath = "/srv/ais/schedule/old.sch";
@@ -217,7 +220,7 @@ TEST_F(MainDialogTest, RevisionAndFirstDateRebuildTheNameButTheLastDateDoesNot)
     EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20180102-0295-VORN-3.sch");
 }
 
-TEST_F(MainDialogTest, TheDayOffsetSetsFromAndToButNotTheName)
+TEST_F(CQuorlinDlgTest, TheDayOffsetSetsFromAndToButNotTheName)
 {
     ScheduleSettings settings = FirstRunSettings();
     settings.SchedulePath = "/srv/ais/schedule/old.sch";
@@ -235,7 +238,7 @@ TEST_F(MainDialogTest, TheDayOffsetSetsFromAndToButNotTheName)
     EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20171205-0295-VORN-1.sch");
 }
 
-TEST_F(MainDialogTest, SummerTimeChangeTodayDoesNotShiftFromAndTo)
+TEST_F(CQuorlinDlgTest, SummerTimeChangeTodayDoesNotShiftFromAndTo)
 {
     TimeZoneScope berlin("Europe/Berlin");
     const Instant changeDay = ToInstant({2018, 3, 25}, {12, 0, 0});
@@ -244,7 +247,7 @@ TEST_F(MainDialogTest, SummerTimeChangeTodayDoesNotShiftFromAndTo)
     EXPECT_EQ(Control<QTimeEdit>(dialog, kToTime)->time(), QTime(5, 59, 59));
 }
 
-TEST_F(MainDialogTest, AddRemoveUpAndDownKeepEachRowWithItsDuration)
+TEST_F(CQuorlinDlgTest, AddRemoveUpAndDownKeepEachRowWithItsDuration)
 {
     const auto dialog = Open();
     AddAds(*dialog, {"c.ts", "a.ts", "b.ts"});
@@ -283,7 +286,7 @@ TEST_F(MainDialogTest, AddRemoveUpAndDownKeepEachRowWithItsDuration)
     EXPECT_EQ(Rows(*dialog), (QStringList{"c.ts=45", "a.ts=30"}));
 }
 
-TEST_F(MainDialogTest, GenerateNeedsRowsAndAScheduleLocation)
+TEST_F(CQuorlinDlgTest, GenerateNeedsRowsAndAScheduleLocation)
 {
     const auto dialog = Open();
     prompts.saveAnswers.push_back(QString::fromStdString(m_dir / "nowhere/any.sch"));
@@ -299,7 +302,7 @@ TEST_F(MainDialogTest, GenerateNeedsRowsAndAScheduleLocation)
     EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());  // choosing wrote nothing
 }
 
-TEST_F(MainDialogTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
+TEST_F(CQuorlinDlgTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
 {
     const auto dialog = Open();
     ChooseScheduleLocation(*dialog);
@@ -314,8 +317,7 @@ TEST_F(MainDialogTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
     EXPECT_EQ(prompts.messages[0].caption, "Quorlin");
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::None);
     EXPECT_EQ(prompts.messages[0].owner, dialog.get());
-    EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch"),
-              ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
+    EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch"), ReadFile(test::kGoldenSchedulePath));
     EXPECT_EQ(
         test::ListNames(m_dir.Path() / "schedule"),
         (std::vector<std::string>{".quorlin.lock", "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
@@ -339,9 +341,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
     *os << c.message;
 }
 
-class GenerateRefusalTest : public MainDialogTest, public testing::WithParamInterface<RefusalCase> {};
+class CQuorlinDlgRefusalTest : public CQuorlinDlgTest, public testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(GenerateRefusalTest, ShowsTheMessageAndMovesTheFocus)
+TEST_P(CQuorlinDlgRefusalTest, ShowsTheMessageAndMovesTheFocus)
 {
     const auto dialog = Open();
     dialog->show();
@@ -357,11 +359,11 @@ TEST_P(GenerateRefusalTest, ShowsTheMessageAndMovesTheFocus)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, GenerateRefusalTest,
+    Rows, CQuorlinDlgRefusalTest,
     testing::Values(RefusalCase{"02g5", "3600", "Zone ID must be a 4 HEX digits !!!", kZoneIdEdit},
                     RefusalCase{"0295", "9", "Period must be > 10 seconds !!!", kPeriodEdit}));
 
-TEST_F(MainDialogTest, MakeMd5WritesACompanionForEachChosenFile)
+TEST_F(CQuorlinDlgTest, MakeMd5WritesACompanionForEachChosenFile)
 {
     ScheduleSettings settings = FirstRunSettings();
     settings.MediaPath = m_dir / "media/*.ts";
@@ -380,7 +382,7 @@ TEST_F(MainDialogTest, MakeMd5WritesACompanionForEachChosenFile)
     EXPECT_TRUE(Rows(*dialog).isEmpty());  // the ad list is not touched
 }
 
-TEST_F(MainDialogTest, EnterOutsideAPushButtonAndEscapeEndTheWindow)
+TEST_F(CQuorlinDlgTest, EnterOutsideAPushButtonAndEscapeEndTheWindow)
 {
     auto dialog = Open();
     dialog->show();
@@ -398,7 +400,7 @@ TEST_F(MainDialogTest, EnterOutsideAPushButtonAndEscapeEndTheWindow)
 }
 
 // Each date picker is one Tab stop, as the control it stands for; the separator moves within it.
-TEST_F(MainDialogTest, EachDatePickerIsOneTabStop)
+TEST_F(CQuorlinDlgTest, EachDatePickerIsOneTabStop)
 {
     const auto dialog = Open();
     dialog->show();
@@ -426,7 +428,7 @@ TEST_F(MainDialogTest, EachDatePickerIsOneTabStop)
     EXPECT_EQ(last->currentSectionIndex(), 1) << format.toStdString();
 }
 
-TEST_F(MainDialogTest, EnterOnAPushButtonPressesIt)
+TEST_F(CQuorlinDlgTest, EnterOnAPushButtonPressesIt)
 {
     const auto dialog = Open();
     dialog->show();
@@ -437,7 +439,7 @@ TEST_F(MainDialogTest, EnterOnAPushButtonPressesIt)
     EXPECT_EQ(prompts.openRequests.size(), 1u);
 }
 
-TEST_F(MainDialogTest, TheAboutBoxOpensFromTheContextMenuAndChangesNothing)
+TEST_F(CQuorlinDlgTest, TheAboutBoxOpensFromTheContextMenuAndChangesNothing)
 {
     ScheduleSettings settings = FirstRunSettings();
     settings.SchedulePath = "/srv/ais/x.sch";
@@ -464,7 +466,7 @@ TEST_F(MainDialogTest, TheAboutBoxOpensFromTheContextMenuAndChangesNothing)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 210), dialog->mapToGlobal(QPoint(5, 210)));
     QApplication::sendEvent(dialog.get(), &event);
     EXPECT_EQ(aboutTitle, "About Quorlin");
-    EXPECT_TRUE(aboutTexts.contains("Quorlin, Version 1.0"));
+    EXPECT_TRUE(aboutTexts.contains(QStringLiteral("Quorlin, Version ") + kProgramVersion));
     EXPECT_TRUE(aboutTexts.contains("Copyright (C) 2017"));
     EXPECT_EQ(dialog->Settings(), before);
     EXPECT_TRUE(dialog->isVisible());

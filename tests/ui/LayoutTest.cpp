@@ -3,7 +3,7 @@
 #include "ui/CAboutDlg.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CQuorlinDlg.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 

@@ -6,7 +6,7 @@
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 #include "ui/CQuorlinDlg.h"
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/QtUserPrompts.h"
 #include "ui/WorkProgress.h"

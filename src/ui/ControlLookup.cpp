@@ -1,4 +1,4 @@
-#include "ui/ControlIdentity.h"
+#include "ui/ControlLookup.h"
 
 #include <QWidget>
 

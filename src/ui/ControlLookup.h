@@ -6,6 +6,8 @@ class QWidget;
 
 namespace quorlin {
 
+// Widgets tagged with, and found by, their control numbers (the numbers are in common/ControlId.h).
+
 // Gives a control its number from the dialog template, the identity by which the logic names it
 // (focus), tests find it and assistive technology describes it.
 void SetControlId(QWidget* control, int id, const QString& accessibleName);
