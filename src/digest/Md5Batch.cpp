@@ -82,6 +82,14 @@ public:
     std::vector<bool> Deliver(MessageSink& messages, const Progress& progress, const BeforeFile& beforeFile)
     {
         std::vector<bool> failed(m_count);
+        // Later files may finish first and count in the fraction while an earlier one is waited
+        // for, so the fraction once a file is delivered counts them too, and what is shown never
+        // goes back.
+        double shown = 0;
+        const auto show = [&](double fraction) {
+            shown = std::max(shown, fraction);
+            progress(shown);
+        };
         std::unique_lock lock(m_mutex);
         for (std::size_t i = 0; i < m_count; ++i) {
             while (!m_changed.wait_for(lock, kProgressInterval,
@@ -89,18 +97,19 @@ public:
                 if (progress) {
                     const double fraction = Fraction(i);
                     lock.unlock();
-                    progress(fraction);
+                    show(fraction);
                     lock.lock();
                 }
             }
             failed[i] = m_jobs[i].failed;
+            const double delivered = Fraction(i + 1);
             lock.unlock();
             // A finished job is no longer touched by the workers.
             if (beforeFile)
                 beforeFile(i);
             m_jobs[i].messages.Replay(messages);
             if (progress)
-                progress(static_cast<double>(i + 1) / static_cast<double>(m_count));
+                show(delivered);
             lock.lock();
         }
         return failed;
