@@ -38,12 +38,8 @@ run-clang-tidy -p build/ci -quiet "$(pwd)/src/" "$(pwd)/tests/" "$(pwd)/bench/" 
 echo "== Fuzz"
 ./scripts/fuzz.sh
 
-echo "== Windows: cross-build, tests under Wine, zip and installer"
-# The cross-build must succeed: code under _WIN32 that does not compile fails the run. The tests
-# under Wine, the byte comparison with the Linux build and the packages are reported but do not
-# fail the run yet: the window tests crash under Wine with the ready-built Qt, and a few logic and
-# command-line tests still fail there (see the README's Windows section). Set
-# QUORLIN_WINDOWS_GATING=1 to make them fail the run.
+echo "== Windows: cross-build, tests under Wine, the desktop program under Wine, zip and installer"
+# Runs when a Windows dependency prefix is there; any failure of the leg fails the run.
 status=0
 ./scripts/windows/build.sh build/win64 || status=$?
 if [[ $status -eq 3 ]]; then
@@ -54,13 +50,7 @@ elif [[ $status -ne 0 ]]; then
     echo "The Windows cross-build FAILED"
     exit "$status"
 else
-    windows=0
-    ./scripts/windows/test.sh --compare-with build/ci/src/cli/quorlin-cli || windows=$?
-    ./scripts/windows/package.sh --no-build || windows=$?
-    if [[ $windows -ne 0 ]]; then
-        echo "WINDOWS LEG NOT GREEN (status $windows): the tests under Wine or the packages failed; see above."
-        if [[ ${QUORLIN_WINDOWS_GATING:-0} == 1 ]]; then
-            exit "$windows"
-        fi
-    fi
+    ./scripts/windows/test.sh --compare-with build/ci/src/cli/quorlin-cli
+    ./scripts/windows/check-desktop.sh build/win64/screenshots
+    ./scripts/windows/package.sh --no-build
 fi

@@ -31,10 +31,16 @@ quorlin_find_win64_prefix() {
             local sum
             sum=$(sha256sum "$archive" | cut -c1-16)
             local unpacked=$QUORLIN_CACHE/win64-archive-$sum
-            if ! quorlin_complete_prefix "$unpacked/quorlin-win64-deps"; then
+            if ! quorlin_complete_prefix "$unpacked/quorlin-win64-deps" || [[ ! -f $unpacked/pe-checked ]]; then
                 echo "Unpacking $archive into $unpacked"
                 rm -rf "$unpacked.tmp" && mkdir -p "$unpacked.tmp"
                 tar -xJf "$archive" -C "$unpacked.tmp"
+                # Qt6Widgets.dll and Qt6Test.dll of that archive had their build path replaced by
+                # the longer /opt/quorlin-win64-deps after linking, which shifts every byte after it:
+                # they crash as they load. Shortening those copies again puts each byte back.
+                python3 "$QUORLIN_ROOT/scripts/windows/check-pe.py" --shorten /opt/quorlin-win64-deps \
+                    "$unpacked.tmp" || { echo "The DLLs of $archive are damaged" >&2; return 1; }
+                touch "$unpacked.tmp/pe-checked"
                 rm -rf "$unpacked" && mv "$unpacked.tmp" "$unpacked"
             fi
             QUORLIN_WIN64_PREFIX=$unpacked/quorlin-win64-deps

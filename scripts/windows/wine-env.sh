@@ -7,7 +7,8 @@ export WINEARCH=win64
 export LANG=C.UTF-8
 unset LC_ALL
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# No debugger on a crash: the process ends at once and its test run fails, rather than waiting.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 
 quorlin_winepath() {  # a Linux path as Wine's Z: drive sees it
     echo "Z:$(realpath -m "$1" | tr / '\\')"

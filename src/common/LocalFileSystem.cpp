@@ -141,6 +141,29 @@ private:
     std::optional<std::uint64_t> m_size;
 };
 
+#ifdef _WIN32
+// Windows refuses to open or replace a file for as long as another process has it open without
+// sharing (another run replacing the same MD5 companion, a reader, a virus scanner or the search
+// indexer); those hold it for moments. Such a refusal is tried again for up to about two seconds
+// before it counts; any other failure counts at once. Access denied counts as "in use" only where
+// the caller has ruled out a read-only file (a replacement refuses a file that is being replaced
+// with it). Leaves GetLastError() as the last try set it.
+template<typename Attempt> bool RetryWhileInUse(Attempt attempt, bool deniedMeansInUse = false)
+{
+    for (int tries = 0;; ++tries) {
+        if (attempt())
+            return true;
+        const DWORD error = GetLastError();
+        const bool inUse = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+            error == ERROR_UNABLE_TO_REMOVE_REPLACED || (deniedMeansInUse && error == ERROR_ACCESS_DENIED);
+        if (!inUse || tries == 100)
+            return false;
+        Sleep(20);
+        SetLastError(error);
+    }
+}
+#endif
+
 // The file that writing a target replaces, as an open of the target for writing finds it.
 struct ReplacedFile {
     fs::path path;  // the target, or the file its symbolic links lead to
@@ -177,9 +200,13 @@ std::optional<ReplacedFile> FindReplacedFile(const fs::path& target)
 {
     ReplacedFile replaced;
 #ifdef _WIN32
-    const HANDLE handle =
-        CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    RetryWhileInUse([&] {
+        handle =
+            CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+    });
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
@@ -241,8 +268,13 @@ bool ReplaceWith(const fs::path& temporary, const ReplacedFile& replaced)
 {
 #ifdef _WIN32
     if (replaced.exists &&
-        ReplaceFileW(replaced.path.c_str(), temporary.c_str(), nullptr,
-                     REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr))
+        RetryWhileInUse(
+            [&] {
+                return ReplaceFileW(replaced.path.c_str(), temporary.c_str(), nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                                    nullptr) != FALSE;
+            },
+            true))
         return true;
     if (replaced.exists && GetLastError() != ERROR_FILE_NOT_FOUND)
         return false;  // the file is still there and could not be replaced: never clobber it

@@ -107,7 +107,8 @@ void CPreviewDlg::ShowError(const QString& text)
 void CPreviewDlg::SaveCsv()
 {
     FileDialogRequest request;
-    request.initialPath = QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".csv"));
+    request.initialPath =
+        QDir::toNativeSeparators(QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".csv")));
     request.filters = {QStringLiteral("CSV files (*.csv)")};
     request.defaultSuffix = QStringLiteral("csv");
     request.mustExist = false;
@@ -124,7 +125,8 @@ void CPreviewDlg::SaveCsv()
 void CPreviewDlg::SavePng()
 {
     FileDialogRequest request;
-    request.initialPath = QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".png"));
+    request.initialPath =
+        QDir::toNativeSeparators(QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".png")));
     request.filters = {QStringLiteral("PNG images (*.png)")};
     request.defaultSuffix = QStringLiteral("png");
     request.mustExist = false;

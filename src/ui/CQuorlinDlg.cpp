@@ -179,10 +179,15 @@ void CQuorlinDlg::OnInitDialog()
 
 #ifdef Q_OS_WIN
     // The About item goes at the end of the window's system menu.
-    if (HMENU menu = GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)) {
+    // Only Qt's windows platform gives the window a native one (not its offscreen platform).
+    HMENU menu = QGuiApplication::platformName() == QLatin1String("windows")
+        ? GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)
+        : nullptr;
+    if (menu) {
         const QString text = QString::fromLatin1(kAboutItemText);
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16()));
+        m_aboutInSystemMenu =
+            AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16())) != FALSE;
     }
 #endif
 
@@ -401,14 +406,14 @@ bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
 
 void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)
 {
-#ifdef Q_OS_WIN
-    QDialog::contextMenuEvent(event);  // the About item is in the system menu there
-#else
+    if (m_aboutInSystemMenu) {
+        QDialog::contextMenuEvent(event);
+        return;
+    }
     // Without a system menu of the application's own, the About item sits here.
     QMenu menu(this);
     menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);
     menu.exec(event->globalPos());
-#endif
 }
 
 bool CQuorlinDlg::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)

@@ -95,6 +95,7 @@ private:
     void EndProgress();
 
     QIcon m_icon;
+    bool m_aboutInSystemMenu = false;  // Windows: the About item is in the native system menu
     QLineEdit* m_zoneIdEdit = nullptr;
     QDateEdit* m_firstDate = nullptr;
     QDateEdit* m_lastDate = nullptr;

@@ -5,20 +5,21 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace quorlin {
 namespace {
 
-// The filter as the dialog applies it. "*.*" means every file where the lists come from, but on a
-// POSIX file system it would hide the names without a dot (such as "promo"), so it becomes "*".
+// The filter as the dialog applies it. "*.*" means every file where the lists come from, and
+// the native Windows dialog takes it so; Qt's own dialog (on every other platform, and on Windows
+// without Qt's windows platform) would hide the names without a dot (such as "promo"), so there it
+// becomes "*".
 QString DialogFilter(const QString& filter)
 {
-#ifdef Q_OS_WIN
-    return filter;
-#else
+    if (QGuiApplication::platformName() == QLatin1String("windows"))
+        return filter;
     return QString(filter).replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
-#endif
 }
 
 QStringList DialogFilters(const QStringList& filters)

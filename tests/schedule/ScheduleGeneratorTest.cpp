@@ -308,7 +308,7 @@ TEST_F(ScheduleGeneratorTest, AFolderThatDisappearsDuringTheRunStopsItWithoutSuc
     disk.beforeCreate = [&](const std::string& target) {
         if (target == PathOf({2017, 12, 7})) {
             EXPECT_TRUE(secondDayDone.Wait());
-            std::filesystem::remove_all(m_dir.Path());
+            disk.RemoveFolder(m_dir.Path().string());
         }
     };
     const FakeGenerationHost host = Run(disk);

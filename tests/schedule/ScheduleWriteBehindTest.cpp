@@ -222,7 +222,7 @@ TEST_F(ScheduleWriteBehindTest, AnEarlierDaysFailureIsTheOneReported)
     beforeCreate = [&](const std::string& target) {
         if (target == Day(3)) {
             EXPECT_TRUE(secondAtTheDisk.Wait());
-            std::filesystem::remove_all(m_dir.Path());
+            disk.RemoveFolder(m_dir.Path().string());
             folderGone.Open();
         }
     };

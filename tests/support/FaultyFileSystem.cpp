@@ -1,5 +1,8 @@
 #include "support/FaultyFileSystem.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace quorlin::test {
@@ -14,14 +17,17 @@ class FaultyOutputFile final : public OutputFile {
 public:
     FaultyOutputFile(std::unique_ptr<OutputFile> inner, std::optional<std::uint64_t> writeLimit,
                      bool failCommit, std::function<void()> afterFirstWrite,
-                     std::function<void()> beforeCommit, std::function<void(bool)> afterCommit)
+                     std::function<void()> beforeCommit, std::function<void(bool)> afterCommit,
+                     std::function<bool()> gone)
         : m_inner(std::move(inner)), m_writeLimit(writeLimit), m_failCommit(failCommit),
           m_afterFirstWrite(std::move(afterFirstWrite)), m_beforeCommit(std::move(beforeCommit)),
-          m_afterCommit(std::move(afterCommit))
+          m_afterCommit(std::move(afterCommit)), m_gone(std::move(gone))
     {}
 
     bool Write(std::string_view bytes) override
     {
+        if (m_gone())
+            return false;
         if (m_afterFirstWrite) {
             const bool written = m_inner->Write(bytes);
             std::exchange(m_afterFirstWrite, nullptr)();
@@ -41,7 +47,7 @@ public:
     {
         if (m_beforeCommit)
             m_beforeCommit();
-        const bool committed = !m_failCommit && m_inner->Commit();
+        const bool committed = !m_failCommit && !m_gone() && m_inner->Commit();
         if (m_afterCommit)
             m_afterCommit(committed);
         return committed;
@@ -54,6 +60,7 @@ private:
     std::function<void()> m_afterFirstWrite;
     std::function<void()> m_beforeCommit;
     std::function<void(bool)> m_afterCommit;
+    std::function<bool()> m_gone;
     std::uint64_t m_written = 0;
 };
 
@@ -84,13 +91,34 @@ private:
 
 }  // namespace
 
+void FaultyFileSystem::RemoveFolder(const std::string& folder)
+{
+    {
+        const std::lock_guard lock(m_goneMutex);
+        m_goneFolder = folder;
+    }
+    std::error_code ignored;  // on Windows the open files keep it there
+    std::filesystem::remove_all(folder, ignored);
+}
+
+bool FaultyFileSystem::IsGone(const std::string& path) const
+{
+    const std::lock_guard lock(m_goneMutex);
+    if (!m_goneFolder)
+        return false;
+    const auto [end, _] = std::mismatch(m_goneFolder->begin(), m_goneFolder->end(), path.begin(), path.end());
+    return end == m_goneFolder->end();
+}
+
 bool FaultyFileSystem::IsFolder(const std::string& path)
 {
-    return FileSystem::Local().IsFolder(path);
+    return !IsGone(path) && FileSystem::Local().IsFolder(path);
 }
 
 std::unique_ptr<InputFile> FaultyFileSystem::OpenInput(const std::string& path, OpenMode mode)
 {
+    if (IsGone(path))
+        return nullptr;
     std::unique_ptr<InputFile> file = FileSystem::Local().OpenInput(path, mode);
     if (file && Matches(readFault, path))
         return std::make_unique<FaultyInputFile>(std::move(file), readFault->afterBytes);
@@ -101,7 +129,7 @@ std::unique_ptr<OutputFile> FaultyFileSystem::CreateOutput(const std::string& ta
 {
     if (beforeCreate)
         beforeCreate(target);
-    if (notWritable && target.find(*notWritable) != std::string::npos)
+    if (IsGone(target) || (notWritable && target.find(*notWritable) != std::string::npos))
         return nullptr;
     std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(target);
     if (!file)
@@ -120,11 +148,14 @@ std::unique_ptr<OutputFile> FaultyFileSystem::CreateOutput(const std::string& ta
     if (afterCommit)
         after = [this, target](bool committed) { afterCommit(target, committed); };
     return std::make_unique<FaultyOutputFile>(std::move(file), limit, failCommit, std::move(hook),
-                                              std::move(before), std::move(after));
+                                              std::move(before), std::move(after),
+                                              [this, target] { return IsGone(target); });
 }
 
 std::optional<std::vector<std::string>> FaultyFileSystem::ListFolder(const std::string& folder)
 {
+    if (IsGone(folder))
+        return std::nullopt;
     return FileSystem::Local().ListFolder(folder);
 }
 

@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 
 #include <cstdint>
+#include <mutex>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,11 +32,23 @@ public:
     std::function<void(const std::string& target)> beforeCommit;
     std::function<void(const std::string& target, bool committed)> afterCommit;
 
+    // Removes the folder as a user or a lost network drive would during a run. Windows refuses to
+    // remove a folder while files in it are open (the run's lock file, a file being written), so
+    // from then on this file system also acts as if the folder and all beneath it were gone:
+    // nothing can be made, written, committed, read or listed there. Safe from any thread.
+    void RemoveFolder(const std::string& folder);
+
     bool IsFolder(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override;
     std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override;
     FolderLockAttempt LockFolder(const std::string& folder) override;
+
+private:
+    bool IsGone(const std::string& path) const;
+
+    mutable std::mutex m_goneMutex;
+    std::optional<std::string> m_goneFolder;
 };
 
 }  // namespace quorlin::test

@@ -1,5 +1,7 @@
 #include "support/TempDir.h"
 
+#include "common/NativePath.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,23 +29,26 @@ TempDir::~TempDir()
     fs::remove_all(m_path, ignored);
 }
 
+// Names are UTF-8 text, as the logic takes them; on Windows a plain std::string would be read in
+// the ANSI code page instead.
 std::string TempDir::operator/(const std::string& name) const
 {
-    return (m_path / name).string();
+    return Utf8Path(m_path / NativePath(name));
 }
 
 std::string TempDir::Write(const std::string& name, const std::string& bytes) const
 {
-    const fs::path path = m_path / name;
+    const fs::path path = m_path / NativePath(name);
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
+    return Utf8Path(path);
 }
 
 std::string TempDir::MakeFolder(const std::string& name) const
 {
-    fs::create_directories(m_path / name);
-    return (m_path / name).string();
+    const fs::path path = m_path / NativePath(name);
+    fs::create_directories(path);
+    return Utf8Path(path);
 }
 
 std::string ReadFile(const fs::path& path)
@@ -64,7 +69,7 @@ std::vector<std::string> ListNames(const fs::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8Path(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }

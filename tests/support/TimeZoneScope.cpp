@@ -41,6 +41,7 @@ const std::map<std::string, std::wstring>& WindowsZones()
         {"Pacific/Chatham", L"Chatham Islands Standard Time"},
         {"America/St_Johns", L"Newfoundland Standard Time"},
         {"America/Sao_Paulo", L"E. South America Standard Time"},
+        {"America/Santiago", L"Pacific SA Standard Time"},
         {"America/New_York", L"Eastern Standard Time"},
         {"America/Chicago", L"Central Standard Time"},
         {"America/Denver", L"Mountain Standard Time"},

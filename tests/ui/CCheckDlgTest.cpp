@@ -10,6 +10,7 @@
 #include "ui/ScriptedPrompts.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -212,7 +213,9 @@ TEST_F(InitCommandTest, HandsBackTheAddressAndTheChosenProgram)
     ScheduleSettings settings;
     settings.ZoneID = "0295";
     settings.IP = "10.0.0.1";
-    settings.MediaPath = ftp.Root() + "files/*.ts";
+    // As the file dialog gives it: in the platform's own separators.
+    settings.MediaPath =
+        QDir::toNativeSeparators(QString::fromStdString(ftp.Root() + "files/*.ts")).toStdString();
     settings.SchedulePath = "/srv/ais/schedule/x.sch";
     CQuorlinDlg main(settings, test::kAccount, prompts, [] { return ToInstant({2017, 12, 5}, {10, 0, 0}); });
 
@@ -230,7 +233,7 @@ TEST_F(InitCommandTest, HandsBackTheAddressAndTheChosenProgram)
     });
     QTest::mouseClick(FindControlAs<QPushButton>(&main, kInitButton), Qt::LeftButton);
 
-    EXPECT_EQ(initialRoot, QString::fromStdString(ftp.Root()) + "*.xml");
+    EXPECT_EQ(initialRoot, QDir::toNativeSeparators(QString::fromStdString(ftp.Root()) + "*.xml"));
     EXPECT_EQ(main.Settings().IP, "10.0.0.7");
     EXPECT_EQ(main.Settings().ZoneID, "0297");
     EXPECT_EQ(FindControlAs<QLineEdit>(&main, kZoneIdEdit)->text(), "0297");

@@ -23,6 +23,29 @@ protected:
                            QString::fromStdString(m_dir.Path().string()));
     }
 
+#ifdef _WIN32
+    // On Windows the settings are the registry key HKCU\Software\Tavicor-ORX\quorlin-test\Quorlin,
+    // which no path redirects and which outlives the run: these tests run only in a scratch
+    // registry (the Wine prefix of scripts/windows/test.sh), each from an empty key.
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("QUORLIN_TEST_SCRATCH_REGISTRY"))
+            GTEST_SKIP() << "would write into the user's own registry";
+        ClearRegistry();
+    }
+    void TearDown() override
+    {
+        ClearRegistry();
+    }
+    static void ClearRegistry()
+    {
+        if (qEnvironmentVariableIsSet("QUORLIN_TEST_SCRATCH_REGISTRY"))
+            QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Tavicor-ORX"),
+                      QStringLiteral("quorlin-test"))
+                .clear();
+    }
+#endif
+
     ScheduleSettings RunClosingWith(Qt::Key key, const std::function<void(QWidget*)>& before = {})
     {
         SettingsStore store(QStringLiteral("quorlin-test"));

@@ -11,6 +11,7 @@
 #include "ui/QtUserPrompts.h"
 #include "ui/WorkProgress.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
@@ -186,8 +187,10 @@ TEST_P(RealDialogTest, ACompanionThatCannotBeWrittenTakesTheAnswer)
     WatchNextBox(seen, GetParam());
     ChooseInFileDialog(R"("promo")");
     Click(*dialog, kMakeMd5Button);
+    // The name comes from the file dialog, in the platform's own separators.
     ExpectAnswered(seen,
-                   QString::fromStdString("Can't create MD5 file '" + (m_dir / "media/promo.md5") + "'"));
+                   "Can't create MD5 file '" +
+                       QDir::toNativeSeparators(QString::fromStdString(m_dir / "media/promo.md5")) + "'");
 }
 
 // "All files" lists every file, also one whose name has no dot, as Make MD5... offers it.
