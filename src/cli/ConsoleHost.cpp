@@ -2,7 +2,6 @@
 
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
-#include "schedule/ScheduleGenerator.h"
 
 #include <ostream>
 
@@ -19,11 +18,6 @@ void ConsoleHost::SetScheduleName(std::string schedulePath, std::string zoneId, 
 
 void ConsoleHost::ShowMessage(const std::string& text)
 {
-    if (text == GenerationMessages::kAllDone) {
-        m_completed = true;
-        m_out << text << std::endl;
-        return;
-    }
     ++m_problems;
     m_err << text << std::endl;
 }
@@ -43,9 +37,15 @@ std::string ConsoleHost::ShowDay(Instant day)
     return m_schedulePath;
 }
 
-void ConsoleHost::DayWritten(const std::string& path, int, int)
+void ConsoleHost::DayWritten(const std::string& path)
 {
     m_out << path << '\n';
+}
+
+void ConsoleHost::ShowCompleted(const std::string& message)
+{
+    m_completed = true;
+    m_out << message << std::endl;
 }
 
 }  // namespace quorlin

@@ -26,6 +26,7 @@ public:
     {
         ShowMessage(text);
     }
+    void ShowProgress(double) override {}  // nothing is hashed
     bool ReportedProblems() const { return m_problems > 0; }
 
 private:

@@ -145,7 +145,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     // Each day is formatted and hashed here while the days before it go to disk on the writer's
     // thread; the host hears of each written day from this thread.
     ScheduleWriteBehind writer(fileSystem, [&](const std::string& written, int number) {
-        host.DayWritten(written, number, static_cast<int>(dayCount));
+        host.DayWritten(written);
+        host.ShowSteps(number, dayCount);
     });
     std::string path = request.firstPath;
     CalendarDate date = request.firstDate;
@@ -185,7 +186,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     if (!writer.Finish())
         return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host);
     host.ShowDay(firstStart);
-    host.ShowMessage(std::string(kAllDone));
+    host.ShowCompleted(std::string(kAllDone));
 }
 
 }  // namespace quorlin

@@ -357,24 +357,14 @@ std::string CQuorlinDlg::ShowDay(Instant day)
     return m_scheduleEdit->text().toStdString();
 }
 
-void CQuorlinDlg::ShowMd5Progress(double fraction)
+void CQuorlinDlg::ShowProgress(double fraction)
 {
     if (m_progress)
-        m_progress->Set(fraction);
+        m_progress->ShowProgress(fraction);
 }
 
-void CQuorlinDlg::DayWritten(const std::string&, int dayNumber, int dayCount)
+void CQuorlinDlg::BeginProgress(const QString& label)
 {
-    m_progressStep = dayNumber;
-    m_progressSteps = std::max(dayCount, 1);
-    if (m_progress)
-        m_progress->Set(static_cast<double>(dayNumber) / m_progressSteps);
-}
-
-void CQuorlinDlg::BeginProgress(const QString& label, int steps)
-{
-    m_progressStep = 0;
-    m_progressSteps = std::max(steps, 1);
     m_progress = std::make_unique<WorkProgress>(this, label);
 }
 

@@ -55,8 +55,7 @@ public:
     void BeginWait() override;
     void EndWait() override;
     std::string ShowDay(Instant day) override;
-    void ShowMd5Progress(double fraction) override;
-    void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
+    void ShowProgress(double fraction) override;
 
     void ShowAbout();
 
@@ -91,7 +90,7 @@ private:
     AdList CurrentAdList() const;
     void ShowAdList(const AdList& list);
     void ChangeAdList(bool (AdList::*change)());
-    void BeginProgress(const QString& label, int steps);
+    void BeginProgress(const QString& label);
     void EndProgress();
 
     QIcon m_icon;
@@ -117,9 +116,7 @@ private:
     UserPrompts& m_prompts;
     Clock m_clock;
 
-    std::unique_ptr<WorkProgress> m_progress;
-    int m_progressStep = 0;
-    int m_progressSteps = 1;
+    std::unique_ptr<WorkProgress> m_progress;  // while a command that reports progress runs
 };
 
 }  // namespace quorlin

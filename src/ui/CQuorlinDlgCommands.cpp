@@ -40,7 +40,7 @@ void CQuorlinDlg::OnBnClickedAdd()
     const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
     if (!files.isEmpty()) {
         BeginWait();
-        BeginProgress(tr("Adding media files..."), static_cast<int>(files.size()));
+        BeginProgress(tr("Adding media files..."));
         AdList list = CurrentAdList();
         AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this);
         ShowAdList(list);
@@ -98,8 +98,7 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
 void CQuorlinDlg::OnBnClickedGenerate()
 {
     const GenerationRequest request = CurrentRequest();
-    const std::int64_t days = DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1;
-    BeginProgress(tr("Writing schedules..."), static_cast<int>(std::max<std::int64_t>(days, 1)));
+    BeginProgress(tr("Writing schedules..."));
     GenerateSchedules(request, m_settings, *this);
     EndProgress();
 }
@@ -113,7 +112,7 @@ void CQuorlinDlg::OnBnClickedMakeMd5()
     const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
     if (files.isEmpty())
         return;
-    BeginProgress(tr("Writing MD5 files..."), static_cast<int>(files.size()));
+    BeginProgress(tr("Writing MD5 files..."));
     FillMd5ForFiles(ToUtf8(files), *this);
     EndProgress();
 }

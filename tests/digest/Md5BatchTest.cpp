@@ -4,7 +4,7 @@
 
 #include "support/FaultyFileSystem.h"
 #include "support/Md5sum.h"
-#include "support/RecordingMessages.h"
+#include "support/RecordingMd5Host.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@ namespace quorlin {
 namespace {
 
 using test::ReadFile;
+using test::RecordingMd5Host;
 using test::RecordingMessages;
 using test::TempDir;
 
@@ -36,13 +37,12 @@ TEST(Md5BatchTest, WritesEachFilesCompanionAsMd5sumComputesIt)
         paths.push_back(
             dir.Write("spot" + std::to_string(i) + ".ts", Bytes(sizes[i], static_cast<char>('a' + i))));
 
-    RecordingMessages messages;
-    std::vector<double> progress;
-    const std::vector<bool> failed =
-        Md5Batch(FileSystem::Local(), 3).Run(paths, messages, [&](double f) { progress.push_back(f); });
+    RecordingMd5Host host;
+    const std::vector<bool> failed = Md5Batch(FileSystem::Local(), 3).Run(paths, host);
+    const std::vector<double>& progress = host.progress;
 
     EXPECT_EQ(failed, std::vector<bool>(sizes.size(), false));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(host.messages.shown.empty());
     for (std::size_t i = 0; i < sizes.size(); ++i)
         EXPECT_EQ(ReadFile(dir / ("spot" + std::to_string(i) + ".md5")), test::Md5sumOf(paths[i])) << i;
     ASSERT_FALSE(progress.empty());
@@ -63,8 +63,9 @@ TEST(Md5BatchTest, MessagesComeInTheOrderOfTheFiles)
     test::FaultyFileSystem disk;
     disk.readFault = test::FaultyFileSystem::Fault{"large.ts", 7 << 20};
 
-    RecordingMessages messages;
-    const std::vector<bool> failed = Md5Batch(disk, 4).Run({large, missing, blocked, fine}, messages);
+    RecordingMd5Host host;
+    const RecordingMessages& messages = host.messages;
+    const std::vector<bool> failed = Md5Batch(disk, 4).Run({large, missing, blocked, fine}, host);
 
     EXPECT_EQ(failed, (std::vector<bool>{true, true, true, false}));
     EXPECT_EQ(messages.Texts(),
@@ -85,19 +86,18 @@ TEST(Md5BatchTest, FilesSharingACompanionAreDoneInTheOrderGiven)
     const std::string small = dir.Write("spot.ts", "abc");
     const std::string other = dir.Write("other.ts", Bytes(3 << 20, 'o'));
 
-    RecordingMessages messages;
-    Md5Batch(FileSystem::Local(), 4).Run({small, big, other, small, big, small}, messages);
-    EXPECT_TRUE(messages.shown.empty());
+    RecordingMd5Host host;
+    Md5Batch(FileSystem::Local(), 4).Run({small, big, other, small, big, small}, host);
+    EXPECT_TRUE(host.messages.shown.empty());
     EXPECT_EQ(ReadFile(dir / "spot.md5"), "900150983cd24fb0d6963f7d28e17f72");  // MD5 of "abc"
     EXPECT_EQ(ReadFile(dir / "other.md5"), test::Md5sumOf(other));
 }
 
 TEST(Md5BatchTest, NoFilesMeansNoWorkAndNoProgress)
 {
-    RecordingMessages messages;
-    bool told = false;
-    EXPECT_TRUE(Md5Batch().Run({}, messages, [&](double) { told = true; }).empty());
-    EXPECT_FALSE(told);
+    RecordingMd5Host host;
+    EXPECT_TRUE(Md5Batch(FileSystem::Local()).Run({}, host).empty());
+    EXPECT_TRUE(host.progress.empty());
 }
 
 }  // namespace

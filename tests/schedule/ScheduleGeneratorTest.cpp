@@ -165,7 +165,7 @@ TEST_F(ScheduleGeneratorTest, WritesOneDocumentAndCompanionPerDayAndStoresTheSet
     EXPECT_EQ(host.schedulePath, request.firstPath);
     EXPECT_EQ(host.written,
               (std::vector<std::string>{request.firstPath, PathOf({2017, 12, 6}), PathOf({2017, 12, 7})}));
-    EXPECT_EQ(host.dayWrittenCount, 3);
+    EXPECT_EQ(host.progress, (std::vector<double>{1.0 / 3, 2.0 / 3, 1.0}));
     EXPECT_EQ(host.waits, 3);
     EXPECT_EQ(settings.Period, 3600);
     EXPECT_EQ(settings.SpotDuration, 60);

@@ -240,11 +240,11 @@ TEST(WorkProgressTest, ShowsOnlyFromProgressAfterItsDelayAndHidesForABox)
     QWidget owner;
     owner.show();
     WorkProgress progress(&owner, QStringLiteral("Writing schedules..."), 200);
-    progress.Set(0.1);
+    progress.ShowProgress(0.1);
     EXPECT_FALSE(progress.isVisible());  // too early
     QTest::qWait(300);
     EXPECT_FALSE(progress.isVisible());  // the delay alone shows nothing: no progress, no window
-    progress.Set(0.5);
+    progress.ShowProgress(0.5);
     EXPECT_TRUE(progress.isVisible());
     EXPECT_EQ(progress.windowTitle(), "Quorlin");
     EXPECT_EQ(progress.windowModality(), Qt::WindowModal);
@@ -252,10 +252,10 @@ TEST(WorkProgressTest, ShowsOnlyFromProgressAfterItsDelayAndHidesForABox)
 
     progress.Pause();
     EXPECT_FALSE(progress.isVisible());
-    progress.Set(0.6);
+    progress.ShowProgress(0.6);
     EXPECT_FALSE(progress.isVisible());  // the delay starts again after a box
     QTest::qWait(300);
-    progress.Set(0.7);
+    progress.ShowProgress(0.7);
     EXPECT_TRUE(progress.isVisible());
     QTest::keyClick(&progress, Qt::Key_Escape);
     EXPECT_TRUE(progress.isVisible());  // the work has no point to stop at
