@@ -157,7 +157,7 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     if (parser.isSet(schedule)) {
         schedulePath = ArgumentBytes(parser.value(schedule));
         // A folder given as such means that folder, with or without its closing separator.
-        if (FileSystem::Local().IsFolder(schedulePath))
+        if (context.Files().IsFolder(schedulePath))
             schedulePath = PathInFolder(schedulePath);
     }
     if (schedulePath.empty())
@@ -231,7 +231,8 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
 
     ConsoleHost host(context.Out(), context.Err());
     AdList list;
-    AddMediaFiles(ExistingMediaFiles(ArgumentBytes(mediaFiles), host), list, settings.MediaPath, host);
+    AddMediaFiles(ExistingMediaFiles(ArgumentBytes(mediaFiles), host), list, settings.MediaPath, host,
+                  context.Files());
     // With an empty list the window's Generate button stays disabled; the messages said why.
     if (list.Empty())
         return kExitProblem;
@@ -247,7 +248,7 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     request.firstPath =
         BuildScheduleFileName(schedulePath, request.firstDate, request.zoneId, NetworkName, revisionNumber);
     host.SetScheduleName(request.firstPath, request.zoneId, revisionNumber);
-    GenerateSchedules(request, settings, host);
+    GenerateSchedules(request, settings, host, context.Files());
     return host.Completed() && !host.ReportedProblems() ? kExitOk : kExitProblem;
 }
 

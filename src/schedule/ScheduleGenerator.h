@@ -49,6 +49,6 @@ DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const Tim
 // and the progress in days; a run that wrote every day ends with ShowCompleted, any other with a
 // message.
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
-                       FileSystem& fileSystem = FileSystem::Local());
+                       FileSystem& fileSystem);
 
 }  // namespace quorlin

@@ -58,9 +58,10 @@ QString TimeWithSecondsFormat()
 }  // namespace
 
 CQuorlinDlg::CQuorlinDlg(const ScheduleSettings& settings, FtpCredentials credentials, UserPrompts& prompts,
-                         Clock clock, QWidget* parent)
+                         FileSystem& fileSystem, Clock clock, QWidget* parent)
     : QDialog(parent), m_icon(QApplication::windowIcon()), m_settings(settings),
-      m_credentials(std::move(credentials)), m_prompts(prompts), m_clock(std::move(clock))
+      m_credentials(std::move(credentials)), m_prompts(prompts), m_fileSystem(fileSystem),
+      m_clock(std::move(clock))
 {
     RaiseToMinimumSeconds(m_settings);
     CreateControls();

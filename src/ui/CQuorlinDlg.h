@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adlist/AdList.h"
+#include "common/FileSystem.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "schedule/GenerationHost.h"
 #include "schedule/GenerationRequest.h"
@@ -34,9 +35,10 @@ public:
     using Clock = std::function<Instant()>;
 
     // The period and the spot budget are raised to at least 10 seconds here; nothing else is
-    // checked until a command needs it.
+    // checked until a command needs it. Every file the window and the windows it opens read or
+    // write goes through fileSystem.
     CQuorlinDlg(const ScheduleSettings& settings, FtpCredentials credentials, UserPrompts& prompts,
-                Clock clock = CurrentInstant, QWidget* parent = nullptr);
+                FileSystem& fileSystem, Clock clock = CurrentInstant, QWidget* parent = nullptr);
     ~CQuorlinDlg() override;
 
     // The eight persisted values as they stand now; the texts of the fields are not among them.
@@ -114,6 +116,7 @@ private:
     ScheduleSettings m_settings;
     FtpCredentials m_credentials;
     UserPrompts& m_prompts;
+    FileSystem& m_fileSystem;
     Clock m_clock;
 
     std::unique_ptr<WorkProgress> m_progress;  // while a command that reports progress runs

@@ -42,7 +42,7 @@ void CQuorlinDlg::OnBnClickedAdd()
         BeginWait();
         BeginProgress(tr("Adding media files..."));
         AdList list = CurrentAdList();
-        AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this);
+        AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this, m_fileSystem);
         ShowAdList(list);
         EndProgress();
         EndWait();
@@ -99,7 +99,7 @@ void CQuorlinDlg::OnBnClickedGenerate()
 {
     const GenerationRequest request = CurrentRequest();
     BeginProgress(tr("Writing schedules..."));
-    GenerateSchedules(request, m_settings, *this);
+    GenerateSchedules(request, m_settings, *this, m_fileSystem);
     EndProgress();
 }
 
@@ -113,7 +113,7 @@ void CQuorlinDlg::OnBnClickedMakeMd5()
     if (files.isEmpty())
         return;
     BeginProgress(tr("Writing MD5 files..."));
-    FillMd5ForFiles(ToUtf8(files), *this);
+    FillMd5ForFiles(ToUtf8(files), *this, m_fileSystem);
     EndProgress();
 }
 
@@ -122,7 +122,7 @@ void CQuorlinDlg::OnBnClickedInit()
     m_settings.ZoneID = m_zoneIdEdit->text().toStdString();
     CCheckDlg check(QString::fromStdString(m_settings.IP),
                     QString::fromStdString(InitialFtpRootPath(m_settings.MediaPath)),
-                    QString::fromStdString(m_settings.ZoneID), m_credentials, m_prompts, this);
+                    QString::fromStdString(m_settings.ZoneID), m_credentials, m_prompts, m_fileSystem, this);
     check.exec();
     // However the check window was closed, its address and its chosen program come back.
     m_settings.IP = check.IP().toStdString();
@@ -145,8 +145,8 @@ void CQuorlinDlg::OnBnClickedPreview()
     std::vector<std::string> adOrder;
     for (const AdEntry& ad : request.ads)
         adOrder.push_back(ad.FileName);
-    CPreviewDlg dialog(preview, adOrder, m_prompts, QString::fromStdString(FolderOf(m_settings.SchedulePath)),
-                       this);
+    CPreviewDlg dialog(preview, adOrder, m_prompts, m_fileSystem,
+                       QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
     dialog.exec();
 }
 

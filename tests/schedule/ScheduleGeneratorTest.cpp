@@ -154,7 +154,7 @@ TEST_F(ScheduleGeneratorTest, WritesOneDocumentAndCompanionPerDayAndStoresTheSet
                                         "20171207-0295-VORN-1.md5", "20171207-0295-VORN-1.sch"}));
     EXPECT_EQ(ReadFile(request.firstPath), ReadFile(QUORLIN_TEST_DATA "/worked-example.sch"));
     TCMD5 md5;
-    ASSERT_TRUE(md5.HashFile(PathOf({2017, 12, 6})));
+    ASSERT_TRUE(md5.HashFile(PathOf({2017, 12, 6}), FileSystem::Local()));
     EXPECT_EQ(ReadFile(m_dir / "20171206-0295-VORN-1.md5"), md5.GetDigest());
     EXPECT_NE(ReadFile(PathOf({2017, 12, 7}))
                   .find(R"(begDateTime="2017-12-07T06:00:00+03:00" endDateTime="2017-12-08T05:59:59+03:00")"),

@@ -102,7 +102,7 @@ protected:
         settings.SchedulePath = m_dir / "schedule/x.sch";
         const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
         auto dialog = std::make_unique<CQuorlinDlg>(settings, FtpCredentials{"morvant", "morvant"}, m_prompts,
-                                                    [now] { return now; });
+                                                    FileSystem::Local(), [now] { return now; });
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         return dialog;
