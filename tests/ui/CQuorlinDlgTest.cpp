@@ -103,6 +103,15 @@ protected:
         prompts.saveAnswers.push_back(QString::fromStdString(m_dir / "schedule/any.sch"));
         Click(dialog, kScheduleBrowse);
     }
+    // Three ads, an avail an hour, a minute of spots, 5 and 6 December: ready for Generate.
+    void PrepareTwoDays(CQuorlinDlg& dialog)
+    {
+        ChooseScheduleLocation(dialog);
+        AddAds(dialog, {"a.ts", "b.ts", "c.ts"});
+        Control<QLineEdit>(dialog, kPeriodEdit)->setText("3600");
+        Control<QLineEdit>(dialog, kSpotEdit)->setText("60");
+        Control<QDateEdit>(dialog, kLastDate)->setDate(QDate(2017, 12, 6));
+    }
 
     TimeZoneScope m_zone{"Europe/Moscow"};
     TempDir m_dir;
@@ -304,11 +313,7 @@ TEST_F(MainDialogTest, GenerateNeedsRowsAndAScheduleLocation)
 TEST_F(MainDialogTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
 {
     const auto dialog = Open();
-    ChooseScheduleLocation(*dialog);
-    AddAds(*dialog, {"a.ts", "b.ts", "c.ts"});
-    Control<QLineEdit>(*dialog, kPeriodEdit)->setText("3600");
-    Control<QLineEdit>(*dialog, kSpotEdit)->setText("60");
-    Control<QDateEdit>(*dialog, kLastDate)->setDate(QDate(2017, 12, 6));
+    PrepareTwoDays(*dialog);
     Click(*dialog, kGenerateButton);
 
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -334,11 +339,7 @@ TEST_F(MainDialogTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
 TEST_F(MainDialogTest, GenerateReportsAScheduleTheDiskCannotTake)
 {
     const auto dialog = Open();
-    ChooseScheduleLocation(*dialog);
-    AddAds(*dialog, {"a.ts", "b.ts", "c.ts"});
-    Control<QLineEdit>(*dialog, kPeriodEdit)->setText("3600");
-    Control<QLineEdit>(*dialog, kSpotEdit)->setText("60");
-    Control<QDateEdit>(*dialog, kLastDate)->setDate(QDate(2017, 12, 6));
+    PrepareTwoDays(*dialog);
     disk.writeFault = test::FaultyFileSystem::Fault{"20171206-0295-VORN-1.sch", 100};
     Click(*dialog, kGenerateButton);
 
