@@ -49,7 +49,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(quorlin::ApplicationIcon());
     quorlin::SettingsStore store(QStringLiteral("quorlin"));
     quorlin::QtUserPrompts prompts;
-    quorlin::CQuorlinDlg dialog(store.LoadSettings(), store.LoadFtpCredentials(), prompts);
+    quorlin::CQuorlinDlg dialog(store.LoadSettings(), store.LoadFtpCredentials(), prompts,
+                                quorlin::FileSystem::Local());
     FirstPaint firstPaint;
     dialog.installEventFilter(&firstPaint);
     dialog.show();

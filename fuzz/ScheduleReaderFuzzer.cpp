@@ -1,6 +1,7 @@
 // The schedule reader and every check of a document, with any bytes: nothing may crash, hang or
 // leak, and whatever reads as a document gives an airtime whose totals add up.
 #include "airtime/Airtime.h"
+#include "MemoryFileSystem.h"
 #include "schedulecheck/ScheduleChecker.h"
 
 #include <cstdlib>
@@ -18,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace quorlin;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    ScheduleChecker checker;
+    fuzz::MemoryFileSystem disk;  // the document is checked from memory: nothing is read
+    ScheduleChecker checker(disk);
     ScheduleCheckReport report;
     const auto document = checker.CheckDocument("20180325-0295-VORN-1.sch", bytes, report);
     checker.CheckDays(report);

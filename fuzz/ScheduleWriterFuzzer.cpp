@@ -3,6 +3,7 @@
 // every check of the schedule checker.
 #include "common/ByteSink.h"
 #include "schedule/ScheduleDocumentWriter.h"
+#include "MemoryFileSystem.h"
 #include "schedulecheck/ScheduleChecker.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The only thing the checker may find is a spot without a file name, which the writer takes
     // but no media file has.
-    ScheduleChecker checker;
+    fuzz::MemoryFileSystem disk;  // the document is checked from memory: nothing is read
+    ScheduleChecker checker(disk);
     ScheduleCheckReport report;
     if (!checker.CheckDocument("", document, report))
         std::abort();

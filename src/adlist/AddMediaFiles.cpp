@@ -78,10 +78,7 @@ std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, s
     };
     if (companions == MediaCompanions::Skip)
         toHash.clear();
-    Md5Batch(fileSystem)
-        .Run(
-            toHash, host, [&host](double fraction) { host.ShowMd5Progress(fraction); },
-            [&](std::size_t hashed) { showUpTo(hashedIndex[hashed] + 1); });
+    Md5Batch(fileSystem).Run(toHash, host, [&](std::size_t hashed) { showUpTo(hashedIndex[hashed] + 1); });
     showUpTo(paths.size());
     return hashedIndex.size();
 }

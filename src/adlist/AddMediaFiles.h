@@ -19,7 +19,7 @@ namespace quorlin {
 // MediaCompanions::Skip: the files are taken as they would be, and nothing is hashed.
 enum class MediaCompanions { Write, Skip };
 std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, std::string& mediaPath,
-                          Md5Host& host, FileSystem& fileSystem = FileSystem::Local(),
+                          Md5Host& host, FileSystem& fileSystem,
                           MediaCompanions companions = MediaCompanions::Write);
 
 // Whether a file name can stand in a schedule: XML 1.0 cannot carry control characters other

@@ -27,7 +27,7 @@ inline constexpr std::string_view kMediaDurationFileName = "media.duration";
 // Reads the catalogue file into the catalogue. Lines that do not fit the form "name<TAB>seconds"
 // are skipped silently. False only when the file cannot be opened, after its message.
 bool ReadMediaDurations(const std::string& path, MediaDurationCatalogue& catalogue, MessageSink& messages,
-                        FileSystem& fileSystem = FileSystem::Local());
+                        FileSystem& fileSystem);
 
 // The duration of a movie by its file name: exact, case-sensitive, first record wins. False,
 // after its message, when the catalogue has no record of it; the duration is then left alone.

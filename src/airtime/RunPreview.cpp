@@ -99,13 +99,9 @@ public:
     PreviewHost(MessageSink& messages, PreviewSink& sink, RunPreviewResult& result)
         : m_messages(messages), m_sink(sink), m_result(result)
     {}
-    void ShowMessage(const std::string& text) override
-    {
-        if (text == GenerationMessages::kAllDone)
-            m_completed = true;
-        else
-            m_messages.ShowMessage(text);
-    }
+    void ShowMessage(const std::string& text) override { m_messages.ShowMessage(text); }
+    void ShowCompleted(const std::string&) override { m_completed = true; }
+    void ShowProgress(double) override {}
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
     {
         m_messages.ShowCaptionedMessage(caption, text, icon);

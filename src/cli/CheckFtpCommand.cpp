@@ -44,7 +44,7 @@ int RunCheckFtpCommand(CommandContext& context, const QStringList& arguments, co
     std::string root = ArgumentBytes(folders.front());
     if (!root.empty() && !IsPathSeparator(root.back()))
         root += kNativeSeparator;
-    const FtpCheckReport report = CheckFtpFolder(root, address, store.LoadFtpCredentials());
+    const FtpCheckReport report = CheckFtpFolder(root, address, store.LoadFtpCredentials(), context.Files());
     context.Out() << report.text;
     if (!report.text.ends_with('\n'))
         context.Out() << '\n';

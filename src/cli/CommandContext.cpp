@@ -6,8 +6,10 @@
 
 namespace quorlin {
 
-CommandContext::CommandContext(QString command, QString synopsis, std::ostream& out, std::ostream& err)
-    : m_command(std::move(command)), m_synopsis(std::move(synopsis)), m_out(out), m_err(err)
+CommandContext::CommandContext(QString command, QString synopsis, std::ostream& out, std::ostream& err,
+                               FileSystem& fileSystem)
+    : m_command(std::move(command)), m_synopsis(std::move(synopsis)), m_out(out), m_err(err),
+      m_fileSystem(fileSystem)
 {
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     // Qt's own help option would also offer --help-all with the toolkit's options.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/FileSystem.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -8,15 +10,17 @@
 
 namespace quorlin {
 
-// What every command of quorlin-cli shares: its parser, its synopsis and the way it reports a
-// usage error.
+// What every command of quorlin-cli shares: its parser, its synopsis, the way it reports a
+// usage error, and the file system it works on.
 class CommandContext {
 public:
-    CommandContext(QString command, QString synopsis, std::ostream& out, std::ostream& err);
+    CommandContext(QString command, QString synopsis, std::ostream& out, std::ostream& err,
+                   FileSystem& fileSystem);
 
     QCommandLineParser& Parser() { return m_parser; }
     std::ostream& Out() { return m_out; }
     std::ostream& Err() { return m_err; }
+    FileSystem& Files() { return m_fileSystem; }
 
     // Parses the command's arguments (the command itself first). False when the command must end
     // at once, with its exit status in exitStatus: after the help, or after a usage error.
@@ -31,6 +35,7 @@ private:
     QCommandLineParser m_parser;
     std::ostream& m_out;
     std::ostream& m_err;
+    FileSystem& m_fileSystem;
 };
 
 }  // namespace quorlin

@@ -30,8 +30,8 @@ constexpr const char* kOverview =
 
 }  // namespace
 
-int RunCommandLine(const QStringList& arguments, const SettingsStore& store, std::ostream& out,
-                   std::ostream& err)
+int RunCommandLine(const QStringList& arguments, const SettingsStore& store, FileSystem& fileSystem,
+                   std::ostream& out, std::ostream& err)
 {
     const QString first = arguments.value(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
@@ -46,20 +46,23 @@ int RunCommandLine(const QStringList& arguments, const SettingsStore& store, std
     QStringList rest = arguments.mid(2);
     rest.prepend(arguments.value(0) + QLatin1Char(' ') + first);
     if (first == QLatin1String("generate")) {
-        CommandContext context(first, QStringLiteral("generate [options] MEDIA_FILE..."), out, err);
+        CommandContext context(first, QStringLiteral("generate [options] MEDIA_FILE..."), out, err,
+                               fileSystem);
         return RunGenerateCommand(context, rest, store);
     }
     if (first == QLatin1String("md5")) {
-        CommandContext context(first, QStringLiteral("md5 FILE..."), out, err);
+        CommandContext context(first, QStringLiteral("md5 FILE..."), out, err, fileSystem);
         return RunMd5Command(context, rest);
     }
     if (first == QLatin1String("check-ftp")) {
-        CommandContext context(first, QStringLiteral("check-ftp [--ip A.B.C.D] FOLDER"), out, err);
+        CommandContext context(first, QStringLiteral("check-ftp [--ip A.B.C.D] FOLDER"), out, err,
+                               fileSystem);
         return RunCheckFtpCommand(context, rest, store);
     }
     if (first == QLatin1String("report")) {
-        CommandContext context(
-            first, QStringLiteral("report [--csv] [--spot-budget SECONDS] SCHEDULE.sch..."), out, err);
+        CommandContext context(first,
+                               QStringLiteral("report [--csv] [--spot-budget SECONDS] SCHEDULE.sch..."), out,
+                               err, fileSystem);
         return RunReportCommand(context, rest);
     }
     err << "quorlin-cli: "

@@ -1,7 +1,6 @@
 #include "cli/ConsoleHost.h"
 
 #include "schedule/ScheduleFileName.h"
-#include "schedule/ScheduleGenerator.h"
 
 #include <ostream>
 
@@ -18,11 +17,6 @@ void ConsoleHost::SetScheduleName(std::string schedulePath, std::string zoneId, 
 
 void ConsoleHost::ShowMessage(const std::string& text)
 {
-    if (text == GenerationMessages::kAllDone) {
-        m_completed = true;
-        m_out << text << std::endl;
-        return;
-    }
     ++m_problems;
     m_err << text << std::endl;
 }
@@ -39,9 +33,15 @@ std::string ConsoleHost::ShowDay(Instant day)
     return m_schedulePath;
 }
 
-void ConsoleHost::DayWritten(const std::string& path, int, int)
+void ConsoleHost::DayWritten(const std::string& path)
 {
     m_out << path << '\n';
+}
+
+void ConsoleHost::ShowCompleted(const std::string& message)
+{
+    m_completed = true;
+    m_out << message << std::endl;
 }
 
 }  // namespace quorlin

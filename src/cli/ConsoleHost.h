@@ -24,7 +24,11 @@ public:
     void BeginWait() override {}
     void EndWait() override {}
     std::string ShowDay(Instant day) override;
-    void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
+    void DayWritten(const std::string& path) override;
+    void ShowCompleted(const std::string& message) override;
+    // Standard output is the list of files written, which scripts read: no progress goes there,
+    // nor to standard error, where every line is a problem.
+    void ShowProgress(double) override {}
 
     // A message other than the success message was shown.
     bool ReportedProblems() const { return m_problems > 0; }

@@ -70,120 +70,172 @@ std::string PathInFolder(std::string folder)
     return folder + "any.sch";
 }
 
-}  // namespace
+// What the command starts from when an option is left out: what the desktop program would start
+// with from the stored settings.
+struct GenerateDefaults {
+    ScheduleSettings settings;
+    CalendarDate today;
+};
 
-int RunGenerateCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store)
+GenerateDefaults LoadDefaults(const SettingsStore& store)
 {
-    // The defaults are what the desktop program would start with from the stored settings.
-    ScheduleSettings settings = store.LoadSettings();
-    RaiseToMinimumSeconds(settings);
-    ChooseDefaultTimeZone(settings);
-    const CalendarDate today = ToLocalDateTime(CurrentInstant()).date;
+    GenerateDefaults defaults{store.LoadSettings(), ToLocalDateTime(CurrentInstant()).date};
+    RaiseToMinimumSeconds(defaults.settings);
+    ChooseDefaultTimeZone(defaults.settings);
+    return defaults;
+}
+
+// The command's options, each declared once with its help text.
+struct GenerateOptions {
+    QCommandLineOption schedule;
+    QCommandLineOption zoneId;
+    QCommandLineOption period;
+    QCommandLineOption spot;
+    QCommandLineOption dayOffset;
+    QCommandLineOption timeZone;
+    QCommandLineOption revision;
+    QCommandLineOption first;
+    QCommandLineOption last;
+    QCommandLineOption startIndex;
+    QCommandLineOption dryRun;
+};
+
+// Declares the options and the positional arguments on the parser, their help naming the defaults.
+GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefaults& defaults)
+{
+    const ScheduleSettings& settings = defaults.settings;
     const QString storedZoneRow = IsTimeZoneRow(settings.TimeOffsetIndex)
         ? ToQString(TimeZoneTable[settings.TimeOffsetIndex].label)
         : QStringLiteral("none");
 
-    QCommandLineParser& parser = context.Parser();
     parser.setApplicationDescription(QStringLiteral(
         "Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
         "from media.duration in the first file's folder, MD5 companions), then writes one\n"
         "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
         "schedule written, then \"All done !!!\"."));
-    const QCommandLineOption schedule(
-        QStringLiteral("schedule"),
-        QStringLiteral("The schedule folder, or a path in it. Default: the stored one (%1).")
-            .arg(settings.SchedulePath.empty() ? QStringLiteral("none") : ToQString(settings.SchedulePath)),
-        QStringLiteral("path"));
-    const QCommandLineOption zoneId(
-        QStringLiteral("zone-id"),
-        QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(ToQString(settings.ZoneID)),
-        QStringLiteral("id"));
-    const QCommandLineOption period(
-        QStringLiteral("period"),
-        QStringLiteral("Seconds between avails, at least 10. Default: %1.").arg(settings.Period),
-        QStringLiteral("seconds"));
-    const QCommandLineOption spot(
-        QStringLiteral("spot"),
-        QStringLiteral("Seconds of spots an avail may hold, at least 10. Default: %1.")
-            .arg(settings.SpotDuration),
-        QStringLiteral("seconds"));
-    const QCommandLineOption dayOffset(
-        QStringLiteral("day-offset"),
-        QStringLiteral("Hour at which each broadcast day begins, %1 to %2. Default: %3.")
-            .arg(kFirstDayOffset)
-            .arg(kLastDayOffset)
-            .arg(settings.DayOffset),
-        QStringLiteral("hours"));
-    const QCommandLineOption timeZone(
-        QStringLiteral("time-zone"),
-        QStringLiteral("Suffix of every date-time, a row of the time-zone list such as "
-                       "Z or +03:00. Default: %1.")
-            .arg(storedZoneRow),
-        QStringLiteral("label"));
-    const QCommandLineOption revision(
-        QStringLiteral("revision"),
-        QStringLiteral("Revision number in the file names, %1 to %2. Default: %1.")
-            .arg(kFirstRevision)
-            .arg(kLastRevision),
-        QStringLiteral("n"));
-    const QCommandLineOption first(
-        QStringLiteral("first"),
-        QStringLiteral("First broadcast date. Default: today (%1).").arg(DateText(today)),
-        QStringLiteral("yyyy-mm-dd"));
-    const QCommandLineOption last(QStringLiteral("last"),
-                                  QStringLiteral("Last broadcast date, included. Default: the first date."),
-                                  QStringLiteral("yyyy-mm-dd"));
-    const QCommandLineOption startIndex(QStringLiteral("start-index"),
-                                        QStringLiteral("The ad the first avail starts with, counted from 0. "
-                                                       "Default: the first."),
-                                        QStringLiteral("n"));
-    const QCommandLineOption dryRun(
-        QStringLiteral("dry-run"),
-        QStringLiteral("Write nothing, not even media companions; print the airtime of "
-                       "each ad per day and in total instead."));
-    parser.addOptions(
-        {schedule, zoneId, period, spot, dayOffset, timeZone, revision, first, last, startIndex, dryRun});
+    GenerateOptions options{
+        QCommandLineOption(
+            QStringLiteral("schedule"),
+            QStringLiteral("The schedule folder, or a path in it. Default: the stored one (%1).")
+                .arg(settings.SchedulePath.empty() ? QStringLiteral("none")
+                                                   : ToQString(settings.SchedulePath)),
+            QStringLiteral("path")),
+        QCommandLineOption(
+            QStringLiteral("zone-id"),
+            QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(ToQString(settings.ZoneID)),
+            QStringLiteral("id")),
+        QCommandLineOption(
+            QStringLiteral("period"),
+            QStringLiteral("Seconds between avails, at least 10. Default: %1.").arg(settings.Period),
+            QStringLiteral("seconds")),
+        QCommandLineOption(QStringLiteral("spot"),
+                           QStringLiteral("Seconds of spots an avail may hold, at least 10. Default: %1.")
+                               .arg(settings.SpotDuration),
+                           QStringLiteral("seconds")),
+        QCommandLineOption(QStringLiteral("day-offset"),
+                           QStringLiteral("Hour at which each broadcast day begins, %1 to %2. Default: %3.")
+                               .arg(kFirstDayOffset)
+                               .arg(kLastDayOffset)
+                               .arg(settings.DayOffset),
+                           QStringLiteral("hours")),
+        QCommandLineOption(QStringLiteral("time-zone"),
+                           QStringLiteral("Suffix of every date-time, a row of the time-zone list such as "
+                                          "Z or +03:00. Default: %1.")
+                               .arg(storedZoneRow),
+                           QStringLiteral("label")),
+        QCommandLineOption(QStringLiteral("revision"),
+                           QStringLiteral("Revision number in the file names, %1 to %2. Default: %1.")
+                               .arg(kFirstRevision)
+                               .arg(kLastRevision),
+                           QStringLiteral("n")),
+        QCommandLineOption(
+            QStringLiteral("first"),
+            QStringLiteral("First broadcast date. Default: today (%1).").arg(DateText(defaults.today)),
+            QStringLiteral("yyyy-mm-dd")),
+        QCommandLineOption(QStringLiteral("last"),
+                           QStringLiteral("Last broadcast date, included. Default: the first date."),
+                           QStringLiteral("yyyy-mm-dd")),
+        QCommandLineOption(QStringLiteral("start-index"),
+                           QStringLiteral("The ad the first avail starts with, counted from 0. "
+                                          "Default: the first."),
+                           QStringLiteral("n")),
+        QCommandLineOption(QStringLiteral("dry-run"),
+                           QStringLiteral("Write nothing, not even media companions; print the airtime of "
+                                          "each ad per day and in total instead.")),
+    };
+    parser.addOptions({options.schedule, options.zoneId, options.period, options.spot, options.dayOffset,
+                       options.timeZone, options.revision, options.first, options.last, options.startIndex,
+                       options.dryRun});
     parser.addPositionalArgument(QStringLiteral("MEDIA_FILE"), QStringLiteral("Media files for the ad list."),
                                  QStringLiteral("MEDIA_FILE..."));
+    return options;
+}
 
-    if (int status = 0; !context.Parse(arguments, status))
-        return status;
+// What the command line asks for, parsed and checked, with the defaults filled in. The request
+// has everything but its ads and its first path, which come from the media files and the
+// schedule location once the ads are added.
+struct GenerateArguments {
+    std::vector<std::string> mediaFiles;
+    std::string schedulePath;
+    GenerationRequest request;
+    int revision = kFirstRevision;
+    std::optional<int> startIndex;
+    bool dryRun = false;
+};
 
+// Parses the arguments and checks each option in turn. Nothing when the command must end at once
+// (after the help or a usage error), with its exit status in exitStatus.
+std::optional<GenerateArguments> ParseArguments(CommandContext& context, const QStringList& arguments,
+                                                const GenerateDefaults& defaults, int& exitStatus)
+{
+    const ScheduleSettings& settings = defaults.settings;
+    QCommandLineParser& parser = context.Parser();
+    const GenerateOptions options = DeclareOptions(parser, defaults);
+    const auto usageError = [&](const QString& problem) {
+        exitStatus = context.UsageError(problem);
+        return std::nullopt;
+    };
+
+    if (!context.Parse(arguments, exitStatus))
+        return std::nullopt;
+
+    GenerateArguments parsed;
     const QStringList mediaFiles = parser.positionalArguments();
     if (mediaFiles.isEmpty())
-        return context.UsageError(QStringLiteral("no media file given"));
+        return usageError(QStringLiteral("no media file given"));
+    parsed.mediaFiles = ArgumentBytes(mediaFiles);
 
-    std::string schedulePath = settings.SchedulePath;
-    if (parser.isSet(schedule)) {
-        schedulePath = ArgumentBytes(parser.value(schedule));
+    parsed.schedulePath = settings.SchedulePath;
+    if (parser.isSet(options.schedule)) {
+        parsed.schedulePath = ArgumentBytes(parser.value(options.schedule));
         // A folder given as such means that folder, with or without its closing separator.
-        if (FileSystem::Local().IsFolder(schedulePath))
-            schedulePath = PathInFolder(schedulePath);
+        if (context.Files().IsFolder(parsed.schedulePath))
+            parsed.schedulePath = PathInFolder(parsed.schedulePath);
     }
-    if (schedulePath.empty())
-        return context.UsageError(QStringLiteral("no schedule location stored: give --schedule PATH"));
+    if (parsed.schedulePath.empty())
+        return usageError(QStringLiteral("no schedule location stored: give --schedule PATH"));
 
-    GenerationRequest request;
-    request.zoneId = parser.isSet(zoneId) ? parser.value(zoneId).toStdString() : settings.ZoneID;
+    GenerationRequest& request = parsed.request;
+    request.zoneId =
+        parser.isSet(options.zoneId) ? parser.value(options.zoneId).toStdString() : settings.ZoneID;
     // Read later exactly as the window's fields are read: "12ab" is 12, "abc" is refused.
-    request.periodText =
-        parser.isSet(period) ? parser.value(period).toStdString() : std::to_string(settings.Period);
-    request.spotBudgetText =
-        parser.isSet(spot) ? parser.value(spot).toStdString() : std::to_string(settings.SpotDuration);
+    request.periodText = parser.isSet(options.period) ? parser.value(options.period).toStdString()
+                                                      : std::to_string(settings.Period);
+    request.spotBudgetText = parser.isSet(options.spot) ? parser.value(options.spot).toStdString()
+                                                        : std::to_string(settings.SpotDuration);
 
-    if (parser.isSet(dayOffset)) {
-        const auto hours = ParseWhole(parser.value(dayOffset), kFirstDayOffset, kLastDayOffset);
+    if (parser.isSet(options.dayOffset)) {
+        const auto hours = ParseWhole(parser.value(options.dayOffset), kFirstDayOffset, kLastDayOffset);
         if (!hours)
-            return context.UsageError(QStringLiteral("--day-offset must be a whole number from %1 to %2")
-                                          .arg(kFirstDayOffset)
-                                          .arg(kLastDayOffset));
+            return usageError(QStringLiteral("--day-offset must be a whole number from %1 to %2")
+                                  .arg(kFirstDayOffset)
+                                  .arg(kLastDayOffset));
         request.dayOffset = *hours;
     } else if (!IsChoosableDayOffset(settings.DayOffset)) {
-        return context.UsageError(
-            QStringLiteral("the stored day offset %1 is not %2 to %3: give --day-offset")
-                .arg(settings.DayOffset)
-                .arg(kFirstDayOffset)
-                .arg(kLastDayOffset));
+        return usageError(QStringLiteral("the stored day offset %1 is not %2 to %3: give --day-offset")
+                              .arg(settings.DayOffset)
+                              .arg(kFirstDayOffset)
+                              .arg(kLastDayOffset));
     } else {
         request.dayOffset = settings.DayOffset;
     }
@@ -191,57 +243,61 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     request.fromTime = times.from;
     request.toTime = times.to;
 
-    if (parser.isSet(timeZone)) {
-        const auto row = FindTimeZoneByLabel(parser.value(timeZone).toStdString());
+    if (parser.isSet(options.timeZone)) {
+        const auto row = FindTimeZoneByLabel(parser.value(options.timeZone).toStdString());
         if (!row)
-            return context.UsageError(
+            return usageError(
                 QStringLiteral("--time-zone must be a row of the list, such as Z, +03:00 or -09:30"));
         request.zoneIndex = *row;
     } else {
         request.zoneIndex = settings.TimeOffsetIndex;  // a row outside the table is refused by the run
     }
 
-    int revisionNumber = kFirstRevision;
-    if (parser.isSet(revision)) {
-        const auto number = ParseWhole(parser.value(revision), kFirstRevision, kLastRevision);
+    if (parser.isSet(options.revision)) {
+        const auto number = ParseWhole(parser.value(options.revision), kFirstRevision, kLastRevision);
         if (!number)
-            return context.UsageError(QStringLiteral("--revision must be a whole number from %1 to %2")
-                                          .arg(kFirstRevision)
-                                          .arg(kLastRevision));
-        revisionNumber = *number;
+            return usageError(QStringLiteral("--revision must be a whole number from %1 to %2")
+                                  .arg(kFirstRevision)
+                                  .arg(kLastRevision));
+        parsed.revision = *number;
     }
 
-    request.firstDate = today;
-    if (parser.isSet(first)) {
-        const auto date = ParseDate(parser.value(first));
+    request.firstDate = defaults.today;
+    if (parser.isSet(options.first)) {
+        const auto date = ParseDate(parser.value(options.first));
         if (!date)
-            return context.UsageError(QStringLiteral("--first must be a date written yyyy-mm-dd"));
+            return usageError(QStringLiteral("--first must be a date written yyyy-mm-dd"));
         request.firstDate = *date;
     }
     request.lastDate = request.firstDate;
-    if (parser.isSet(last)) {
-        const auto date = ParseDate(parser.value(last));
+    if (parser.isSet(options.last)) {
+        const auto date = ParseDate(parser.value(options.last));
         if (!date)
-            return context.UsageError(QStringLiteral("--last must be a date written yyyy-mm-dd"));
+            return usageError(QStringLiteral("--last must be a date written yyyy-mm-dd"));
         request.lastDate = *date;
     }
 
-    std::optional<int> start;
-    if (parser.isSet(startIndex)) {
-        start = ParseWhole(parser.value(startIndex), 0, INT32_MAX);
-        if (!start)
-            return context.UsageError(QStringLiteral("--start-index must be a whole number from 0"));
+    if (parser.isSet(options.startIndex)) {
+        parsed.startIndex = ParseWhole(parser.value(options.startIndex), 0, INT32_MAX);
+        if (!parsed.startIndex)
+            return usageError(QStringLiteral("--start-index must be a whole number from 0"));
     }
+    parsed.dryRun = parser.isSet(options.dryRun);
+    return parsed;
+}
 
-    if (parser.isSet(dryRun))
-        return RunGenerateDryRun(context, ArgumentBytes(mediaFiles), request, settings.MediaPath, start);
-
+// Adds the media files as "Add..." does, then writes the schedules as "Generate" does.
+int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSettings& settings)
+{
+    GenerationRequest& request = parsed.request;
     ConsoleHost host(context.Out(), context.Err());
     AdList list;
-    AddMediaFiles(ExistingMediaFiles(ArgumentBytes(mediaFiles), host), list, settings.MediaPath, host);
+    AddMediaFiles(ExistingMediaFiles(parsed.mediaFiles, host), list, settings.MediaPath, host,
+                  context.Files());
     // With an empty list the window's Generate button stays disabled; the messages said why.
     if (list.Empty())
         return kExitProblem;
+    const std::optional<int>& start = parsed.startIndex;
     if (start && static_cast<std::size_t>(*start) >= list.Size()) {
         return context.UsageError(QStringLiteral("--start-index %1 is past the last of the %2 ads added")
                                       .arg(*start)
@@ -251,11 +307,27 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     if (start)
         request.startIndex = static_cast<std::size_t>(*start);
 
-    request.firstPath =
-        BuildScheduleFileName(schedulePath, request.firstDate, request.zoneId, NetworkName, revisionNumber);
-    host.SetScheduleName(request.firstPath, request.zoneId, revisionNumber);
-    GenerateSchedules(request, settings, host);
+    request.firstPath = BuildScheduleFileName(parsed.schedulePath, request.firstDate, request.zoneId,
+                                              NetworkName, parsed.revision);
+    host.SetScheduleName(request.firstPath, request.zoneId, parsed.revision);
+    GenerateSchedules(request, settings, host, context.Files());
     return host.Completed() && !host.ReportedProblems() ? kExitOk : kExitProblem;
+}
+
+}  // namespace
+
+int RunGenerateCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store)
+{
+    GenerateDefaults defaults = LoadDefaults(store);
+    int status = kExitOk;
+    std::optional<GenerateArguments> parsed = ParseArguments(context, arguments, defaults, status);
+    if (!parsed)
+        return status;
+    if (parsed->dryRun) {
+        return RunGenerateDryRun(context, parsed->mediaFiles, parsed->request, defaults.settings.MediaPath,
+                                 parsed->startIndex);
+    }
+    return RunGenerate(context, std::move(*parsed), defaults.settings);
 }
 
 }  // namespace quorlin

@@ -22,7 +22,7 @@ int RunMd5Command(CommandContext& context, const QStringList& arguments)
 
     // A file that fails is reported and the others are still done.
     ConsoleHost host(context.Out(), context.Err());
-    return FillMd5ForFiles(ArgumentBytes(files), host) > 0 ? kExitProblem : kExitOk;
+    return FillMd5ForFiles(ArgumentBytes(files), host, context.Files()) > 0 ? kExitProblem : kExitOk;
 }
 
 }  // namespace quorlin

@@ -26,6 +26,7 @@ public:
     {
         ShowMessage(text);
     }
+    void ShowProgress(double) override {}  // nothing is hashed
     bool ReportedProblems() const { return m_problems > 0; }
 
 private:
@@ -67,7 +68,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
             return context.UsageError(QStringLiteral("--spot-budget must be a whole number of seconds"));
     }
 
-    ScheduleChecker checker;
+    ScheduleChecker checker(context.Files());
     checker.SetSpotBudget(budget);
     ScheduleCheckReport report;
     Airtime airtime;
@@ -89,7 +90,7 @@ int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& m
 {
     DryRunHost host(context.Err());
     AdList list;
-    AddMediaFiles(mediaFiles, list, mediaPath, host, FileSystem::Local(), MediaCompanions::Skip);
+    AddMediaFiles(mediaFiles, list, mediaPath, host, context.Files(), MediaCompanions::Skip);
     if (list.Empty())
         return kExitProblem;
     if (startIndex && static_cast<std::size_t>(*startIndex) >= list.Size()) {

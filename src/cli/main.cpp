@@ -2,6 +2,7 @@
 #include "app/SettingsStore.h"
 #include "cli/CommandLine.h"
 #include "cli/RawArguments.h"
+#include "common/FileSystem.h"
 
 #include <QCoreApplication>
 
@@ -64,7 +65,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationVersion(QString::fromLatin1(quorlin::kProgramVersion));
     // The desktop program's settings, read only.
     const quorlin::SettingsStore store(quorlin::SettingsStore::DesktopApplicationName());
-    int status = quorlin::RunCommandLine(arguments, store, std::cout, std::cerr);
+    int status =
+        quorlin::RunCommandLine(arguments, store, quorlin::FileSystem::Local(), std::cout, std::cerr);
 
     // Output that could not be written (a full disk, a closed stream) is no success: a script
     // would take a report or a list of schedules that never reached it for granted.

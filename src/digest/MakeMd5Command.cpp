@@ -14,8 +14,7 @@ std::string MakeMd5StartPattern(std::string_view mediaPath)
 
 std::size_t FillMd5ForFiles(const std::vector<std::string>& paths, Md5Host& host, FileSystem& fileSystem)
 {
-    const std::vector<bool> failed =
-        Md5Batch(fileSystem).Run(paths, host, [&host](double fraction) { host.ShowMd5Progress(fraction); });
+    const std::vector<bool> failed = Md5Batch(fileSystem).Run(paths, host);
     return static_cast<std::size_t>(std::count(failed.begin(), failed.end(), true));
 }
 

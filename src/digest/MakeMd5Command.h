@@ -16,7 +16,6 @@ std::string MakeMd5StartPattern(std::string_view mediaPath);
 // Writes the companion of each file, several files at a time; the host hears each file's messages
 // in the order of the files. A failure is reported and the other files are still done. Returns
 // how many failed.
-std::size_t FillMd5ForFiles(const std::vector<std::string>& paths, Md5Host& host,
-                            FileSystem& fileSystem = FileSystem::Local());
+std::size_t FillMd5ForFiles(const std::vector<std::string>& paths, Md5Host& host, FileSystem& fileSystem);
 
 }  // namespace quorlin

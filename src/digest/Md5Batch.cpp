@@ -30,7 +30,6 @@ struct Job {
 
 class Batch {
 public:
-    using Progress = Md5Batch::Progress;
     using BeforeFile = Md5Batch::BeforeFile;
 
     Batch(const std::vector<std::string>& paths, FileSystem& fileSystem)
@@ -79,35 +78,31 @@ public:
     }
 
     // The calling thread: shows each file's messages in order as it finishes, and progress.
-    std::vector<bool> Deliver(MessageSink& messages, const Progress& progress, const BeforeFile& beforeFile)
+    std::vector<bool> Deliver(Md5Host& host, const BeforeFile& beforeFile)
     {
         std::vector<bool> failed(m_count);
         std::unique_lock lock(m_mutex);
         for (std::size_t i = 0; i < m_count; ++i) {
             while (!m_changed.wait_for(lock, kProgressInterval,
                                        [&] { return m_jobs[i].state == Job::State::Finished; })) {
-                if (progress) {
-                    const double fraction = Fraction(i);
-                    lock.unlock();
-                    progress(fraction);
-                    lock.lock();
-                }
+                const double fraction = Fraction(i);
+                lock.unlock();
+                host.ShowProgress(fraction);
+                lock.lock();
             }
             failed[i] = m_jobs[i].failed;
             lock.unlock();
             // A finished job is no longer touched by the workers.
             if (beforeFile)
                 beforeFile(i);
-            m_jobs[i].messages.Replay(messages);
+            m_jobs[i].messages.Replay(host);
             lock.lock();
             // Counts the later files already finished too: reporting only the files delivered
             // would send the bar back after the waits above reported them.
-            if (progress) {
-                const double fraction = Fraction(i + 1);
-                lock.unlock();
-                progress(fraction);
-                lock.lock();
-            }
+            const double fraction = Fraction(i + 1);
+            lock.unlock();
+            host.ShowProgress(fraction);
+            lock.lock();
         }
         return failed;
     }
@@ -161,8 +156,8 @@ Md5Batch::Md5Batch(FileSystem& fileSystem, unsigned threads)
       m_threads(threads != 0 ? threads : std::max(1U, std::thread::hardware_concurrency()))
 {}
 
-std::vector<bool> Md5Batch::Run(const std::vector<std::string>& paths, MessageSink& messages,
-                                const Progress& progress, const BeforeFile& beforeFile)
+std::vector<bool> Md5Batch::Run(const std::vector<std::string>& paths, Md5Host& host,
+                                const BeforeFile& beforeFile)
 {
     if (paths.empty())
         return {};
@@ -173,7 +168,7 @@ std::vector<bool> Md5Batch::Run(const std::vector<std::string>& paths, MessageSi
     workers.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         workers.emplace_back([&batch] { batch.Work(); });
-    return batch.Deliver(messages, progress, beforeFile);
+    return batch.Deliver(host, beforeFile);
 }
 
 }  // namespace quorlin

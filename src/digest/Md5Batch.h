@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/FileSystem.h"
-#include "common/MessageSink.h"
+#include "digest/Md5Host.h"
 
 #include <cstddef>
 #include <functional>
@@ -20,19 +20,18 @@ namespace quorlin {
 // companion) are done in the order given, so the last one listed writes the companion that stays.
 class Md5Batch {
 public:
-    // How much of the batch is done, from 0 to 1, told on the calling thread.
-    using Progress = std::function<void(double fraction)>;
     // Told on the calling thread just before the messages of the file at that index are shown,
     // so that a caller can put messages of its own in their place among them.
     using BeforeFile = std::function<void(std::size_t index)>;
 
     // threads 0: one per core.
-    explicit Md5Batch(FileSystem& fileSystem = FileSystem::Local(), unsigned threads = 0);
+    explicit Md5Batch(FileSystem& fileSystem, unsigned threads = 0);
 
-    // Hashes every file and writes its companion, as FillMd5 does for one. Returns, for each file,
-    // whether it failed (after its message).
-    std::vector<bool> Run(const std::vector<std::string>& paths, MessageSink& messages,
-                          const Progress& progress = {}, const BeforeFile& beforeFile = {});
+    // Hashes every file and writes its companion, as FillMd5 does for one; the host hears the
+    // messages and how much of the batch is done. Returns, for each file, whether it failed (after
+    // its message).
+    std::vector<bool> Run(const std::vector<std::string>& paths, Md5Host& host,
+                          const BeforeFile& beforeFile = {});
 
 private:
     FileSystem& m_fileSystem;

@@ -30,13 +30,13 @@ bool RefuseOwnMd5Companion(const std::string& path, MessageSink& messages);
 // whole. On failure shows "Can't create MD5 file '%s'" (caption "Fill MD5", error icon) and returns
 // false; a companion that was there stays as it was.
 bool WriteMd5Companion(const std::string& path, const std::string& digest, MessageSink& messages,
-                       FileSystem& fileSystem = FileSystem::Local());
+                       FileSystem& fileSystem);
 
 // Writes the file's MD5 companion: exactly 32 lower-case hexadecimal digits, nothing else,
 // replacing any earlier companion whole. A file that is its own companion is refused unread. On failure shows
 // its own message (caption "Fill MD5", error icon) and returns false; a companion that was there stays as it
 // was.
-bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem = FileSystem::Local(),
+bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem,
              const TCMD5::Progress& progress = {});
 
 }  // namespace quorlin

@@ -22,8 +22,7 @@ public:
     // Hashes the file's bytes. The file is opened for reading and update, so a file that may not
     // be written is refused. False, with the digest unchanged, when the file cannot be opened,
     // a read fails, or fewer or more bytes arrive than the file held when it was opened.
-    bool HashFile(const std::string& path, FileSystem& fileSystem = FileSystem::Local(),
-                  const Progress& progress = {});
+    bool HashFile(const std::string& path, FileSystem& fileSystem, const Progress& progress = {});
 
     std::string HashData(const void* data, std::size_t length);
 

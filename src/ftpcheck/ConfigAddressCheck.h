@@ -14,6 +14,6 @@ namespace quorlin {
 // file is in order. The display name is how the lines name the file.
 std::string CheckConfigAddresses(const std::string& path, const std::string& displayName, int requiredCount,
                                  const Ipv4Address& address, const FtpCredentials& credentials,
-                                 FileSystem& fileSystem = FileSystem::Local());
+                                 FileSystem& fileSystem);
 
 }  // namespace quorlin

@@ -32,7 +32,6 @@ struct FtpCheckReport {
 // problem becomes a line of the report. The root is empty (the working folder) or ends with a
 // separator. Reads only.
 FtpCheckReport CheckFtpFolder(const std::string& root, const Ipv4Address& address,
-                              const FtpCredentials& credentials,
-                              FileSystem& fileSystem = FileSystem::Local());
+                              const FtpCredentials& credentials, FileSystem& fileSystem);
 
 }  // namespace quorlin

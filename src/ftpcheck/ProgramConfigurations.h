@@ -20,7 +20,6 @@ inline constexpr std::string_view kProgramConfigurationFolder = "cfg_srv";
 // The entries of root + "cfg_srv" whose names end in "_cfg.xml" in any case (folders too), sorted
 // by name so that the programs keep their numbers from one check to the next. Empty when the
 // folder is missing or cannot be listed. The root is empty or ends with a separator.
-std::vector<ProgramConfiguration> ListProgramConfigurations(const std::string& root,
-                                                            FileSystem& fileSystem = FileSystem::Local());
+std::vector<ProgramConfiguration> ListProgramConfigurations(const std::string& root, FileSystem& fileSystem);
 
 }  // namespace quorlin

@@ -24,11 +24,13 @@ public:
     virtual std::string ShowDay(Instant day) = 0;
 
     // Told after each day whose schedule and companion are both written, so that a front end can
-    // show progress or list the files.
-    virtual void DayWritten(const std::string& path, int dayNumber, int dayCount)
-    {
-        (void)path, (void)dayNumber, (void)dayCount;
-    }
+    // list the files; the progress (day n of the run's days) follows at once through ShowSteps.
+    virtual void DayWritten(const std::string& path) { (void)path; }
+
+    // The run's end when every day is written: the success message, shown last. Any other end is
+    // a message through ShowMessage, so a front end tells success from failure by this call, never
+    // by the text. By default the message is shown like every other.
+    virtual void ShowCompleted(const std::string& message) { ShowMessage(message); }
 };
 
 }  // namespace quorlin

@@ -147,7 +147,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     // The hasher outlives the writer, which may be waiting for a digest when the run stops.
     Md5PieceHasher hasher;
     ScheduleWriteBehind writer(fileSystem, [&](const std::string& written, int number) {
-        host.DayWritten(written, number, static_cast<int>(dayCount));
+        host.DayWritten(written);
+        host.ShowSteps(number, dayCount);
     });
     ScheduleDocumentWriter formatter;
     std::string path = request.firstPath;
@@ -190,7 +191,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     if (!writer.Finish())
         return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host);
     host.ShowDay(firstStart);
-    host.ShowMessage(std::string(kAllDone));
+    host.ShowCompleted(std::string(kAllDone));
 }
 
 }  // namespace quorlin

@@ -45,8 +45,10 @@ DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const Tim
 // The Generate command: checks the zone ID, the period, the spot budget and the time zone, then
 // writes one schedule and its companion per day from the first to the last date, holding the
 // schedule folder's lock throughout (refused with FolderBusyMessage while another run holds it). Accepted
-// values are stored into the settings as they pass their checks.
+// values are stored into the settings as they pass their checks. The host hears of each day written
+// and the progress in days; a run that wrote every day ends with ShowCompleted, any other with a
+// message.
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
-                       FileSystem& fileSystem = FileSystem::Local());
+                       FileSystem& fileSystem);
 
 }  // namespace quorlin

@@ -20,7 +20,7 @@ namespace quorlin {
 // can be checked one after the other.
 class ScheduleChecker {
 public:
-    explicit ScheduleChecker(FileSystem& fileSystem = FileSystem::Local());
+    explicit ScheduleChecker(FileSystem& fileSystem);
 
     // The spot budget the documents were written with, when the caller knows it; otherwise it is
     // inferred from each document.

@@ -21,9 +21,10 @@
 namespace quorlin {
 
 CCheckDlg::CCheckDlg(QString ip, QString ftpRootPath, QString currentProgram, FtpCredentials credentials,
-                     UserPrompts& prompts, QWidget* parent)
+                     UserPrompts& prompts, FileSystem& fileSystem, QWidget* parent)
     : QDialog(parent), m_IP(std::move(ip)), m_FtpRootPath(std::move(ftpRootPath)),
-      m_CurrentProgram(std::move(currentProgram)), m_credentials(std::move(credentials)), m_prompts(prompts)
+      m_CurrentProgram(std::move(currentProgram)), m_credentials(std::move(credentials)), m_prompts(prompts),
+      m_fileSystem(fileSystem)
 {
     CreateControls();
     OnInitDialog();
@@ -126,7 +127,7 @@ void CCheckDlg::OnBnClickedCheck()
     const Ipv4Address address = m_address->Address();
     m_IP = QString::fromStdString(FormatDottedAddress(address));
     const FtpCheckReport report =
-        CheckFtpFolder(FtpRootOf(m_FtpRootPath.toStdString()), address, m_credentials);
+        CheckFtpFolder(FtpRootOf(m_FtpRootPath.toStdString()), address, m_credentials, m_fileSystem);
 
     // The list is refilled before the report is shown. It is sorted without regard to case.
     QStringList names;

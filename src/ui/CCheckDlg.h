@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileSystem.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "ui/UserPrompts.h"
 
@@ -20,7 +21,7 @@ class CCheckDlg : public QDialog {
 
 public:
     CCheckDlg(QString ip, QString ftpRootPath, QString currentProgram, FtpCredentials credentials,
-              UserPrompts& prompts, QWidget* parent = nullptr);
+              UserPrompts& prompts, FileSystem& fileSystem, QWidget* parent = nullptr);
 
     const QString& IP() const { return m_IP; }
     const QString& FtpRootPath() const { return m_FtpRootPath; }
@@ -47,6 +48,7 @@ private:
     QString m_CurrentProgram;
     FtpCredentials m_credentials;
     UserPrompts& m_prompts;
+    FileSystem& m_fileSystem;
 };
 
 }  // namespace quorlin

@@ -23,8 +23,8 @@ constexpr const char* kCaption = "Preview";
 }  // namespace
 
 CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std::string>& adOrder,
-                         UserPrompts& prompts, QString saveFolder, QWidget* parent)
-    : QDialog(parent), m_prompts(prompts), m_saveFolder(std::move(saveFolder))
+                         UserPrompts& prompts, FileSystem& fileSystem, QString saveFolder, QWidget* parent)
+    : QDialog(parent), m_prompts(prompts), m_fileSystem(fileSystem), m_saveFolder(std::move(saveFolder))
 {
     setWindowTitle(QStringLiteral("Preview"));
     setSizeGripEnabled(true);
@@ -117,7 +117,7 @@ void CPreviewDlg::SaveCsv()
     if (path.isEmpty())
         return;
     // Written whole or not at all, like every file of the program.
-    const std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(path.toStdString());
+    const std::unique_ptr<OutputFile> file = m_fileSystem.CreateOutput(path.toStdString());
     if (!file || !file->Write(m_csv) || !file->Commit())
         ShowError(QStringLiteral("Can't write file '%1'").arg(path));
 }

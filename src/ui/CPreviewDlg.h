@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/FileSystem.h"
 #include "ui/UserPrompts.h"
 
 #include <QDialog>
@@ -23,7 +24,7 @@ class CPreviewDlg : public QDialog {
 public:
     // saveFolder: where the save dialogs start, the schedule folder.
     CPreviewDlg(const RunPreviewResult& preview, const std::vector<std::string>& adOrder,
-                UserPrompts& prompts, QString saveFolder, QWidget* parent = nullptr);
+                UserPrompts& prompts, FileSystem& fileSystem, QString saveFolder, QWidget* parent = nullptr);
 
     DayTimelineView* Picture() const { return m_picture; }
     QTableWidget* Table() const { return m_table; }
@@ -35,6 +36,7 @@ private:
     void ShowError(const QString& text);
 
     UserPrompts& m_prompts;
+    FileSystem& m_fileSystem;
     QString m_saveFolder;
     QString m_baseName;
     std::string m_csv;

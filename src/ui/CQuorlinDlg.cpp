@@ -55,9 +55,10 @@ QString TimeWithSecondsFormat()
 }  // namespace
 
 CQuorlinDlg::CQuorlinDlg(const ScheduleSettings& settings, FtpCredentials credentials, UserPrompts& prompts,
-                         Clock clock, QWidget* parent)
+                         FileSystem& fileSystem, Clock clock, QWidget* parent)
     : QDialog(parent), m_icon(QApplication::windowIcon()), m_settings(settings),
-      m_credentials(std::move(credentials)), m_prompts(prompts), m_clock(std::move(clock))
+      m_credentials(std::move(credentials)), m_prompts(prompts), m_fileSystem(fileSystem),
+      m_clock(std::move(clock))
 {
     RaiseToMinimumSeconds(m_settings);
     CreateControls();
@@ -355,24 +356,14 @@ std::string CQuorlinDlg::ShowDay(Instant day)
     return m_scheduleEdit->text().toStdString();
 }
 
-void CQuorlinDlg::ShowMd5Progress(double fraction)
+void CQuorlinDlg::ShowProgress(double fraction)
 {
     if (m_progress)
-        m_progress->Set(fraction);
+        m_progress->ShowProgress(fraction);
 }
 
-void CQuorlinDlg::DayWritten(const std::string&, int dayNumber, int dayCount)
+void CQuorlinDlg::BeginProgress(const QString& label)
 {
-    m_progressStep = dayNumber;
-    m_progressSteps = std::max(dayCount, 1);
-    if (m_progress)
-        m_progress->Set(static_cast<double>(dayNumber) / m_progressSteps);
-}
-
-void CQuorlinDlg::BeginProgress(const QString& label, int steps)
-{
-    m_progressStep = 0;
-    m_progressSteps = std::max(steps, 1);
     m_progress = std::make_unique<WorkProgress>(this, label);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adlist/AdList.h"
+#include "common/FileSystem.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "schedule/GenerationHost.h"
 #include "schedule/GenerationRequest.h"
@@ -34,9 +35,10 @@ public:
     using Clock = std::function<Instant()>;
 
     // The period and the spot budget are raised to at least 10 seconds here; nothing else is
-    // checked until a command needs it.
+    // checked until a command needs it. Every file the window and the windows it opens read or
+    // write goes through fileSystem.
     CQuorlinDlg(const ScheduleSettings& settings, FtpCredentials credentials, UserPrompts& prompts,
-                Clock clock = CurrentInstant, QWidget* parent = nullptr);
+                FileSystem& fileSystem, Clock clock = CurrentInstant, QWidget* parent = nullptr);
     ~CQuorlinDlg() override;
 
     // The eight persisted values as they stand now; the texts of the fields are not among them.
@@ -55,8 +57,7 @@ public:
     void BeginWait() override;
     void EndWait() override;
     std::string ShowDay(Instant day) override;
-    void ShowMd5Progress(double fraction) override;
-    void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
+    void ShowProgress(double fraction) override;
 
     void ShowAbout();
 
@@ -91,7 +92,7 @@ private:
     AdList CurrentAdList() const;
     void ShowAdList(const AdList& list);
     void ChangeAdList(bool (AdList::*change)());
-    void BeginProgress(const QString& label, int steps);
+    void BeginProgress(const QString& label);
     void EndProgress();
 
     QIcon m_icon;
@@ -116,11 +117,10 @@ private:
     ScheduleSettings m_settings;
     FtpCredentials m_credentials;
     UserPrompts& m_prompts;
+    FileSystem& m_fileSystem;
     Clock m_clock;
 
-    std::unique_ptr<WorkProgress> m_progress;
-    int m_progressStep = 0;
-    int m_progressSteps = 1;
+    std::unique_ptr<WorkProgress> m_progress;  // while a command that reports progress runs
 };
 
 }  // namespace quorlin

@@ -40,9 +40,9 @@ void CQuorlinDlg::OnBnClickedAdd()
     const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
     if (!files.isEmpty()) {
         BeginWait();
-        BeginProgress(QStringLiteral("Adding media files..."), static_cast<int>(files.size()));
+        BeginProgress(QStringLiteral("Adding media files..."));
         AdList list = CurrentAdList();
-        AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this);
+        AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this, m_fileSystem);
         ShowAdList(list);
         EndProgress();
         EndWait();
@@ -99,9 +99,8 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
 void CQuorlinDlg::OnBnClickedGenerate()
 {
     const GenerationRequest request = CurrentRequest();
-    BeginProgress(QStringLiteral("Writing schedules..."),
-                  static_cast<int>(std::max<std::int64_t>(DayCount(request), 1)));
-    GenerateSchedules(request, m_settings, *this);
+    BeginProgress(QStringLiteral("Writing schedules..."));
+    GenerateSchedules(request, m_settings, *this, m_fileSystem);
     EndProgress();
 }
 
@@ -114,8 +113,8 @@ void CQuorlinDlg::OnBnClickedMakeMd5()
     const QStringList files = m_prompts.ChooseFilesToOpen(this, request);
     if (files.isEmpty())
         return;
-    BeginProgress(QStringLiteral("Writing MD5 files..."), static_cast<int>(files.size()));
-    FillMd5ForFiles(ToUtf8(files), *this);
+    BeginProgress(QStringLiteral("Writing MD5 files..."));
+    FillMd5ForFiles(ToUtf8(files), *this, m_fileSystem);
     EndProgress();
 }
 
@@ -124,7 +123,7 @@ void CQuorlinDlg::OnBnClickedInit()
     m_settings.ZoneID = m_zoneIdEdit->text().toStdString();
     CCheckDlg check(QString::fromStdString(m_settings.IP),
                     QString::fromStdString(InitialFtpRootPath(m_settings.MediaPath)),
-                    QString::fromStdString(m_settings.ZoneID), m_credentials, m_prompts, this);
+                    QString::fromStdString(m_settings.ZoneID), m_credentials, m_prompts, m_fileSystem, this);
     check.exec();
     // However the check window was closed, its address and its chosen program come back.
     m_settings.IP = check.IP().toStdString();
@@ -147,8 +146,8 @@ void CQuorlinDlg::OnBnClickedPreview()
     std::vector<std::string> adOrder;
     for (const AdEntry& ad : request.ads)
         adOrder.push_back(ad.FileName);
-    CPreviewDlg dialog(preview, adOrder, m_prompts, QString::fromStdString(FolderOf(m_settings.SchedulePath)),
-                       this);
+    CPreviewDlg dialog(preview, adOrder, m_prompts, m_fileSystem,
+                       QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
     dialog.exec();
 }
 

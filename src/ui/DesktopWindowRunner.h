@@ -5,17 +5,19 @@
 
 namespace quorlin {
 
+class FileSystem;
 class UserPrompts;
 
-// Runs the real main window.
+// Runs the real main window on that file system.
 class DesktopWindowRunner final : public MainWindowRunner {
 public:
-    DesktopWindowRunner(FtpCredentials credentials, UserPrompts& prompts);
+    DesktopWindowRunner(FtpCredentials credentials, UserPrompts& prompts, FileSystem& fileSystem);
     ScheduleSettings Run(const ScheduleSettings& stored) override;
 
 private:
     FtpCredentials m_credentials;
     UserPrompts& m_prompts;
+    FileSystem& m_fileSystem;
 };
 
 }  // namespace quorlin

@@ -25,7 +25,7 @@ WorkProgress::WorkProgress(QWidget* owner, const QString& label, int delayMs)
     m_clock.start();
 }
 
-void WorkProgress::Set(double fraction)
+void WorkProgress::ShowProgress(double fraction)
 {
     const int value = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * Steps());
     const bool changed = value != m_bar->value();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ProgressObserver.h"
+
 #include <QDialog>
 #include <QElapsedTimer>
 
@@ -8,13 +10,13 @@ class QProgressBar;
 
 namespace quorlin {
 
-// The progress window of one command. It has no timer of its own: it is shown from Set(), so it
+// The progress window of one command. It has no timer of its own: it is shown from ShowProgress(), so it
 // can only appear while the command is reporting progress, never while a message box of that
 // command waits in its own event loop. The command hides it with Pause() before any message box
 // opens; the delay then starts again, so the window returns only if the work goes on for another
 // full delay. It is modal to its owner, has no buttons and ignores Escape: the commands have no
 // safe point to stop at.
-class WorkProgress : public QDialog {
+class WorkProgress : public QDialog, public ProgressObserver {
     Q_OBJECT
 
 public:
@@ -23,7 +25,7 @@ public:
     WorkProgress(QWidget* owner, const QString& label, int delayMs = kDefaultDelayMs);
 
     // How much of the whole command is done, from 0 to 1.
-    void Set(double fraction);
+    void ShowProgress(double fraction) override;
 
     // Hides the window until the work has gone on for another delay.
     void Pause();

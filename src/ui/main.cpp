@@ -1,6 +1,7 @@
 #include "app/BuildInfo.h"
 #include "app/CQuorlinApp.h"
 #include "app/SettingsStore.h"
+#include "common/FileSystem.h"
 #include "ui/ApplicationIcon.h"
 #include "ui/DesktopWindowRunner.h"
 #include "ui/QtUserPrompts.h"
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     // The settings follow the program's file name, so a copy under another name keeps its own.
     quorlin::SettingsStore store(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
     quorlin::QtUserPrompts prompts;
-    quorlin::DesktopWindowRunner mainWindow(store.LoadFtpCredentials(), prompts);
+    quorlin::DesktopWindowRunner mainWindow(store.LoadFtpCredentials(), prompts,
+                                            quorlin::FileSystem::Local());
     return quorlin::CQuorlinApp().InitInstance(store, mainWindow);
 }

@@ -34,7 +34,8 @@ TEST_F(AddMediaFilesTest, AppendsEachKnownFileWithItsDurationAndCompanion)
 {
     list.Append({"old.ts", 5});
     list.Select(0);
-    EXPECT_EQ(AddMediaFiles({Ad("b.ts"), Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host), 3u);
+    EXPECT_EQ(AddMediaFiles({Ad("b.ts"), Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host, FileSystem::Local()),
+              3u);
     EXPECT_EQ(list.Entries(),
               (std::vector<AdEntry>{{"old.ts", 5}, {"b.ts", 20}, {"a.ts", 30}, {"b.ts", 20}}));
     EXPECT_EQ(list.Selected(), 0u);  // the selection stays
@@ -50,7 +51,7 @@ TEST_F(AddMediaFilesTest, AppendsEachKnownFileWithItsDurationAndCompanion)
 
 TEST_F(AddMediaFilesTest, SkipsFilesWithoutARecordAndTakesTheOthers)
 {
-    EXPECT_EQ(AddMediaFiles({Ad("unknown.ts"), Ad("c.ts")}, list, mediaPath, host), 1u);
+    EXPECT_EQ(AddMediaFiles({Ad("unknown.ts"), Ad("c.ts")}, list, mediaPath, host, FileSystem::Local()), 1u);
     EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"c.ts", 45}}));
     EXPECT_EQ(host.messages.Texts(),
               std::vector<std::string>{"File 'media.duration' has not info about movie 'unknown.ts'!!!"});
@@ -59,7 +60,8 @@ TEST_F(AddMediaFilesTest, SkipsFilesWithoutARecordAndTakesTheOthers)
 
 TEST_F(AddMediaFilesTest, NoKnownFileLeavesTheListButStillMovesTheMediaPath)
 {
-    EXPECT_EQ(AddMediaFiles({Ad("unknown.ts"), Ad("unknown.ts")}, list, mediaPath, host), 0u);
+    EXPECT_EQ(AddMediaFiles({Ad("unknown.ts"), Ad("unknown.ts")}, list, mediaPath, host, FileSystem::Local()),
+              0u);
     EXPECT_TRUE(list.Empty());
     EXPECT_EQ(host.messages.shown.size(), 2u);  // one message per file
     EXPECT_EQ(mediaPath, m_dir / "ads/*.ts");
@@ -68,7 +70,7 @@ TEST_F(AddMediaFilesTest, NoKnownFileLeavesTheListButStillMovesTheMediaPath)
 TEST_F(AddMediaFilesTest, WithoutACatalogueNothingIsAddedAndTheMediaPathStays)
 {
     const std::string other = m_dir.Write("other/a.ts", "a");
-    EXPECT_EQ(AddMediaFiles({other, Ad("a.ts")}, list, mediaPath, host), 0u);
+    EXPECT_EQ(AddMediaFiles({other, Ad("a.ts")}, list, mediaPath, host, FileSystem::Local()), 0u);
     EXPECT_TRUE(list.Empty());
     EXPECT_EQ(mediaPath, "/previous/*.ts");
     ASSERT_EQ(host.messages.shown.size(), 1u);
@@ -80,7 +82,7 @@ TEST_F(AddMediaFilesTest, WithoutACatalogueNothingIsAddedAndTheMediaPathStays)
 TEST_F(AddMediaFilesTest, AnEntryStaysWhenItsCompanionCannotBeWritten)
 {
     m_dir.MakeFolder("ads/a.md5");
-    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host), 2u);
+    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host, FileSystem::Local()), 2u);
     EXPECT_EQ(list.Size(), 2u);
     EXPECT_EQ(host.messages.Texts(),
               std::vector<std::string>{"Can't create MD5 file '" + (m_dir / "ads/a.md5") + "'"});
@@ -130,7 +132,8 @@ TEST_F(AddMediaFilesTest, RefusesNamesAScheduleCannotHoldAndTakesTheRest)
     const std::string bell = std::string("bell\x07") + ".ts";
     const std::string latin1 = "caf\xE9.ts";  // not UTF-8: a POSIX name can be any bytes
     m_dir.Write("ads/media.duration", "a.ts\t30\n" + bell + "\t10\ncaf\xC3\xA9.ts\t10\n");
-    EXPECT_EQ(AddMediaFiles({Ad(bell), Ad(latin1), Ad("a.ts")}, list, mediaPath, host), 1u);
+    EXPECT_EQ(AddMediaFiles({Ad(bell), Ad(latin1), Ad("a.ts")}, list, mediaPath, host, FileSystem::Local()),
+              1u);
     EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"a.ts", 30}}));
     EXPECT_EQ(host.messages.Texts(),
               (std::vector<std::string>{
@@ -148,7 +151,7 @@ TEST_F(AddMediaFilesTest, TakesNamesWithXmlSpecialCharactersAndNonAsciiLetters)
 #endif
     m_dir.Write("ads/" + name, "x");
     m_dir.Write("ads/media.duration", name + "\t15\n");
-    EXPECT_EQ(AddMediaFiles({Ad(name)}, list, mediaPath, host), 1u);
+    EXPECT_EQ(AddMediaFiles({Ad(name)}, list, mediaPath, host, FileSystem::Local()), 1u);
     EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{name, 15}}));
 }
 

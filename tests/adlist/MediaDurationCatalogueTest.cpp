@@ -17,7 +17,8 @@ protected:
     std::vector<std::string> Read(const std::string& bytes)
     {
         MediaDurationCatalogue catalogue;
-        EXPECT_TRUE(ReadMediaDurations(m_dir.Write("media.duration", bytes), catalogue, messages));
+        EXPECT_TRUE(ReadMediaDurations(m_dir.Write("media.duration", bytes), catalogue, messages,
+                                       FileSystem::Local()));
         EXPECT_TRUE(messages.shown.empty());
         std::vector<std::string> records;
         for (const MovieDuration& record : catalogue.records)
@@ -80,7 +81,7 @@ TEST_F(MediaDurationCatalogueTest, LooksNamesUpExactlyAndTakesTheFirstRecord)
 {
     MediaDurationCatalogue catalogue;
     ASSERT_TRUE(ReadMediaDurations(m_dir.Write("media.duration", "Spot1.TS\t5\nspot1.ts\t30\nspot1.ts\t99\n"),
-                                   catalogue, messages));
+                                   catalogue, messages, FileSystem::Local()));
     std::int32_t duration = -1;
     EXPECT_TRUE(FindMovieDuration("spot1.ts", catalogue, duration, messages));
     EXPECT_EQ(duration, 30);
@@ -106,7 +107,7 @@ TEST_F(MediaDurationCatalogueTest, AMissingCatalogueExplainsTheFormat)
 {
     MediaDurationCatalogue catalogue;
     const std::string path = m_dir / "media.duration";
-    EXPECT_FALSE(ReadMediaDurations(path, catalogue, messages));
+    EXPECT_FALSE(ReadMediaDurations(path, catalogue, messages, FileSystem::Local()));
     EXPECT_TRUE(catalogue.records.empty());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].caption, "");

@@ -135,11 +135,11 @@ TEST_F(RunPreviewTest, EqualsTheAirtimeReadBackFromTheFilesGenerateWrites)
 
     ScheduleSettings settings;
     test::FakeGenerationHost host(request.firstPath, request.zoneId, 1);
-    GenerateSchedules(request, settings, host);
+    GenerateSchedules(request, settings, host, FileSystem::Local());
     ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
 
     Airtime fromFiles;
-    ScheduleChecker checker;
+    ScheduleChecker checker(FileSystem::Local());
     ScheduleCheckReport report;
     for (const std::string& name : test::ListNames(m_dir.Path())) {
         if (name.ends_with(".sch")) {

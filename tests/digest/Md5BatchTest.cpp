@@ -4,7 +4,7 @@
 
 #include "support/FaultyFileSystem.h"
 #include "support/Md5sum.h"
-#include "support/RecordingMessages.h"
+#include "support/RecordingMd5Host.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ namespace quorlin {
 namespace {
 
 using test::ReadFile;
+using test::RecordingMd5Host;
 using test::RecordingMessages;
 using test::TempDir;
 
@@ -39,13 +40,12 @@ TEST(Md5BatchTest, WritesEachFilesCompanionAsMd5sumComputesIt)
         paths.push_back(
             dir.Write("spot" + std::to_string(i) + ".ts", Bytes(sizes[i], static_cast<char>('a' + i))));
 
-    RecordingMessages messages;
-    std::vector<double> progress;
-    const std::vector<bool> failed =
-        Md5Batch(FileSystem::Local(), 3).Run(paths, messages, [&](double f) { progress.push_back(f); });
+    RecordingMd5Host host;
+    const std::vector<bool> failed = Md5Batch(FileSystem::Local(), 3).Run(paths, host);
+    const std::vector<double>& progress = host.progress;
 
     EXPECT_EQ(failed, std::vector<bool>(sizes.size(), false));
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(host.messages.shown.empty());
     for (std::size_t i = 0; i < sizes.size(); ++i)
         EXPECT_EQ(ReadFile(dir / ("spot" + std::to_string(i) + ".md5")), test::Md5sumOf(paths[i])) << i;
     ASSERT_FALSE(progress.empty());
@@ -63,30 +63,33 @@ TEST(Md5BatchTest, ProgressNeverGoesBackWhenLaterFilesFinishFirst)
     const std::string second = dir.Write("second.ts", "s");
     const std::string third = dir.Write("third.ts", "t");
 
-    std::mutex mutex;
-    std::condition_variable told;
-    double highest = 0;
+    // Tells the held-back companion each time the window is told of progress.
+    struct SignallingHost : RecordingMd5Host {
+        void ShowProgress(double fraction) override
+        {
+            RecordingMd5Host::ShowProgress(fraction);
+            const std::lock_guard lock(mutex);
+            highest = std::max(highest, fraction);
+            told.notify_all();
+        }
+        std::mutex mutex;
+        std::condition_variable told;
+        double highest = 0;
+    } host;
     test::FaultyFileSystem disk;
-    disk.beforeCreate = [&](const std::string& target) {
+    disk.beforeCreate = [&host](const std::string& target) {
         if (target.find("first.md5") == std::string::npos)
             return;
-        std::unique_lock lock(mutex);
-        told.wait_for(lock, std::chrono::seconds(10), [&] { return highest >= 2.0 / 3.0; });
+        std::unique_lock lock(host.mutex);
+        host.told.wait_for(lock, std::chrono::seconds(10), [&host] { return host.highest >= 2.0 / 3.0; });
     };
 
-    RecordingMessages messages;
-    std::vector<double> progress;
-    Md5Batch(disk, 2).Run({first, second, third}, messages, [&](double fraction) {
-        progress.push_back(fraction);
-        const std::lock_guard lock(mutex);
-        highest = std::max(highest, fraction);
-        told.notify_all();
-    });
+    Md5Batch(disk, 2).Run({first, second, third}, host);
 
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_GE(highest, 2.0 / 3.0) << "the later files were not reported while the first was held";
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-    EXPECT_EQ(progress.back(), 1.0);
+    EXPECT_TRUE(host.messages.shown.empty());
+    EXPECT_GE(host.highest, 2.0 / 3.0) << "the later files were not reported while the first was held";
+    EXPECT_TRUE(std::is_sorted(host.progress.begin(), host.progress.end()));
+    EXPECT_EQ(host.progress.back(), 1.0);
 }
 
 // The first file is the largest and fails last, yet every message still comes in file order,
@@ -102,8 +105,9 @@ TEST(Md5BatchTest, MessagesComeInTheOrderOfTheFiles)
     test::FaultyFileSystem disk;
     disk.readFault = test::FaultyFileSystem::Fault{"large.ts", 7 << 20};
 
-    RecordingMessages messages;
-    const std::vector<bool> failed = Md5Batch(disk, 4).Run({large, missing, blocked, fine}, messages);
+    RecordingMd5Host host;
+    const RecordingMessages& messages = host.messages;
+    const std::vector<bool> failed = Md5Batch(disk, 4).Run({large, missing, blocked, fine}, host);
 
     EXPECT_EQ(failed, (std::vector<bool>{true, true, true, false}));
     EXPECT_EQ(messages.Texts(),
@@ -124,19 +128,18 @@ TEST(Md5BatchTest, FilesSharingACompanionAreDoneInTheOrderGiven)
     const std::string small = dir.Write("spot.ts", "abc");
     const std::string other = dir.Write("other.ts", Bytes(3 << 20, 'o'));
 
-    RecordingMessages messages;
-    Md5Batch(FileSystem::Local(), 4).Run({small, big, other, small, big, small}, messages);
-    EXPECT_TRUE(messages.shown.empty());
+    RecordingMd5Host host;
+    Md5Batch(FileSystem::Local(), 4).Run({small, big, other, small, big, small}, host);
+    EXPECT_TRUE(host.messages.shown.empty());
     EXPECT_EQ(ReadFile(dir / "spot.md5"), "900150983cd24fb0d6963f7d28e17f72");  // MD5 of "abc"
     EXPECT_EQ(ReadFile(dir / "other.md5"), test::Md5sumOf(other));
 }
 
 TEST(Md5BatchTest, NoFilesMeansNoWorkAndNoProgress)
 {
-    RecordingMessages messages;
-    bool told = false;
-    EXPECT_TRUE(Md5Batch().Run({}, messages, [&](double) { told = true; }).empty());
-    EXPECT_FALSE(told);
+    RecordingMd5Host host;
+    EXPECT_TRUE(Md5Batch(FileSystem::Local()).Run({}, host).empty());
+    EXPECT_TRUE(host.progress.empty());
 }
 
 }  // namespace

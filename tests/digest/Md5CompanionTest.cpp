@@ -54,7 +54,7 @@ TEST(TCMD5Test, HashesAFileOfSeveralPiecesAsMd5sumDoes)
         bytes[i] = static_cast<char>(i * 131 % 251);
     const std::string path = dir.Write("movie.ts", bytes);
     TCMD5 md5;
-    ASSERT_TRUE(md5.HashFile(path));
+    ASSERT_TRUE(md5.HashFile(path, FileSystem::Local()));
     EXPECT_EQ(md5.GetDigest(), Md5sumOf(path));
 }
 
@@ -78,8 +78,8 @@ TEST(TCMD5Test, LeavesTheDigestWhenTheFileCannotBeRead)
     TCMD5 md5;
     md5.HashData("abc", 3);
 
-    EXPECT_FALSE(md5.HashFile(dir / "missing.ts"));
-    EXPECT_FALSE(md5.HashFile(dir.MakeFolder("folder.ts")));
+    EXPECT_FALSE(md5.HashFile(dir / "missing.ts", FileSystem::Local()));
+    EXPECT_FALSE(md5.HashFile(dir.MakeFolder("folder.ts"), FileSystem::Local()));
     test::FaultyFileSystem disk;  // the medium fails two megabytes in
     disk.readFault = test::FaultyFileSystem::Fault{"movie.ts", 2 << 20};
     EXPECT_FALSE(md5.HashFile(path, disk));
@@ -150,7 +150,7 @@ TEST(FillMd5Test, WritesExactlyTheDigestBesideTheFile)
     const std::string path = dir.Write("spot1.ts", "abc");
     dir.Write("spot1.md5", "an older, longer companion that must go entirely");
     RecordingMessages messages;
-    ASSERT_TRUE(FillMd5(path, messages));
+    ASSERT_TRUE(FillMd5(path, messages, FileSystem::Local()));
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(ReadFile(dir / "spot1.md5"), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(test::ListNames(dir.Path()), (std::vector<std::string>{"spot1.md5", "spot1.ts"}));
@@ -160,8 +160,8 @@ TEST(FillMd5Test, FilesDifferingOnlyInExtensionShareOneCompanion)
 {
     TempDir dir;
     RecordingMessages messages;
-    ASSERT_TRUE(FillMd5(dir.Write("spot.ts", "abc"), messages));
-    ASSERT_TRUE(FillMd5(dir.Write("spot.mpg", ""), messages));
+    ASSERT_TRUE(FillMd5(dir.Write("spot.ts", "abc"), messages, FileSystem::Local()));
+    ASSERT_TRUE(FillMd5(dir.Write("spot.mpg", ""), messages, FileSystem::Local()));
     EXPECT_EQ(ReadFile(dir / "spot.md5"), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
@@ -205,7 +205,7 @@ TEST(FillMd5Test, LeavesCompanionsAmongTheChosenFilesUnhashedAndGoesOn)
     const std::string other = dir.Write("trailer.ts", "abc");
     test::RecordingMd5Host host;
 
-    EXPECT_EQ(FillMd5ForFiles({notes, media, companion, other}, host), 2u);
+    EXPECT_EQ(FillMd5ForFiles({notes, media, companion, other}, host, FileSystem::Local()), 2u);
     EXPECT_EQ(
         host.messages.shown,
         (std::vector<ShownMessage>{
@@ -221,7 +221,7 @@ TEST(FillMd5Test, ReportsAFileThatCannotBeHashed)
 {
     TempDir dir;
     RecordingMessages messages;
-    EXPECT_FALSE(FillMd5(dir / "missing.ts", messages));
+    EXPECT_FALSE(FillMd5(dir / "missing.ts", messages, FileSystem::Local()));
     EXPECT_EQ(messages.shown,
               (std::vector<ShownMessage>{{"Fill MD5",
                                           "Can't calculate MD5 from file '" + (dir / "missing.ts") + "'",
@@ -235,7 +235,7 @@ TEST(FillMd5Test, ReportsACompanionThatCannotBeCreatedAndLeavesTheFile)
     const std::string path = dir.Write("spot1.ts", "abc");
     dir.MakeFolder("spot1.md5");
     RecordingMessages messages;
-    EXPECT_FALSE(FillMd5(path, messages));
+    EXPECT_FALSE(FillMd5(path, messages, FileSystem::Local()));
     EXPECT_EQ(messages.shown,
               (std::vector<ShownMessage>{
                   {"Fill MD5", "Can't create MD5 file '" + (dir / "spot1.md5") + "'", MessageIcon::Error}}));

@@ -33,7 +33,9 @@ TEST_P(CheckConfigAddressesTest, ReportsWhatIsWrongWithTheFile)
     std::string expected = c.report;
     for (std::size_t at; (at = expected.find("NAME")) != std::string::npos;)
         expected.replace(at, 4, "cfg_srv\\0295_cfg.xml");
-    EXPECT_EQ(CheckConfigAddresses(path, "cfg_srv\\0295_cfg.xml", c.required, kAddress, kAccount), expected);
+    EXPECT_EQ(CheckConfigAddresses(path, "cfg_srv\\0295_cfg.xml", c.required, kAddress, kAccount,
+                                   FileSystem::Local()),
+              expected);
 }
 
 const std::string kGood = UrlLine("10.0.0.7");
@@ -79,9 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckConfigAddressesTest, AMissingFileOrAFolderIsNoFile)
 {
     test::TempDir dir;
-    EXPECT_EQ(CheckConfigAddresses(dir / "spl_0001_conf.xml", "spl_0001_conf.xml", 3, kAddress, kAccount),
+    EXPECT_EQ(CheckConfigAddresses(dir / "spl_0001_conf.xml", "spl_0001_conf.xml", 3, kAddress, kAccount,
+                                   FileSystem::Local()),
               "There is no file '\\spl_0001_conf.xml'\n");
-    EXPECT_EQ(CheckConfigAddresses(dir.MakeFolder("x_cfg.xml"), "cfg_srv\\x_cfg.xml", 2, kAddress, kAccount),
+    EXPECT_EQ(CheckConfigAddresses(dir.MakeFolder("x_cfg.xml"), "cfg_srv\\x_cfg.xml", 2, kAddress, kAccount,
+                                   FileSystem::Local()),
               "There is no file '\\cfg_srv\\x_cfg.xml'\n");
 }
 
@@ -90,7 +94,7 @@ TEST(CheckConfigAddressesTest, APasswordWithFormatCharactersIsMatchedLiterally)
     test::TempDir dir;
     const FtpCredentials odd{"op%d", "p%s%n@x"};
     const std::string path = dir.Write("c.xml", "ftp://op%d:p%s%n@x@10.0.0.7/\n");
-    EXPECT_EQ(CheckConfigAddresses(path, "c.xml", 1, kAddress, odd), "");
+    EXPECT_EQ(CheckConfigAddresses(path, "c.xml", 1, kAddress, odd, FileSystem::Local()), "");
 }
 
 TEST(Ipv4AddressTest, ReadsAsDottedDecimalScanDoes)

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 class FtpFolderCheckTest : public testing::Test {
 protected:
-    FtpCheckReport Check() { return CheckFtpFolder(ftp.Root(), kAddress, kAccount); }
+    FtpCheckReport Check() { return CheckFtpFolder(ftp.Root(), kAddress, kAccount, FileSystem::Local()); }
     FtpRoot ftp;
 };
 
@@ -84,7 +84,8 @@ TEST_F(FtpFolderCheckTest, ARootWithoutCfgSrvReportsTheFolderAndNoPrograms)
 
 TEST(FtpFolderCheckNoRootTest, ARootThatDoesNotExistGivesTheFullListOfComplaints)
 {
-    const FtpCheckReport report = CheckFtpFolder("/nonexistent/quorlin/ftp/", kAddress, kAccount);
+    const FtpCheckReport report =
+        CheckFtpFolder("/nonexistent/quorlin/ftp/", kAddress, kAccount, FileSystem::Local());
     EXPECT_EQ(report.text,
               "There is no file '\\spl_0001_conf.xml'\n"
               "There is no folder '\\cfg_srv\\'\n"
@@ -101,7 +102,7 @@ TEST_F(FtpFolderCheckTest, AnEmptyRootIsTheWorkingFolder)
     ftp.AddProgram("A");
     const fs::path previous = fs::current_path();
     fs::current_path(ftp.dir.Path());
-    const FtpCheckReport report = CheckFtpFolder("", kAddress, kAccount);
+    const FtpCheckReport report = CheckFtpFolder("", kAddress, kAccount, FileSystem::Local());
     fs::current_path(previous);
     EXPECT_FALSE(report.error) << report.text;
     EXPECT_EQ(report.programNames, std::vector<std::string>{"A"});
@@ -116,7 +117,7 @@ TEST_F(FtpFolderCheckTest, ProgramNamesComeFromTheExactSuffix)
     ftp.dir.Write("cfg_srv/cfg.xml", "");
     ftp.dir.MakeFolder("cfg_srv/dir_cfg.xml");
     EXPECT_EQ(
-        ListProgramConfigurations(ftp.Root()),
+        ListProgramConfigurations(ftp.Root(), FileSystem::Local()),
         (std::vector<ProgramConfiguration>{
             {"UPPER_CFG.XML", ""}, {"_cfg.xml", ""}, {"dir_cfg.xml", "dir"}, {"x_cfg.xml_cfg.xml", "x"}}));
 }
@@ -141,7 +142,7 @@ TEST_F(FtpFolderCheckTest, ThePasswordNeverReachesTheReport)
 {
     const FtpCredentials secret{"operator", "s3cret-pass"};
     ftp.dir.Write("spl_0001_conf.xml", "ftp://operator:s3cret-pass@10.0.0.9/\n");
-    const FtpCheckReport report = CheckFtpFolder(ftp.Root(), kAddress, secret);
+    const FtpCheckReport report = CheckFtpFolder(ftp.Root(), kAddress, secret, FileSystem::Local());
     EXPECT_NE(report.text.find("Wrang IP address '10.0.0.9'"), std::string::npos);
     EXPECT_EQ(report.text.find("s3cret"), std::string::npos);
 }

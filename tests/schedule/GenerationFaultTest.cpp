@@ -64,7 +64,7 @@ protected:
     {
         for (const int day : {1, 2}) {
             TCMD5 md5;
-            ASSERT_TRUE(md5.HashFile(Day(day))) << day;
+            ASSERT_TRUE(md5.HashFile(Day(day), FileSystem::Local())) << day;
             EXPECT_TRUE(ReadFile(Day(day)).ends_with("</Schedule>")) << day;
             EXPECT_EQ(ReadFile(Companion(day)), md5.GetDigest()) << day;
         }

@@ -155,7 +155,7 @@ TEST_F(ScheduleGeneratorTest, WritesOneDocumentAndCompanionPerDayAndStoresTheSet
                                         "20171207-0295-VORN-1.md5", "20171207-0295-VORN-1.sch"}));
     EXPECT_EQ(ReadFile(request.firstPath), ReadFile(test::kGoldenSchedulePath));
     TCMD5 md5;
-    ASSERT_TRUE(md5.HashFile(PathOf({2017, 12, 6})));
+    ASSERT_TRUE(md5.HashFile(PathOf({2017, 12, 6}), FileSystem::Local()));
     EXPECT_EQ(ReadFile(m_dir / "20171206-0295-VORN-1.md5"), md5.GetDigest());
     EXPECT_NE(ReadFile(PathOf({2017, 12, 7}))
                   .find(R"(begDateTime="2017-12-07T06:00:00+03:00" endDateTime="2017-12-08T05:59:59+03:00")"),
@@ -166,7 +166,7 @@ TEST_F(ScheduleGeneratorTest, WritesOneDocumentAndCompanionPerDayAndStoresTheSet
     EXPECT_EQ(host.schedulePath, request.firstPath);
     EXPECT_EQ(host.written,
               (std::vector<std::string>{request.firstPath, PathOf({2017, 12, 6}), PathOf({2017, 12, 7})}));
-    EXPECT_EQ(host.dayWrittenCount, 3);
+    EXPECT_EQ(host.progress, (std::vector<double>{1.0 / 3, 2.0 / 3, 1.0}));
     EXPECT_EQ(host.waits, 3);
     EXPECT_EQ(settings.Period, 3600);
     EXPECT_EQ(settings.SpotDuration, 60);

@@ -96,10 +96,10 @@ TEST_P(GeneratedRunTest, PassesEveryCheck)
     request.firstPath = BuildScheduleFileName(dir / "x.sch", c.first, request.zoneId, "VORN", 2);
     ScheduleSettings settings;
     test::FakeGenerationHost host(request.firstPath, request.zoneId, 2);
-    GenerateSchedules(request, settings, host);
+    GenerateSchedules(request, settings, host, FileSystem::Local());
     ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
 
-    ScheduleChecker checker;
+    ScheduleChecker checker(FileSystem::Local());
     ScheduleCheckReport report;
     std::size_t files = 0;
     for (const std::string& name : test::ListNames(dir.Path())) {
@@ -216,7 +216,7 @@ protected:
 TEST_P(FaultTest, IsFoundByItsRuleOnItsLine)
 {
     const FaultCase& c = GetParam();
-    ScheduleChecker checker;
+    ScheduleChecker checker(FileSystem::Local());
     ScheduleCheckReport report;
     checker.CheckDocument(c.fileName, c.bytes, report);
     ASSERT_FALSE(report.Empty()) << c.name;
@@ -311,7 +311,7 @@ TEST(ScheduleCheckerTest, OneSlipInACountIsOneFinding)
           Replace(example, "trafficId=\"4\"", "trafficId=\"3\""),  // twice
           ReplaceAll(Replace(example, "availNum=\"24\"", "availNum=\"25\""),  // left out
                      "availNum=\"23\"", "availNum=\"24\"")}) {
-        ScheduleChecker checker;
+        ScheduleChecker checker(FileSystem::Local());
         ScheduleCheckReport report;
         checker.CheckDocument("", bytes, report);
         EXPECT_EQ(report.Count(ScheduleRule::Counting), 1u) << Problems(report);
@@ -321,7 +321,7 @@ TEST(ScheduleCheckerTest, OneSlipInACountIsOneFinding)
 TEST(ScheduleCheckerTest, FindsAnAvailOverAKnownBudget)
 {
     const TimeZoneScope zone("Europe/Moscow");
-    ScheduleChecker checker;
+    ScheduleChecker checker(FileSystem::Local());
     checker.SetSpotBudget(45);
     ScheduleCheckReport report;
     checker.CheckDocument("", GoldenSchedule(), report);
@@ -345,7 +345,7 @@ TEST(ScheduleCheckerTest, ChecksTheCompanionAgainstMd5sum)
         std::filesystem::remove(companion);
         if (c.companion)
             dir.Write("20171205-0295-VORN-1.md5", *c.companion);
-        ScheduleChecker checker;
+        ScheduleChecker checker(FileSystem::Local());
         ScheduleCheckReport report;
         EXPECT_TRUE(checker.CheckFile(path, report));
         EXPECT_EQ(report.Count(ScheduleRule::Companion), c.problem ? 1u : 0u) << Problems(report);
@@ -356,7 +356,7 @@ TEST(ScheduleCheckerTest, ChecksTheCompanionAgainstMd5sum)
 TEST(ScheduleCheckerTest, AFileThatCannotBeReadIsAProblem)
 {
     TempDir dir;
-    ScheduleChecker checker;
+    ScheduleChecker checker(FileSystem::Local());
     ScheduleCheckReport report;
     EXPECT_FALSE(checker.CheckFile(dir / "missing.sch", report));
     ASSERT_EQ(report.Problems().size(), 1u);
@@ -392,7 +392,7 @@ TEST_P(ContiguityTest, ConsecutiveDaysMeet)
 {
     const ContiguityCase& c = GetParam();
     const TimeZoneScope zone(c.timeZone);
-    ScheduleChecker checker;
+    ScheduleChecker checker(FileSystem::Local());
     ScheduleCheckReport report;
     for (const DayFixture& day : c.days) {
         ScheduleDocumentParams params;

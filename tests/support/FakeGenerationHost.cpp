@@ -27,11 +27,4 @@ std::string FakeGenerationHost::ShowDay(Instant day)
     return schedulePath;
 }
 
-void FakeGenerationHost::DayWritten(const std::string& path, int dayNumber, int dayCount)
-{
-    written.push_back(path);
-    dayWrittenCount = dayCount;
-    (void)dayNumber;
-}
-
 }  // namespace quorlin::test

@@ -26,7 +26,8 @@ public:
     void BeginWait() override { ++waitDepth, ++waits; }
     void EndWait() override { --waitDepth; }
     std::string ShowDay(Instant day) override;
-    void DayWritten(const std::string& path, int dayNumber, int dayCount) override;
+    void DayWritten(const std::string& path) override { written.push_back(path); }
+    void ShowProgress(double fraction) override { progress.push_back(fraction); }
 
     RecordingMessages messages;
     std::vector<int> focus;
@@ -35,7 +36,7 @@ public:
     std::string schedulePath;  // the SchedulePath setting, as rebuilt
     int waitDepth = 0;
     int waits = 0;
-    int dayWrittenCount = 0;
+    std::vector<double> progress;
 
 private:
     std::string m_zoneId;

@@ -15,7 +15,7 @@ public:
     {
         messages.ShowCaptionedMessage(caption, text, icon);
     }
-    void ShowMd5Progress(double fraction) override { progress.push_back(fraction); }
+    void ShowProgress(double fraction) override { progress.push_back(fraction); }
 
     RecordingMessages messages;
     std::vector<double> progress;

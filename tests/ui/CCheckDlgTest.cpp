@@ -26,7 +26,7 @@ protected:
     std::unique_ptr<CCheckDlg> Open(const QString& ip, const QString& program)
     {
         return std::make_unique<CCheckDlg>(ip, QString::fromStdString(ftp.Root()) + "*.xml", program,
-                                           test::kAccount, prompts);
+                                           test::kAccount, prompts, FileSystem::Local());
     }
     static Ipv4AddressEdit* Address(const CCheckDlg& dialog)
     {
@@ -217,7 +217,9 @@ TEST_F(InitCommandTest, HandsBackTheAddressAndTheChosenProgram)
     settings.MediaPath =
         QDir::toNativeSeparators(QString::fromStdString(ftp.Root() + "files/*.ts")).toStdString();
     settings.SchedulePath = "/srv/ais/schedule/x.sch";
-    CQuorlinDlg main(settings, test::kAccount, prompts, [] { return ToInstant({2017, 12, 5}, {10, 0, 0}); });
+    CQuorlinDlg main(settings, test::kAccount, prompts, FileSystem::Local(), [] {
+        return ToInstant({2017, 12, 5}, {10, 0, 0});
+    });
 
     QString initialRoot;
     test::WhenModalOpens([&](QWidget* modal) {
@@ -246,7 +248,7 @@ TEST_F(InitCommandTest, ClosingAtOnceKeepsTheAddressAndZoneId)
     ScheduleSettings settings;
     settings.ZoneID = "0295";
     settings.IP = "10.0.0.1";
-    CQuorlinDlg main(settings, test::kAccount, prompts);
+    CQuorlinDlg main(settings, test::kAccount, prompts, FileSystem::Local());
     FindControlAs<QLineEdit>(&main, kZoneIdEdit)->setText("0abc");  // typed, taken as the zone ID
     QString initialRoot;
     test::WhenModalOpens([&](QWidget* modal) {

@@ -64,7 +64,8 @@ TEST_F(CPreviewDlgTest, ShowsTheFirstDayAndTheRunsFigures)
     test::RecordingMessages messages;
     const RunPreviewResult preview = PreviewRun(TwoDays(), messages);
     ASSERT_TRUE(preview.accepted);
-    CPreviewDlg dialog(preview, {"a.ts", "b.ts", "c.ts"}, prompts, QString::fromStdString(m_dir / ""));
+    CPreviewDlg dialog(preview, {"a.ts", "b.ts", "c.ts"}, prompts, FileSystem::Local(),
+                       QString::fromStdString(m_dir / ""));
 
     DayTimelineView& picture = *dialog.Picture();
     EXPECT_EQ(picture.AvailCount(), 24);
@@ -86,7 +87,7 @@ TEST_F(CPreviewDlgTest, HoveringOverAnAvailTellsItsSpots)
 {
     test::RecordingMessages messages;
     const RunPreviewResult preview = PreviewRun(TwoDays(), messages);
-    CPreviewDlg dialog(preview, {}, prompts, QString());
+    CPreviewDlg dialog(preview, {}, prompts, FileSystem::Local(), QString());
     dialog.resize(960, 720);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -100,7 +101,8 @@ TEST_F(CPreviewDlgTest, HoveringOverAnAvailTellsItsSpots)
 TEST_F(CPreviewDlgTest, SavesTheTableAndThePictureWhereTheUserChooses)
 {
     test::RecordingMessages messages;
-    CPreviewDlg dialog(PreviewRun(TwoDays(), messages), {}, prompts, QString::fromStdString(m_dir / ""));
+    CPreviewDlg dialog(PreviewRun(TwoDays(), messages), {}, prompts, FileSystem::Local(),
+                       QString::fromStdString(m_dir / ""));
     prompts.saveAnswers = {QString::fromStdString(m_dir / "airtime.csv"),
                            QString::fromStdString(m_dir / "day.png")};
     dialog.SaveCsv();
@@ -136,7 +138,7 @@ TEST_F(CPreviewDlgTest, TheMainWindowsPreviewRunsWhatItShowsAndWritesNothing)
     settings.ZoneID = "0295";
     settings.SchedulePath = m_dir / "schedule/x.sch";
     const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
-    CQuorlinDlg window(settings, FtpCredentials{}, prompts, [now] { return now; });
+    CQuorlinDlg window(settings, FtpCredentials{}, prompts, FileSystem::Local(), [now] { return now; });
     prompts.openAnswers.push_back({QString::fromStdString(m_dir / "media/a.ts"),
                                    QString::fromStdString(m_dir / "media/b.ts"),
                                    QString::fromStdString(m_dir / "media/c.ts")});

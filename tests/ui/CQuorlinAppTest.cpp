@@ -1,5 +1,6 @@
 #include "app/CQuorlinApp.h"
 #include "app/SettingsStore.h"
+#include "common/FileSystem.h"
 #include "common/ControlId.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
@@ -50,7 +51,7 @@ protected:
     {
         SettingsStore store(QStringLiteral("quorlin-test"));
         test::ScriptedPrompts prompts;
-        DesktopWindowRunner runner(store.LoadFtpCredentials(), prompts);
+        DesktopWindowRunner runner(store.LoadFtpCredentials(), prompts, FileSystem::Local());
         test::WhenModalOpens([key, before](QWidget* window) {
             if (before)
                 before(window);

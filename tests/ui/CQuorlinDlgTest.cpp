@@ -4,6 +4,7 @@
 
 #include "common/ControlId.h"
 #include "schedule/TimeZoneTable.h"
+#include "support/FaultyFileSystem.h"
 #include "support/GoldenSchedule.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
@@ -58,7 +59,7 @@ protected:
     {
         const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
         auto dialog = std::make_unique<CQuorlinDlg>(settings, FtpCredentials{"morvant", "morvant"}, prompts,
-                                                    [now] { return now; });
+                                                    disk, [now] { return now; });
         return dialog;
     }
 
@@ -105,10 +106,20 @@ protected:
         prompts.saveAnswers.push_back(QString::fromStdString(m_dir / "schedule/any.sch"));
         Click(dialog, kScheduleBrowse);
     }
+    // Three ads, an avail an hour, a minute of spots, 5 and 6 December: ready for Generate.
+    void PrepareTwoDays(CQuorlinDlg& dialog)
+    {
+        ChooseScheduleLocation(dialog);
+        AddAds(dialog, {"a.ts", "b.ts", "c.ts"});
+        Control<QLineEdit>(dialog, kPeriodEdit)->setText("3600");
+        Control<QLineEdit>(dialog, kSpotEdit)->setText("60");
+        Control<QDateEdit>(dialog, kLastDate)->setDate(QDate(2017, 12, 6));
+    }
 
     TimeZoneScope m_zone{"Europe/Moscow"};
     TempDir m_dir;
     ScriptedPrompts prompts;
+    test::FaultyFileSystem disk;  // the window's disk: the machine's own, with the faults a test sets
 };
 
 struct FirstRunCase {
@@ -242,7 +253,7 @@ TEST_F(CQuorlinDlgTest, SummerTimeChangeTodayDoesNotShiftFromAndTo)
 {
     TimeZoneScope berlin("Europe/Berlin");
     const Instant changeDay = ToInstant({2018, 3, 25}, {12, 0, 0});
-    CQuorlinDlg dialog(FirstRunSettings(), {}, prompts, [changeDay] { return changeDay; });
+    CQuorlinDlg dialog(FirstRunSettings(), {}, prompts, disk, [changeDay] { return changeDay; });
     EXPECT_EQ(Control<QTimeEdit>(dialog, kFromTime)->time(), QTime(6, 0, 0));
     EXPECT_EQ(Control<QTimeEdit>(dialog, kToTime)->time(), QTime(5, 59, 59));
 }
@@ -305,11 +316,7 @@ TEST_F(CQuorlinDlgTest, GenerateNeedsRowsAndAScheduleLocation)
 TEST_F(CQuorlinDlgTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
 {
     const auto dialog = Open();
-    ChooseScheduleLocation(*dialog);
-    AddAds(*dialog, {"a.ts", "b.ts", "c.ts"});
-    Control<QLineEdit>(*dialog, kPeriodEdit)->setText("3600");
-    Control<QLineEdit>(*dialog, kSpotEdit)->setText("60");
-    Control<QDateEdit>(*dialog, kLastDate)->setDate(QDate(2017, 12, 6));
+    PrepareTwoDays(*dialog);
     Click(*dialog, kGenerateButton);
 
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -327,6 +334,24 @@ TEST_F(CQuorlinDlgTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
     EXPECT_EQ(dialog->Settings().Period, 3600);
     EXPECT_EQ(dialog->Settings().SpotDuration, 60);
     EXPECT_EQ(dialog->Settings().TimeOffsetIndex, 17);
+}
+
+// The disk fills while the second day is written: the window reports it and never claims success;
+// the first day stays whole and the second leaves nothing behind.
+TEST_F(CQuorlinDlgTest, GenerateReportsAScheduleTheDiskCannotTake)
+{
+    const auto dialog = Open();
+    PrepareTwoDays(*dialog);
+    disk.writeFault = test::FaultyFileSystem::Fault{"20171206-0295-VORN-1.sch", 100};
+    Click(*dialog, kGenerateButton);
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, "Can't write schedule file!");
+    EXPECT_EQ(prompts.messages[0].owner, dialog.get());
+    EXPECT_EQ(
+        test::ListNames(m_dir.Path() / "schedule"),
+        (std::vector<std::string>{".quorlin.lock", "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
+    EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 6));  // the day that failed
 }
 
 struct RefusalCase {

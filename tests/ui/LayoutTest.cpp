@@ -96,7 +96,7 @@ TEST_P(LayoutTest, MainWindowFits)
     ScheduleSettings settings;
     settings.SchedulePath = "/srv/ais/schedule/x.sch";
     settings.DayOffset = 6;
-    CQuorlinDlg dialog(settings, FtpCredentials{}, prompts);
+    CQuorlinDlg dialog(settings, FtpCredentials{}, prompts, FileSystem::Local());
     // The widest times the pickers show: noon and the last second of the day before it.
     FindControlAs<QTimeEdit>(&dialog, kFromTime)->setTime(QTime(12, 58, 58));
     FindControlAs<QTimeEdit>(&dialog, kToTime)->setTime(QTime(23, 58, 58));
@@ -107,7 +107,8 @@ TEST_P(LayoutTest, MainWindowFits)
 
 TEST_P(LayoutTest, CheckWindowFits)
 {
-    CCheckDlg dialog("100.100.100.100", "/srv/ftp/*.xml", "0295", FtpCredentials{}, prompts);
+    CCheckDlg dialog("100.100.100.100", "/srv/ftp/*.xml", "0295", FtpCredentials{}, prompts,
+                     FileSystem::Local());
     ExpectLayoutFits(dialog);
 }
 

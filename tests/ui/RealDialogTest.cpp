@@ -103,7 +103,7 @@ protected:
         settings.SchedulePath = m_dir / "schedule/x.sch";
         const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
         auto dialog = std::make_unique<CQuorlinDlg>(settings, FtpCredentials{"morvant", "morvant"}, m_prompts,
-                                                    [now] { return now; });
+                                                    FileSystem::Local(), [now] { return now; });
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         return dialog;
@@ -243,11 +243,11 @@ TEST(WorkProgressTest, ShowsOnlyFromProgressAfterItsDelayAndHidesForABox)
     QWidget owner;
     owner.show();
     WorkProgress progress(&owner, QStringLiteral("Writing schedules..."), 200);
-    progress.Set(0.1);
+    progress.ShowProgress(0.1);
     EXPECT_FALSE(progress.isVisible());  // too early
     QTest::qWait(300);
     EXPECT_FALSE(progress.isVisible());  // the delay alone shows nothing: no progress, no window
-    progress.Set(0.5);
+    progress.ShowProgress(0.5);
     EXPECT_TRUE(progress.isVisible());
     EXPECT_EQ(progress.windowTitle(), "Quorlin");
     EXPECT_EQ(progress.windowModality(), Qt::WindowModal);
@@ -255,10 +255,10 @@ TEST(WorkProgressTest, ShowsOnlyFromProgressAfterItsDelayAndHidesForABox)
 
     progress.Pause();
     EXPECT_FALSE(progress.isVisible());
-    progress.Set(0.6);
+    progress.ShowProgress(0.6);
     EXPECT_FALSE(progress.isVisible());  // the delay starts again after a box
     QTest::qWait(300);
-    progress.Set(0.7);
+    progress.ShowProgress(0.7);
     EXPECT_TRUE(progress.isVisible());
     QTest::keyClick(&progress, Qt::Key_Escape);
     EXPECT_TRUE(progress.isVisible());  // the work has no point to stop at
