@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Formats every C++ file that git tracks with the repository's .clang-format, or, with --check,
+# Formats every C++ file that git tracks or would track with the repository's .clang-format, or, with --check,
 # lists the files that are not formatted and fails. The CMake targets `format` and `format-check`
 # run this script.
 set -euo pipefail
@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 clang_format=${CLANG_FORMAT:-clang-format}
 command -v "$clang_format" >/dev/null || { echo "format.sh: $clang_format not found (apt-get install clang-format)" >&2; exit 2; }
 
-mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h')
+# Files not yet added count too, so that a new file is formatted before its first commit.
+mapfile -d '' files < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h')
 case "${1:-}" in
     --check)
         "$clang_format" --dry-run --Werror "${files[@]}" 2>"${TMPDIR:-/tmp}/quorlin-format.$$" || {
