@@ -208,7 +208,7 @@ TEST_F(ReadOnlyAttributeTest, AReadOnlyFileCannotBeHashed)
     MakeReadOnly(path);
     if (!SystemRefusesWriting(path))
         GTEST_SKIP() << "this system lets the process write to a read-only file (Wine run as root)";
-    EXPECT_FALSE(FillMd5(path, messages));
+    EXPECT_FALSE(FillMd5(path, messages, FileSystem::Local()));
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Can't calculate MD5 from file '" + path + "'"});
     EXPECT_FALSE(test::Exists(dir / "spot1.md5"));
 }
@@ -219,7 +219,7 @@ TEST_F(ReadOnlyAttributeTest, AReadOnlyCompanionIsNotReplaced)
     MakeReadOnly(dir.Write("spot1.md5", "0cc175b9c0f1b6a831c399e269772661"));
     if (!SystemRefusesWriting(dir / "spot1.md5"))
         GTEST_SKIP() << "this system lets the process write to a read-only file (Wine run as root)";
-    EXPECT_FALSE(FillMd5(path, messages));
+    EXPECT_FALSE(FillMd5(path, messages, FileSystem::Local()));
     EXPECT_EQ(messages.Texts(),
               std::vector<std::string>{"Can't create MD5 file '" + (dir / "spot1.md5") + "'"});
     EXPECT_EQ(ReadFile(dir / "spot1.md5"), "0cc175b9c0f1b6a831c399e269772661");
