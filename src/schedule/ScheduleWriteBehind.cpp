@@ -92,7 +92,6 @@ void ScheduleWriteBehind::Run()
 
         std::deque<Day> dropped;
         lock.lock();
-        m_busy = false;
         if (failure == Failure::None) {
             m_done.push_back(std::move(day));
         } else {
@@ -103,6 +102,9 @@ void ScheduleWriteBehind::Run()
             m_failed = {failure, std::move(day.path), day.start, day.number, std::move(messages)};
             m_hasFailed = true;
         }
+        // Busy until the failure is recorded: with the queue empty and nothing busy, Finish would
+        // take the run for done while the failed day's temporary files were still being removed.
+        m_busy = false;
         m_changed.notify_all();
     }
     // Stopping early or after a failure: what is still queued never reaches its name.
