@@ -82,14 +82,17 @@ public:
     {
         std::vector<bool> failed(m_count);
         std::unique_lock lock(m_mutex);
+        // Shows the progress with the files before `delivered` done, outside the lock.
+        const auto showProgress = [&](std::size_t delivered) {
+            const double fraction = Fraction(delivered);
+            lock.unlock();
+            host.ShowProgress(fraction);
+            lock.lock();
+        };
         for (std::size_t i = 0; i < m_count; ++i) {
             while (!m_changed.wait_for(lock, kProgressInterval,
-                                       [&] { return m_jobs[i].state == Job::State::Finished; })) {
-                const double fraction = Fraction(i);
-                lock.unlock();
-                host.ShowProgress(fraction);
-                lock.lock();
-            }
+                                       [&] { return m_jobs[i].state == Job::State::Finished; }))
+                showProgress(i);
             failed[i] = m_jobs[i].failed;
             lock.unlock();
             // A finished job is no longer touched by the workers.
@@ -99,10 +102,7 @@ public:
             lock.lock();
             // Counts the later files already finished too: reporting only the files delivered
             // would send the bar back after the waits above reported them.
-            const double fraction = Fraction(i + 1);
-            lock.unlock();
-            host.ShowProgress(fraction);
-            lock.lock();
+            showProgress(i + 1);
         }
         return failed;
     }
