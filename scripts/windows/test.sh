@@ -34,15 +34,10 @@ failed=()
 # wineserver, the tests' own waits), not the processor. The long logic suite runs in two shards;
 # the settings, command-line and window suites one after another, since the last two both use
 # the program's own registry key.
-# Not yet green under Wine, reported but not failing the leg: the layout checks find four labels of
-# the main and check windows widened into their controls by a few pixels, because Wine's substitute
-# dialog font sets their texts wider than the template's boxes (on Qt's windows platform as on its
-# offscreen one; the texts still end before the controls, see check-desktop.sh's screenshots).
-not_gating=Locales/LayoutTest.*
 run_suite() {  # test shard shards: runs one shard of one suite, its output in a log of its own
     local exe=$build/tests/$1.exe log=$build/tests/$1.$2.wine.log
     [[ -f $exe ]] || return 0
-    GTEST_TOTAL_SHARDS=$3 GTEST_SHARD_INDEX=$2 wine "$exe" --gtest_brief=1 --gtest_filter="-$not_gating" >"$log" 2>&1
+    GTEST_TOTAL_SHARDS=$3 GTEST_SHARD_INDEX=$2 wine "$exe" --gtest_brief=1 >"$log" 2>&1
 }
 report_suite() {  # test shard status
     local log=$build/tests/$1.$2.wine.log
@@ -70,12 +65,6 @@ for line in "${lines[@]}"; do
     pids+=("$!")
 done
 wait "${pids[@]}" || true
-if [[ -f $build/tests/quorlin_ui_tests.exe ]]; then
-    wine "$build/tests/quorlin_ui_tests.exe" --gtest_brief=1 --gtest_filter="$not_gating" \
-        >"$build/tests/not-gating.wine.log" 2>&1 &&
-        echo "== Not gating, now passing under Wine: $not_gating" ||
-        echo "== Not gating, failing under Wine: $(tr -d '\r' <"$build/tests/not-gating.wine.log" | grep -c '^\[  FAILED  \].*ms)$') of $not_gating"
-fi
 for line in "${lines[@]}"; do
     for run in $line; do
         IFS=: read -r test shard _ <<<"$run"

@@ -14,14 +14,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About Quorlin"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    const DialogUnits units(font());
-    setFixedSize(units.X(170), units.Y(62));
+    DialogUnits units(font());
 
     auto* icon = new QLabel(this);
-    const QRect iconRect = units.Rect(14, 14, 21, 20);
-    icon->setGeometry(iconRect);
-    const int side = std::min(iconRect.width(), iconRect.height());
-    icon->setPixmap(QApplication::windowIcon().pixmap(QSize(side, side)));
+    units.Place(icon, 14, 14, 21, 20);
     icon->setAccessibleName(QStringLiteral("Quorlin"));
 
     for (const auto& [text, y] :
@@ -36,6 +32,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     ok->setDefault(true);
     units.Place(ok, 113, 41, 50, 14);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    units.SizeWindow(this, 170, 62);
+
+    const int side = std::min(icon->width(), icon->height());  // the icon's box is settled now
+    icon->setPixmap(QApplication::windowIcon().pixmap(QSize(side, side)));
 }
 
 }  // namespace quorlin

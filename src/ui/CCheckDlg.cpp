@@ -48,8 +48,7 @@ void CCheckDlg::CreateControls()
     setWindowTitle(QStringLiteral("Dialog"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    const DialogUnits units(font());
-    setFixedSize(units.X(309), units.Y(129));
+    DialogUnits units(font());
 
     const auto label = [&](const QString& text, int x, int y, int w, QWidget* buddy) {
         auto* l = new QLabel(text, this);
@@ -81,6 +80,7 @@ void CCheckDlg::CreateControls()
     units.PlaceDropDown(m_programList, 70, 63, 56, 66);
     label(QStringLiteral("Current program:"), 10, 64, 57, m_programList);
     button(QStringLiteral("Check"), kCheckButton, 7, 87, 295, 35);
+    units.SizeWindow(this, 309, 129);
 
     // Template order is the tab order, but the labels are made after their controls.
     setTabOrder(m_address->Field(3), FindControl(this, kScheduleBrowse));

@@ -73,8 +73,7 @@ void CQuorlinDlg::CreateControls()
     setWindowTitle(QString::fromLatin1(kApplicationName));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    const DialogUnits units(font());
-    setFixedSize(units.X(405), units.Y(222));
+    DialogUnits units(font());
 
     // Children are made in template order, which is also the tab order.
     const auto label = [&](const QString& text, int x, int y, int w, int h, QWidget* buddy = nullptr) {
@@ -172,6 +171,7 @@ void CQuorlinDlg::CreateControls()
     m_lastDate = datePicker(kLastDate, QStringLiteral("Last date"), 115, 24);
     // Beside Generate, in space the template leaves free, and last in the tab order.
     button(QStringLiteral("Preview..."), kPreviewButton, 200, 59, 50, 14);
+    units.SizeWindow(this, 405, 222);
 }
 
 void CQuorlinDlg::OnInitDialog()

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
 #include <QTimeEdit>
@@ -34,10 +36,16 @@ void ExpectLayoutFits(QWidget& window)
     for (const QWidget* control : controls) {
         if (!control->isVisible())
             continue;
-        const QString name =
-            control->objectName().isEmpty() ? control->metaObject()->className() : control->objectName();
+        const auto nameOf = [](const QWidget* widget) {
+            if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty())
+                return label->text().toStdString();
+            return (widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                   : widget->objectName())
+                .toStdString();
+        };
+        const std::string name = nameOf(control);
         const QRect rect = control->geometry();
-        EXPECT_TRUE(window.rect().contains(rect)) << name.toStdString() << " leaves the window";
+        EXPECT_TRUE(window.rect().contains(rect)) << name << " leaves the window";
         if (const auto* label = qobject_cast<const QLabel*>(control); label && !label->text().isEmpty()) {
             EXPECT_GE(rect.width(), TextWidth(label, label->text()) - 4) << label->text().toStdString();
             EXPECT_GE(rect.height(), label->fontMetrics().height()) << label->text().toStdString();
@@ -45,28 +53,32 @@ void ExpectLayoutFits(QWidget& window)
             EXPECT_GE(rect.width(), TextWidth(button, button->text())) << button->text().toStdString();
             EXPECT_GE(rect.height(), button->fontMetrics().height() + 4) << button->text().toStdString();
         } else if (!qobject_cast<const QLabel*>(control)) {
-            EXPECT_GE(rect.width(), control->minimumSizeHint().width()) << name.toStdString();
-            EXPECT_GE(rect.height(), control->minimumSizeHint().height()) << name.toStdString();
+            EXPECT_GE(rect.width(), control->minimumSizeHint().width()) << name;
+            EXPECT_GE(rect.height(), control->minimumSizeHint().height()) << name;
         }
         for (const QWidget* other : controls) {
             if (other != control && other->isVisible()) {
-                EXPECT_FALSE(rect.intersects(other->geometry()))
-                    << name.toStdString() << " overlaps " << other->objectName().toStdString();
+                EXPECT_FALSE(rect.intersects(other->geometry())) << name << " overlaps " << nameOf(other);
             }
         }
     }
     window.close();
 }
 
-// The windows under a locale and a font scale: QLocale() in the windows follows the default.
+// The windows under a locale, a font scale and a kind of font: QLocale() in the windows follows the
+// default. A fixed-pitch font (as Wine's stand-in for the dialog font is) gives narrow letters the
+// width of wide ones, so labels need more than the template's boxes.
+enum class Pitch { Proportional, Fixed };
+
 struct LayoutCase {
     const char* locale;
     double fontScale;
+    Pitch pitch = Pitch::Proportional;
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os)
 {
-    *os << c.locale << " x" << c.fontScale;
+    *os << c.locale << " x" << c.fontScale << (c.pitch == Pitch::Fixed ? " fixed pitch" : "");
 }
 
 class LayoutTest : public testing::TestWithParam<LayoutCase> {
@@ -76,12 +88,29 @@ protected:
         QLocale::setDefault(QLocale(QString::fromLatin1(GetParam().locale)));
         QFont scaled = m_font;
         scaled.setPointSizeF(m_font.pointSizeF() * GetParam().fontScale);
+        if (GetParam().pitch == Pitch::Fixed) {
+            scaled.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Courier New")});
+            scaled.setStyleHint(QFont::TypeWriter);
+            scaled.setFixedPitch(true);
+        }
         QApplication::setFont(scaled);
     }
     ~LayoutTest() override
     {
         QApplication::setFont(m_font);
         QLocale::setDefault(m_locale);
+    }
+
+    // A fixed-pitch case proves nothing where the system found no such font.
+    void ExpectFits(QWidget& window)
+    {
+        const QFontMetrics metrics(window.font());
+        if (GetParam().pitch == Pitch::Fixed) {
+            ASSERT_EQ(metrics.horizontalAdvance(QLatin1Char('i')),
+                      metrics.horizontalAdvance(QLatin1Char('m')))
+                << QFontInfo(window.font()).family().toStdString();
+        }
+        ExpectLayoutFits(window);
     }
 
     test::ScriptedPrompts prompts;
@@ -102,30 +131,33 @@ TEST_P(LayoutTest, MainWindowFits)
     FindControlAs<QTimeEdit>(&dialog, kToTime)->setTime(QTime(23, 58, 58));
     FindControlAs<QDateEdit>(&dialog, kFirstDate)->setDate(QDate(2028, 12, 28));
     FindControlAs<QDateEdit>(&dialog, kLastDate)->setDate(QDate(2028, 9, 28));
-    ExpectLayoutFits(dialog);
+    ExpectFits(dialog);
 }
 
 TEST_P(LayoutTest, CheckWindowFits)
 {
     CCheckDlg dialog("100.100.100.100", "/srv/ftp/*.xml", "0295", FtpCredentials{}, prompts,
                      FileSystem::Local());
-    ExpectLayoutFits(dialog);
+    ExpectFits(dialog);
 }
 
 TEST_P(LayoutTest, AboutBoxFits)
 {
     CAboutDlg dialog;
-    ExpectLayoutFits(dialog);
+    ExpectFits(dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LayoutTest,
                          testing::Values(LayoutCase{"C", 1.0}, LayoutCase{"en_US", 1.0},
                                          LayoutCase{"de_DE", 1.0}, LayoutCase{"ja_JP", 1.0},
                                          LayoutCase{"en_GB", 1.0}, LayoutCase{"C", 1.5},
-                                         LayoutCase{"en_US", 1.5}, LayoutCase{"ja_JP", 1.5}),
+                                         LayoutCase{"en_US", 1.5}, LayoutCase{"ja_JP", 1.5},
+                                         LayoutCase{"C", 1.0, Pitch::Fixed},
+                                         LayoutCase{"de_DE", 1.5, Pitch::Fixed}),
                          [](const testing::TestParamInfo<LayoutCase>& info) {
                              return std::string(info.param.locale) +
-                                 (info.param.fontScale > 1 ? "_large" : "");
+                                 (info.param.fontScale > 1 ? "_large" : "") +
+                                 (info.param.pitch == Pitch::Fixed ? "_fixed_pitch" : "");
                          });
 
 }  // namespace
