@@ -170,13 +170,15 @@ build_qt() {
     src=$(fetch_source qt6-base 6.4.2+dfsg-10)
     local build=$QUORLIN_CACHE/build/qt6-base
     # Debian removes the third-party wintab headers; the windows plugin's tablet support needs
-    # only a few of their declarations, so it goes without the feature instead.
+    # only a few of their declarations, so it goes without the feature instead. Without OpenGL,
+    # dynamic OpenGL must be switched off by name too: the windows plugin does not build with it.
+    # A build folder left by an unfinished run is configured again and carries on where it stopped.
     stage_and_move "$out"
-    rm -rf "$build"
     cmake -S "$src" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
         -DCMAKE_INSTALL_PREFIX="$out" -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release \
-        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF \
+        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DINPUT_opengl=no -DFEATURE_opengl=OFF \
+        -DFEATURE_opengl_dynamic=OFF -DFEATURE_dynamicgl=OFF -DFEATURE_vulkan=OFF \
         -DFEATURE_dbus=OFF -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF \
         -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_icu=OFF -DFEATURE_zstd=OFF \
         -DFEATURE_tabletevent=OFF -DFEATURE_directwrite=ON \
