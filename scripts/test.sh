@@ -45,7 +45,7 @@ status=0
 if [[ $status -eq 3 ]]; then
     echo "SKIPPED the Windows leg: no Windows dependency prefix here (none in QUORLIN_WIN64_PREFIX, no"
     echo "../shared/win64/quorlin-win64-deps.tar.xz beside the clone, none in the cache)."
-    echo "Build one with: scripts/windows/build-deps.sh   (Qt takes more than an hour on two cores)"
+    echo "Build one with: scripts/windows/build-deps.sh   (Qt takes about 50 minutes on two cores)"
 elif [[ $status -ne 0 ]]; then
     echo "The Windows cross-build FAILED"
     exit "$status"

@@ -3,7 +3,7 @@
 # a versioned prefix in the cache (never in the work tree):
 #   $QUORLIN_CACHE/win64-deps-<version>/{qt6-win64,cryptopp-win64,gtest-win64,pugixml-win64,toolchain}
 # Each part is built once: a part that is there already is left alone, so running this again
-# costs nothing. Qt takes more than an hour on two cores; the rest takes a few minutes.
+# costs nothing. Qt takes about 50 minutes on two cores; the rest takes a few minutes.
 #
 #   build-deps.sh                  installs the tools, then builds every missing part
 #   build-deps.sh --only P[,P...]  only the parts named (cryptopp, gtest, pugixml, qt)

@@ -8,7 +8,7 @@ cd "$QUORLIN_ROOT"
 build=${1:-build/win64}
 
 if ! quorlin_find_win64_prefix; then
-    echo "No Windows dependency prefix: run scripts/windows/build-deps.sh (about an hour and a half" >&2
+    echo "No Windows dependency prefix: run scripts/windows/build-deps.sh (about 50 minutes" >&2
     echo "on two cores, for Qt), or give one with QUORLIN_WIN64_PREFIX or QUORLIN_WIN64_ARCHIVE." >&2
     exit 3
 fi
