@@ -147,7 +147,10 @@ private:
 // indexer); those hold it for moments. Such a refusal is tried again for up to about two seconds
 // before it counts; any other failure counts at once. Access denied counts as "in use" only where
 // the caller has ruled out a read-only file (a replacement refuses a file that is being replaced
-// with it). Leaves GetLastError() as the last try set it.
+// with it). A replacement that could not rename its file into place (another run replacing the
+// same file at that moment) leaves the temporary file whole and may already have removed the
+// target, so it is tried again too: the next try then finds no target and the caller renames.
+// Leaves GetLastError() as the last try set it.
 template<typename Attempt> bool RetryWhileInUse(Attempt attempt, bool deniedMeansInUse = false)
 {
     for (int tries = 0;; ++tries) {
@@ -155,7 +158,8 @@ template<typename Attempt> bool RetryWhileInUse(Attempt attempt, bool deniedMean
             return true;
         const DWORD error = GetLastError();
         const bool inUse = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-            error == ERROR_UNABLE_TO_REMOVE_REPLACED || (deniedMeansInUse && error == ERROR_ACCESS_DENIED);
+            error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT ||
+            error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 || (deniedMeansInUse && error == ERROR_ACCESS_DENIED);
         if (!inUse || tries == 100)
             return false;
         Sleep(20);
@@ -278,10 +282,18 @@ bool ReplaceWith(const fs::path& temporary, const ReplacedFile& replaced)
         return true;
     if (replaced.exists && GetLastError() != ERROR_FILE_NOT_FOUND)
         return false;  // the file is still there and could not be replaced: never clobber it
-#endif
+    // No target (any more): another run may be putting its own file there at this moment, and a
+    // rename onto a file being replaced is denied until that run is done.
+    return RetryWhileInUse(
+        [&] {
+            return MoveFileExW(temporary.c_str(), replaced.path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+        },
+        true);
+#else
     std::error_code error;
     fs::rename(temporary, replaced.path, error);
     return !error;
+#endif
 }
 
 class LocalOutputFile final : public OutputFile {
