@@ -35,14 +35,18 @@ QRect DialogUnits::Rect(int x, int y, int width, int height) const
 
 void DialogUnits::Place(QWidget* widget, int x, int y, int width, int height)
 {
-    m_placements.push_back({widget, x, y, width, height, false});
-    Apply(m_placements.back());
+    Record({widget, x, y, width, height, false});
 }
 
 void DialogUnits::PlaceDropDown(QWidget* widget, int x, int y, int width, int height)
 {
-    m_placements.push_back({widget, x, y, width, height, true});
-    Apply(m_placements.back());
+    Record({widget, x, y, width, height, true});
+}
+
+void DialogUnits::Record(const Placement& placement)
+{
+    m_placements.push_back(placement);
+    Apply(placement);
 }
 
 void DialogUnits::Apply(const Placement& placement) const

@@ -42,6 +42,7 @@ private:
         bool dropDown;
     };
 
+    void Record(const Placement& placement);  // kept for SizeWindow, and placed now
     void Apply(const Placement& placement) const;
     bool FitsApart(int width, int height) const;
 
