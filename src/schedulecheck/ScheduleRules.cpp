@@ -458,16 +458,19 @@ void CheckTimes(const ScheduleFileView& file, ScheduleCheckReport& report)
         findings.Add(root.line, "endDateTime " + std::string(endText) + " comes before begDateTime");
         return;
     }
-    // A day begins at the first instant its clock text names; a document that begins in an hour
-    // the clock repeats may mean the second, and is judged by the reading that fits it better.
-    const Instant dayEnd = ends.back();
+    // A document that begins or ends in an hour the clock repeats may mean either instant: this
+    // program ends a day whose To time falls in that hour at its first run, another writer may
+    // mean the second. The document is judged by the reading that fits it best, the earliest
+    // start and the latest end when the readings fit alike.
     std::optional<std::vector<std::pair<int, std::string>>> best;
-    for (const Instant dayStart : begins) {
-        if (dayStart > dayEnd)
-            break;
-        auto found = AvailTimes(file, dayStart, dayEnd, begin->suffix, endText);
-        if (!best || found.size() < best->size())
-            best = std::move(found);
+    for (auto dayEnd = ends.rbegin(); dayEnd != ends.rend(); ++dayEnd) {
+        for (const Instant dayStart : begins) {
+            if (dayStart > *dayEnd)
+                break;
+            auto found = AvailTimes(file, dayStart, *dayEnd, begin->suffix, endText);
+            if (!best || found.size() < best->size())
+                best = std::move(found);
+        }
     }
     for (auto& [line, message] : *best)
         findings.Add(line, std::move(message));

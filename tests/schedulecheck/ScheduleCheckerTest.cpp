@@ -73,11 +73,9 @@ void PrintTo(const RunCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class GeneratedRunTest : public testing::TestWithParam<RunCase> {};
-
-TEST_P(GeneratedRunTest, PassesEveryCheck)
+// Generates the run's days, To at the day offset's time unless given, and checks every file.
+void ExpectRunPassesEveryCheck(const RunCase& c, std::optional<TimeOfDay> to = std::nullopt)
 {
-    const RunCase& c = GetParam();
     const TimeZoneScope zone(c.zone);
     TempDir dir;
     GenerationRequest request;
@@ -88,7 +86,7 @@ TEST_P(GeneratedRunTest, PassesEveryCheck)
     request.lastDate = c.last;
     const DayOffsetTimes times = TimesForDayOffset(c.dayOffset);
     request.fromTime = times.from;
-    request.toTime = times.to;
+    request.toTime = to.value_or(times.to);
     request.dayOffset = c.dayOffset;
     request.zoneIndex = 14;
     request.ads = c.ads;
@@ -111,6 +109,29 @@ TEST_P(GeneratedRunTest, PassesEveryCheck)
     checker.CheckDays(report);
     EXPECT_EQ(files, static_cast<std::size_t>(DaysFromCivil(c.last) - DaysFromCivil(c.first) + 1));
     EXPECT_TRUE(report.Empty()) << Problems(report);
+}
+
+class GeneratedRunTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(GeneratedRunTest, PassesEveryCheck)
+{
+    ExpectRunPassesEveryCheck(GetParam());
+}
+
+// A To time in the hour the clock repeats ends the day at its first run, 02:30 summer time, which
+// the same clock text names an hour later too; the avails stop at 02:00 summer time.
+TEST(ScheduleCheckerTest, ADayThatEndsInTheRepeatedHourPasses)
+{
+    ExpectRunPassesEveryCheck({"day that ends in the repeated hour",
+                               "Europe/Berlin",
+                               {2018, 10, 27},
+                               {2018, 10, 27},
+                               3,
+                               "1800",
+                               "60",
+                               {{"a.ts", 30}},
+                               std::nullopt},
+                              TimeOfDay{2, 30, 0});
 }
 
 INSTANTIATE_TEST_SUITE_P(
