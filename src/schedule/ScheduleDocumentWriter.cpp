@@ -163,9 +163,9 @@ bool ScheduleDocumentWriter::WriteAvailWindow(std::int64_t availNum, Instant ava
     m_buffer += "\">\r\n";
 
     // Rows in list order, cyclically from the avail's first row; a row that no longer fits is
-    // skipped. The avail ends when its budget is used up or after ten passes over the list.
+    // skipped. The avail ends when its budget is used up or after kAvailFillPasses passes.
     const std::size_t n = p.ads.size();
-    const std::size_t limit = 10 * n;
+    const std::size_t limit = kAvailFillPasses * n;
     std::int64_t remaining = p.spotBudget;  // 64 bits: negative durations make it grow
     std::int64_t position = 1;
     std::size_t k = first;

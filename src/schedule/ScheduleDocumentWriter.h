@@ -25,6 +25,10 @@ struct ScheduleDocumentParams {
     std::optional<std::size_t> startIndex;  // the row the first avail starts with; none is 0
 };
 
+// An avail is filled by passes over the ad list; it ends when its budget is used up or after this
+// many passes, so an ad that fits every time appears this many times.
+inline constexpr std::size_t kAvailFillPasses = 10;
+
 // Writes one broadcast day as an SCTE 118-3 schedule document: UTF-8 without byte-order mark,
 // CR LF line ends, no line end after the closing tag. Every attribute value is escaped, so the
 // document is well-formed XML whatever the names hold. The text goes to the sink in pieces of about

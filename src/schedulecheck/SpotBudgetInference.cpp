@@ -1,9 +1,12 @@
 #include "schedulecheck/SpotBudgetInference.h"
 
+#include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleValueText.h"
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,12 +26,20 @@ std::optional<std::int64_t> AvailSpotSeconds(const ScheduleAvail& avail)
 
 std::optional<SpotBudgetRange> InferSpotBudget(const ScheduleDocument& document)
 {
-    std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
-    std::vector<std::int64_t> loads;
+    constexpr std::int64_t kUnbounded = std::numeric_limits<std::int64_t>::max();
+    struct Load {
+        std::int64_t seconds = 0;
+        bool passesRanOut = false;  // an ad fitted every pass: the budget may lie anywhere above
+    };
+    std::int64_t shortest = kUnbounded;
+    std::vector<Load> loads;
     bool readable = true;
+    std::map<std::string_view, std::size_t> plays;
     document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
         if (avail.spots.empty() || !readable)
             return;
+        plays.clear();
+        Load load;
         for (const ScheduleSpot& spot : avail.spots) {
             const auto duration = ParseAdIdSeconds(spot.node.Value("adId"));
             if (!duration || *duration <= 0) {
@@ -36,17 +47,22 @@ std::optional<SpotBudgetRange> InferSpotBudget(const ScheduleDocument& document)
                 return;
             }
             shortest = std::min<std::int64_t>(shortest, *duration);
+            load.seconds += *duration;
+            // Counted by name, so an ad listed twice counts double: that only widens the range.
+            if (++plays[spot.node.Value("spotId")] >= kAvailFillPasses)
+                load.passesRanOut = true;
         }
-        loads.push_back(*AvailSpotSeconds(avail));
+        loads.push_back(load);
     });
     if (!readable || loads.empty())
         return std::nullopt;
 
-    // Each avail allows [load, load + shortest); sweep for the point most of them allow.
+    // Each avail allows [seconds, seconds + shortest), or everything from its seconds up when the
+    // passes may have run out before the budget; sweep for the point most of them allow.
     std::vector<std::pair<std::int64_t, int>> events;
-    for (const std::int64_t load : loads) {
-        events.emplace_back(load, +1);
-        events.emplace_back(load + shortest, -1);
+    for (const Load& load : loads) {
+        events.emplace_back(load.seconds, +1);
+        events.emplace_back(load.passesRanOut ? kUnbounded : load.seconds + shortest, -1);
     }
     std::sort(events.begin(), events.end());  // at one point, ends (-1) come before starts
     int covering = 0;

@@ -8,12 +8,14 @@
 namespace quorlin {
 
 // The spot budget is not written into a schedule, but the way avails are filled betrays it: with
-// positive durations, an avail ends either exactly at the budget or when even the shortest ad no
-// longer fits, so every avail's spot seconds s satisfy s <= budget < s + shortest. The budget
-// range is where most avails agree; an avail beyond it holds more than the budget.
+// positive durations, an avail ends exactly at the budget, when no ad of the list fits any more,
+// or when its passes over the list run out. In the first two cases its spot seconds s satisfy
+// s <= budget < s + shortest; in the last, which shows as an ad played once in every pass, only
+// s <= budget. The budget range is where most avails agree; an avail beyond it holds more than
+// the budget.
 struct SpotBudgetRange {
     std::int64_t lowest = 0;  // the fullest agreeing avail's seconds
-    std::int64_t highest = 0;  // included
+    std::int64_t highest = 0;  // included; the largest int64 less one when no avail bounds it
     std::size_t agreeing = 0;  // avails with spots whose seconds fit the range
     std::size_t total = 0;  // avails with spots
 };
