@@ -463,11 +463,12 @@ void CheckTimes(const ScheduleFileView& file, ScheduleCheckReport& report)
     // mean the second. The document is judged by the reading that fits it best, the earliest
     // start and the latest end when the readings fit alike.
     std::optional<std::vector<std::pair<int, std::string>>> best;
-    for (auto dayEnd = ends.rbegin(); dayEnd != ends.rend(); ++dayEnd) {
+    for (std::size_t e = ends.size(); e-- > 0;) {
+        const Instant dayEnd = ends[e];
         for (const Instant dayStart : begins) {
-            if (dayStart > *dayEnd)
+            if (dayStart > dayEnd)
                 break;
-            auto found = AvailTimes(file, dayStart, *dayEnd, begin->suffix, endText);
+            auto found = AvailTimes(file, dayStart, dayEnd, begin->suffix, endText);
             if (!best || found.size() < best->size())
                 best = std::move(found);
         }
