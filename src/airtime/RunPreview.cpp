@@ -60,6 +60,8 @@ public:
         m_bytes.append(bytes);
         return true;
     }
+    bool Seal() override { return true; }
+    bool RemoveTarget() override { return true; }
     bool Commit() override
     {
         m_sink.Committed(m_target, m_bytes);

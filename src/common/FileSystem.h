@@ -28,7 +28,17 @@ public:
 // temporary file.
 class OutputFile : public ByteSink {
 public:
-    // Flushes, syncs and closes the temporary file and renames it over the target.
+    // Flushes, syncs and closes the temporary file: every byte is on disk, still under the
+    // temporary name, and nothing has changed under the target's. Commit() does it when it has
+    // not been done; after it nothing more can be written.
+    virtual bool Seal() = 0;
+
+    // Removes the file that Commit() would replace, so that until the commit no file has the
+    // target's name. True when none has it now. For a file that must never stand beside a newer
+    // one that it does not describe (a companion, while its schedule is replaced).
+    virtual bool RemoveTarget() = 0;
+
+    // Seals the file, unless that was done, and renames it over the target.
     virtual bool Commit() = 0;
 };
 
@@ -41,12 +51,18 @@ public:
 enum class FolderLockState {
     Held,  // this run holds the folder
     Busy,  // another run holds it now
-    NotTaken,  // no lock can be had there (a missing or read-only folder): the writes will tell
+    // No lock can be had there and none is needed: a missing or read-only folder, where the writes
+    // will fail and say so, or a file system that offers no locks at all.
+    NotTaken,
+    // Something stops the lock where one could be had (a folder or a link planted under the lock
+    // file's name, a lock file this user may not open): the run must not go on unlocked.
+    Refused,
 };
 
 struct FolderLockAttempt {
     FolderLockState state = FolderLockState::NotTaken;
     std::unique_ptr<FolderLock> lock;  // set when held
+    std::string reason;  // what stopped the lock, when refused
 };
 
 enum class OpenMode {
@@ -75,12 +91,13 @@ public:
     virtual std::optional<std::vector<std::string>> ListFolder(const std::string& folder) = 0;
 
     // Takes the advisory lock of a folder for one run that writes into it, without waiting. The
-    // holder of the lock also clears the folder of temporary files that killed runs left behind.
+    // holder of the lock also clears the folder of temporary files that killed runs of this
+    // program left behind. Releasing the lock leaves nothing of it in the folder.
     // A file system that no other process shares needs no lock: by default it is always held.
     virtual FolderLockAttempt LockFolder(const std::string& folder)
     {
         (void)folder;
-        return {FolderLockState::Held, std::make_unique<FolderLock>()};
+        return {FolderLockState::Held, std::make_unique<FolderLock>(), {}};
     }
 
     // The machine's own file system.

@@ -296,6 +296,19 @@ bool ReplaceWith(const fs::path& temporary, const ReplacedFile& replaced)
 #endif
 }
 
+// Removes the file that a commit would replace; true when the name is free afterwards.
+bool RemoveReplacedFile(const fs::path& path)
+{
+#ifdef _WIN32
+    if (RetryWhileInUse([&] { return DeleteFileW(path.c_str()) != FALSE; }, true))
+        return true;
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+#else
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+#endif
+}
+
 class LocalOutputFile final : public OutputFile {
 public:
     LocalOutputFile(std::FILE* file, fs::path temporary, ReplacedFile target)
@@ -328,15 +341,34 @@ public:
         return true;
     }
 
-    bool Commit() override
+    bool Seal() override
     {
+        if (m_sealed)
+            return true;
         if (!m_file || m_failed)
             return false;
         TakeOverMetadata(m_file, m_target);
         bool ok = std::fflush(m_file) == 0 && SyncToDisk(m_file);
         ok = std::fclose(m_file) == 0 && ok;
         m_file = nullptr;
-        if (!ok)
+        m_failed = !ok;
+        m_sealed = ok;
+        return ok;
+    }
+
+    bool RemoveTarget() override
+    {
+        if (!m_target.exists)
+            return true;
+        if (!RemoveReplacedFile(m_target.path))
+            return false;
+        m_target.exists = false;  // the commit now makes a new file under the name
+        return true;
+    }
+
+    bool Commit() override
+    {
+        if (!Seal())
             return false;
         m_committed = ReplaceWith(m_temporary, m_target);
         return m_committed;
@@ -348,6 +380,7 @@ private:
     ReplacedFile m_target;
     std::uint64_t m_written = 0;
     bool m_failed = false;
+    bool m_sealed = false;
     bool m_committed = false;
 };
 
@@ -360,16 +393,27 @@ fs::path TemporaryNameFor(const fs::path& target, std::mt19937& random)
         TemporaryFileName(target.filename(), static_cast<std::uint32_t>(random()), NameLimit(folder));
 }
 
+// The system takes a path up to its first NUL character: one with a NUL inside would name another
+// file than the one asked for.
+bool IsUsablePath(const std::string& path)
+{
+    return path.find('\0') == std::string::npos;
+}
+
 }  // namespace
 
 bool LocalFileSystem::IsFolder(const std::string& path)
 {
+    if (!IsUsablePath(path))
+        return false;
     std::error_code error;
     return fs::is_directory(NativePath(path), error);
 }
 
 std::unique_ptr<InputFile> LocalFileSystem::OpenInput(const std::string& path, OpenMode mode)
 {
+    if (!IsUsablePath(path))
+        return nullptr;
     std::FILE* file = OpenRegularFile(NativePath(path), mode);
     if (!file)
         return nullptr;
@@ -380,6 +424,8 @@ std::unique_ptr<InputFile> LocalFileSystem::OpenInput(const std::string& path, O
 
 std::unique_ptr<OutputFile> LocalFileSystem::CreateOutput(const std::string& target)
 {
+    if (!IsUsablePath(target))
+        return nullptr;
     const fs::path targetPath = NativePath(target);
     std::error_code error;
     if (targetPath.filename().empty() || fs::is_directory(targetPath, error))
@@ -404,6 +450,8 @@ std::unique_ptr<OutputFile> LocalFileSystem::CreateOutput(const std::string& tar
 
 std::optional<std::vector<std::string>> LocalFileSystem::ListFolder(const std::string& folder)
 {
+    if (!IsUsablePath(folder))
+        return std::nullopt;
     std::error_code error;
     fs::directory_iterator it(folder.empty() ? fs::path(".") : NativePath(folder), error);
     if (error)
@@ -419,6 +467,8 @@ std::optional<std::vector<std::string>> LocalFileSystem::ListFolder(const std::s
 
 FolderLockAttempt LocalFileSystem::LockFolder(const std::string& folder)
 {
+    if (!IsUsablePath(folder))
+        return {FolderLockState::Refused, nullptr, "the path holds a NUL character"};
     const fs::path path = NativePath(folder);
     FolderLockAttempt attempt = LockLocalFolder(path);
     if (attempt.state == FolderLockState::Held)

@@ -1,6 +1,7 @@
 #include "common/TemporaryName.h"
 
 #include <algorithm>
+#include <string_view>
 #include <type_traits>
 
 namespace quorlin {
@@ -9,8 +10,11 @@ namespace {
 using NameString = std::filesystem::path::string_type;
 using NameChar = NameString::value_type;
 
+constexpr std::string_view kPrefix = ".quorlin-";
 constexpr std::size_t kHexDigits = 8;
-constexpr std::size_t kTagLength = 1 + kHexDigits + 4;  // ".xxxxxxxx.tmp"
+constexpr std::string_view kSuffix = ".tmp";
+constexpr std::size_t kHeadLength = kPrefix.size() + kHexDigits + 1;  // ".quorlin-xxxxxxxx-"
+constexpr std::size_t kTagLength = kHeadLength + kSuffix.size();
 
 // Whether a cut before this unit would split a character: a UTF-8 continuation byte, or the
 // second half of a UTF-16 surrogate pair.
@@ -23,12 +27,14 @@ bool ContinuesCharacter(NameChar unit)
         return value >= 0xDC00 && value <= 0xDFFF;
 }
 
-template<typename Char> NameString Literal(const Char* text)
+NameString Literal(std::string_view text)
 {
-    NameString result;
-    for (; *text; ++text)
-        result += static_cast<NameChar>(*text);
-    return result;
+    return NameString(text.begin(), text.end());
+}
+
+bool IsLowerHexDigit(NameChar c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
 }  // namespace
@@ -37,7 +43,7 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& targetName,
                                         std::size_t nameLimit)
 {
     const NameString& name = targetName.native();
-    const std::size_t room = nameLimit > 1 + kTagLength ? nameLimit - 1 - kTagLength : 1;
+    const std::size_t room = nameLimit > 1 + kTagLength ? nameLimit - kTagLength : 1;
     std::size_t keep = std::min(name.size(), room);
     std::size_t whole = keep;
     while (whole > 0 && whole < name.size() && ContinuesCharacter(name[whole]))
@@ -45,30 +51,32 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& targetName,
     if (whole > 0)
         keep = whole;
 
-    char tag[kTagLength + 1];
-    constexpr const char* kDigits = "0123456789abcdef";
-    tag[0] = '.';
+    constexpr std::string_view kDigits = "0123456789abcdef";
+    NameString result = Literal(kPrefix);
     for (std::size_t i = 0; i < kHexDigits; ++i)
-        tag[1 + i] = kDigits[(random >> (4 * (kHexDigits - 1 - i))) & 0xF];
-    std::copy_n(".tmp", 5, tag + 1 + kHexDigits);
-
-    NameString result = Literal(".");
+        result += static_cast<NameChar>(kDigits[(random >> (4 * (kHexDigits - 1 - i))) & 0xF]);
+    result += static_cast<NameChar>('-');
     result.append(name, 0, keep);
-    result += Literal(tag);
+    result += Literal(kSuffix);
     return std::filesystem::path(result);
+}
+
+std::optional<std::filesystem::path> TemporaryFileTarget(const std::filesystem::path& name)
+{
+    const NameString& text = name.native();
+    if (text.size() < kTagLength + 1 || text.compare(0, kPrefix.size(), Literal(kPrefix)) != 0 ||
+        text[kHeadLength - 1] != '-' ||
+        text.compare(text.size() - kSuffix.size(), NameString::npos, Literal(kSuffix)) != 0)
+        return std::nullopt;
+    const auto digits = text.begin() + static_cast<std::ptrdiff_t>(kPrefix.size());
+    if (!std::all_of(digits, digits + kHexDigits, IsLowerHexDigit))
+        return std::nullopt;
+    return std::filesystem::path(text.substr(kHeadLength, text.size() - kTagLength));
 }
 
 bool IsTemporaryFileName(const std::filesystem::path& name)
 {
-    const NameString& text = name.native();
-    if (text.size() < 2 + kTagLength || text.front() != '.')
-        return false;
-    const std::size_t tag = text.size() - kTagLength;
-    if (text[tag] != '.' || text.compare(tag + 1 + kHexDigits, NameString::npos, Literal(".tmp")) != 0)
-        return false;
-    return std::all_of(text.begin() + static_cast<std::ptrdiff_t>(tag + 1),
-                       text.begin() + static_cast<std::ptrdiff_t>(tag + 1 + kHexDigits),
-                       [](NameChar c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return TemporaryFileTarget(name).has_value();
 }
 
 }  // namespace quorlin

@@ -51,19 +51,35 @@ bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSys
     return WriteMd5Companion(path, md5.GetDigest(), messages, fileSystem);
 }
 
+void ShowCompanionFailure(const std::string& path, MessageSink& messages)
+{
+    messages.ShowCaptionedMessage(std::string(Md5Messages::kCaption),
+                                  "Can't create MD5 file '" + Md5CompanionPath(path) + "'",
+                                  MessageIcon::Error);
+}
+
+std::unique_ptr<OutputFile> PrepareMd5Companion(const std::string& path, const std::string& digest,
+                                                MessageSink& messages, FileSystem& fileSystem)
+{
+    std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(Md5CompanionPath(path));
+    if (!file || !file->Write(digest) || !file->Seal()) {
+        file.reset();  // the temporary file goes before the user hears of it
+        ShowCompanionFailure(path, messages);
+    }
+    return file;
+}
+
 bool WriteMd5Companion(const std::string& path, const std::string& digest, MessageSink& messages,
                        FileSystem& fileSystem)
 {
-    const std::string companion = Md5CompanionPath(path);
-    bool written = false;
-    if (const std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(companion))
-        written = file->Write(digest) && file->Commit();
-    if (!written) {
-        messages.ShowCaptionedMessage(std::string(Md5Messages::kCaption),
-                                      "Can't create MD5 file '" + companion + "'", MessageIcon::Error);
+    std::unique_ptr<OutputFile> file = PrepareMd5Companion(path, digest, messages, fileSystem);
+    if (!file)
         return false;
-    }
-    return true;
+    const bool committed = file->Commit();
+    file.reset();
+    if (!committed)
+        ShowCompanionFailure(path, messages);
+    return committed;
 }
 
 }  // namespace quorlin

@@ -32,6 +32,15 @@ bool RefuseOwnMd5Companion(const std::string& path, MessageSink& messages);
 bool WriteMd5Companion(const std::string& path, const std::string& digest, MessageSink& messages,
                        FileSystem& fileSystem);
 
+// The companion of the file at path, holding the digest, written and sealed but not yet under its
+// name: for a caller that puts it in place together with the file it describes. Null, after the
+// message of WriteMd5Companion, when it cannot be made; nothing has changed then.
+std::unique_ptr<OutputFile> PrepareMd5Companion(const std::string& path, const std::string& digest,
+                                                MessageSink& messages, FileSystem& fileSystem);
+
+// Shows the message of a companion that could not be written: "Can't create MD5 file '%s'".
+void ShowCompanionFailure(const std::string& path, MessageSink& messages);
+
 // Writes the file's MD5 companion: exactly 32 lower-case hexadecimal digits, nothing else,
 // replacing any earlier companion whole. A file that is its own companion is refused unread. On failure shows
 // its own message (caption "Fill MD5", error icon) and returns false; a companion that was there stays as it

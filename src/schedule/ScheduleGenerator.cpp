@@ -65,6 +65,12 @@ std::string FolderBusyMessage(const std::string& folder)
         (folder.empty() ? std::string(".") : folder) + "'. Try again when it has finished!";
 }
 
+std::string FolderLockRefusedMessage(const std::string& folder, const std::string& reason)
+{
+    return "Can't lock the folder '" + (folder.empty() ? std::string(".") : folder) +
+        "' against other runs: " + reason + ". Nothing was written!";
+}
+
 DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const TimeOfDay& to)
 {
     // Both ends come from the first instant the clock reaches a time, never from adding 86,400
@@ -101,6 +107,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     const std::int32_t period = LeadingInteger(request.periodText);
     if (period < kMinimumSeconds)
         return Refuse(host, kBadPeriod, kPeriodEdit);
+    if (period > kLongestPeriod)
+        return Refuse(host, kPeriodTooLong, kPeriodEdit);
     settings.Period = period;
 
     const std::int32_t spotBudget = LeadingInteger(request.spotBudgetText);
@@ -121,17 +129,28 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     DayFrame day = MakeDayFrame(request.firstDate, request.fromTime, request.toTime);
     const Instant firstStart = day.start;
     const std::int64_t dayCount = DayCount(request);
+    if (dayCount > 0) {
+        const DayFrame last =
+            MakeDayFrame(request.lastDate, dayCount == 1 ? request.fromTime : laterStart, request.toTime);
+        if (ToLocalDateTime(last.end).date.year > 9999)
+            return Refuse(host, kDayEndsTooLate, kLastDate);
+    }
 
     // Two runs writing into one folder at once would publish schedules and companions of
     // different runs side by side. The second run is refused rather than kept waiting: the first
     // may take long or hang on a stalled share, and whoever started the second should know that
     // the files it expects are being replaced by someone else.
     const std::string folder = FolderOf(request.firstPath);
+    // The system would take a path only up to a NUL character, and write somewhere else.
+    if (dayCount > 0 && request.firstPath.find('\0') != std::string::npos)
+        return Refuse(host, kCannotCreate, kScheduleEdit);
     FolderLockAttempt folderLock;
     if (dayCount > 0)
         folderLock = fileSystem.LockFolder(folder);
     if (folderLock.state == FolderLockState::Busy)
         return Refuse(host, FolderBusyMessage(folder), kScheduleEdit);
+    if (folderLock.state == FolderLockState::Refused)
+        return Refuse(host, FolderLockRefusedMessage(folder, folderLock.reason), kScheduleEdit);
 
     ScheduleDocumentParams document;
     document.zoneId = request.zoneId;

@@ -5,6 +5,7 @@
 #include "schedule/GenerationRequest.h"
 #include "schedule/ScheduleSettings.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,21 @@ inline constexpr std::string_view kNoTimeZone = "Time zone must be chosen !!!";
 inline constexpr std::string_view kCannotCreate = "Can't create schedule file!";
 inline constexpr std::string_view kCannotWrite = "Can't write schedule file!";
 inline constexpr std::string_view kAllDone = "All done !!!";
+// A window is three periods long, and its length is written as a time of day: it must be shorter
+// than a day.
+inline constexpr std::string_view kPeriodTooLong = "Period must be < 28800 seconds !!!";
+// A date-time has four digits of year.
+inline constexpr std::string_view kDayEndsTooLate = "Last day must end by 9999-12-31 !!!";
 }  // namespace GenerationMessages
+
+// The longest period whose window (three periods) still fits in a day.
+inline constexpr std::int32_t kLongestPeriod = 28799;
 
 // The refusal of a run whose schedule folder another run is writing into.
 std::string FolderBusyMessage(const std::string& folder);
+
+// The refusal of a run whose schedule folder cannot be locked against other runs, and why.
+std::string FolderLockRefusedMessage(const std::string& folder, const std::string& reason);
 
 // Exactly four characters, each a digit or a letter A to F in either case.
 bool IsValidZoneId(std::string_view text);

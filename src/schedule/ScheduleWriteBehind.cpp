@@ -68,6 +68,39 @@ void ScheduleWriteBehind::DeliverWritten(std::unique_lock<std::mutex>& lock)
     }
 }
 
+ScheduleWriteBehind::Failure ScheduleWriteBehind::Publish(Day& day, MessageSink& messages)
+{
+    // Both files are whole on disk under temporary names before either name changes. Then the old
+    // companion goes, the schedule takes its name, and its companion follows. Whatever stops this
+    // (a kill at any moment, a companion that cannot be replaced, a full disk), the day is left as
+    // the old pair, the new pair, or a schedule without a companion: never a schedule beside a
+    // companion that does not describe it.
+    if (!day.file->Seal()) {
+        day.file.reset();  // the temporary file goes before the user hears of it
+        return Failure::Write;
+    }
+    std::unique_ptr<OutputFile> companion =
+        PrepareMd5Companion(day.path, day.digest.get(), messages, m_fileSystem);
+    if (!companion)
+        return Failure::Companion;
+    if (!companion->RemoveTarget()) {
+        companion.reset();
+        ShowCompanionFailure(day.path, messages);
+        return Failure::Companion;
+    }
+    const bool committed = day.file->Commit();
+    day.file.reset();
+    if (!committed)
+        return Failure::Write;
+    const bool companionCommitted = companion->Commit();
+    companion.reset();
+    if (!companionCommitted) {
+        ShowCompanionFailure(day.path, messages);
+        return Failure::Companion;
+    }
+    return Failure::None;
+}
+
 void ScheduleWriteBehind::Run()
 {
     std::unique_lock lock(m_mutex);
@@ -80,15 +113,8 @@ void ScheduleWriteBehind::Run()
         m_busy = true;
         lock.unlock();
 
-        // Commit syncs the bytes to disk before renaming; only then is the companion written.
-        Failure failure = Failure::None;
         DeferredMessages messages;
-        const bool committed = day.file->Commit();
-        day.file.reset();  // removes the temporary file when the commit failed
-        if (!committed)
-            failure = Failure::Write;
-        else if (!WriteMd5Companion(day.path, day.digest.get(), messages, m_fileSystem))
-            failure = Failure::Companion;
+        const Failure failure = Publish(day, messages);
 
         std::deque<Day> dropped;
         lock.lock();

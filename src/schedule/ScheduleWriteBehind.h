@@ -17,12 +17,14 @@
 namespace quorlin {
 
 // Puts finished schedule files on disk on a thread of its own while the caller formats the next
-// day: each file is synced and renamed over its name (OutputFile::Commit), then its MD5 companion
-// is written once its digest is ready, one file after another in the order they were handed over.
+// day: each file is synced under its temporary name, its MD5 companion written and synced once its
+// digest is ready, and then both take their names (the old companion first leaves its own), one
+// day after another in the order they were handed over.
 //
 // Contracts the generation run relies on:
 // - A day reaches its name only after every earlier day and its companion are written, and a
-//   companion only after its schedule's bytes are on disk and renamed.
+//   companion only after its schedule's bytes are on disk and renamed. A schedule never stands
+//   beside a companion that does not describe it, whenever the run stops.
 // - After the first failure nothing more is committed: every day still queued, and each one
 //   handed over later, is dropped, which removes its temporary file.
 // - At most `capacity` days wait in the queue (plus the one being committed), so memory and the
@@ -73,6 +75,8 @@ public:
 
 private:
     void Run();
+    // Puts one day's schedule and companion in place; the failure, if any, with its message kept.
+    Failure Publish(Day& day, MessageSink& messages);
     // Tells the caller of the days finished so far; called with the lock held, releases it while
     // the callback runs.
     void DeliverWritten(std::unique_lock<std::mutex>& lock);

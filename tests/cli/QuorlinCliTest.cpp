@@ -382,8 +382,8 @@ TEST_F(UnprivilegedCliTest, AReadOnlyCompanionIsRefusedWithItsMessage)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "Can't create MD5 file '" + m_companion + "'\n");
     EXPECT_EQ(ReadFile(m_companion), "0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(ScheduleFolder(),
-              (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
+    // No schedule beside a companion that does not describe it.
+    EXPECT_EQ(ScheduleFolder(), std::vector<std::string>{"20171205-0295-VORN-1.md5"});
 }
 
 TEST_F(UnprivilegedCliTest, AnotherUsersScheduleIsNotReplaced)
@@ -641,24 +641,24 @@ TEST_F(QuorlinCliTest, ConcurrentRunsPublishOnlyPairsOfOneRun)
         EXPECT_EQ(result.err, FolderBusyMessage(m_dir / "schedule/") + "\n");
     }
     EXPECT_GE(completed, 1);
-    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule").size(), 1u + 2 * 20);
+    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule").size(), 2u * 20);
     ExpectMatchingPairs("schedule");
 }
 
 // Temporary files of a killed run go once they are an hour old; a younger one may still be written.
+// The run leaves nothing else there, its lock file included.
 TEST_F(QuorlinCliTest, ARunClearsItsFoldersStaleTemporaryFiles)
 {
-    const std::string stale =
-        m_dir.Write("schedule/.20171205-0295-VORN-1.sch.0123abcd.tmp", "half a schedule");
+    const std::string stale = m_dir.Write("schedule/.quorlin-0123abcd-20171205-0295-VORN-1.sch.tmp", "half");
     std::filesystem::last_write_time(stale,
                                      std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
-    m_dir.Write("schedule/.20171206-0295-VORN-1.sch.0123abcd.tmp", "being written");
+    m_dir.Write("schedule/.quorlin-0123abcd-20171206-0295-VORN-1.sch.tmp", "being written");
     m_dir.Write("schedule/notes.tmp", "not ours");
     const CliResult result = Run(Example() << Media("a.ts"));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(
         test::ListNames(m_dir.Path() / "schedule"),
-        (std::vector<std::string>{".20171206-0295-VORN-1.sch.0123abcd.tmp", ".quorlin.lock",
+        (std::vector<std::string>{".quorlin-0123abcd-20171206-0295-VORN-1.sch.tmp",
                                   "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch", "notes.tmp"}));
 }
 

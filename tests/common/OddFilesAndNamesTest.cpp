@@ -11,6 +11,10 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace quorlin {
 namespace {
 
@@ -23,11 +27,11 @@ std::string Native(const fs::path& path)
     return path.string();
 }
 
-TEST(TemporaryFileNameTest, IsHiddenBesideTheTargetAndEndsInTmp)
+TEST(TemporaryFileNameTest, IsHiddenLedByTheProgramsNameAndEndsInTmp)
 {
     EXPECT_EQ(Native(TemporaryFileName("20171205-0295-VORN-1.sch", 0x0a1b2c3d, 255)),
-              ".20171205-0295-VORN-1.sch.0a1b2c3d.tmp");
-    EXPECT_EQ(Native(TemporaryFileName("a", 0xffffffff, 255)), ".a.ffffffff.tmp");
+              ".quorlin-0a1b2c3d-20171205-0295-VORN-1.sch.tmp");
+    EXPECT_EQ(Native(TemporaryFileName("a", 0xffffffff, 255)), ".quorlin-ffffffff-a.tmp");
 }
 
 struct LimitCase {
@@ -43,40 +47,43 @@ void PrintTo(const LimitCase& c, std::ostream* os)
 
 class TemporaryNameLimitTest : public testing::TestWithParam<LimitCase> {};
 
-// The tag takes 14 bytes; a name that leaves less room is cut from its end.
+// The tag takes 22 bytes; a name that leaves less room is cut from its end.
 TEST_P(TemporaryNameLimitTest, StaysWithinTheLimit)
 {
     const std::string name(GetParam().nameLength, 'n');
     const std::string temporary = Native(TemporaryFileName(name, 0x12345678, GetParam().limit));
     EXPECT_EQ(temporary.size(), GetParam().expectedLength);
-    EXPECT_EQ(temporary, "." + name.substr(0, GetParam().expectedLength - 14) + ".12345678.tmp");
+    EXPECT_EQ(temporary, ".quorlin-12345678-" + name.substr(0, GetParam().expectedLength - 22) + ".tmp");
     EXPECT_TRUE(IsTemporaryFileName(temporary));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TemporaryNameLimitTest,
-                         testing::Values(LimitCase{241, 255, 255}, LimitCase{242, 255, 255},
-                                         LimitCase{255, 255, 255}, LimitCase{200, 255, 214},
-                                         LimitCase{143, 143, 143}, LimitCase{10, 20, 20}));
+                         testing::Values(LimitCase{233, 255, 255}, LimitCase{234, 255, 255},
+                                         LimitCase{255, 255, 255}, LimitCase{200, 255, 222},
+                                         LimitCase{143, 143, 143}, LimitCase{10, 30, 30}));
 
 #ifndef _WIN32  // the names are bytes here; Windows counts UTF-16 units
 TEST(TemporaryFileNameTest, NeverCutsACharacterInTwo)
 {
-    // 120 two-byte letters: 240 bytes, of which 241 fit, so the cut falls inside the 121st byte pair.
+    // 117 two-byte letters: 234 bytes, of which 233 fit, so the cut falls inside the last byte pair.
     std::string name;
-    for (int i = 0; i < 121; ++i)
+    for (int i = 0; i < 117; ++i)
         name += "\xc3\xa9";
     const std::string temporary = Native(TemporaryFileName(name, 0, 255));
-    EXPECT_EQ(temporary, "." + name.substr(0, 240) + ".00000000.tmp");
+    EXPECT_EQ(temporary, ".quorlin-00000000-" + name.substr(0, 232) + ".tmp");
 }
 #endif
 
 TEST(TemporaryFileNameTest, RecognisesOnlyItsOwnPattern)
 {
-    for (const char* name : {".a.0123abcd.tmp", ".spot.md5.ffffffff.tmp", "..00000000.tmp.x.00000000.tmp"})
+    for (const char* name : {".quorlin-0123abcd-a.tmp", ".quorlin-ffffffff-spot.md5.tmp",
+                             ".quorlin-00000000-.quorlin-00000000-x.tmp.tmp"})
         EXPECT_TRUE(IsTemporaryFileName(name)) << name;
     for (const char* name :
-         {"a.0123abcd.tmp", "..0123abcd.tmp", ".a.0123ABCD.tmp", ".a.0123abc.tmp", ".a.0123abcde.tmp",
-          ".a.0123abcd.tmp~", ".a.0123abcd.TMP", ".a-0123abcd.tmp", "notes.tmp", ".quorlin.lock"})
+         {"quorlin-0123abcd-a.tmp", ".quorlin-0123abcd-.tmp", ".quorlin-0123ABCD-a.tmp",
+          ".quorlin-0123abc-a.tmp", ".quorlin-0123abcde-a.tmp", ".quorlin-0123abcd-a.tmp~",
+          ".quorlin-0123abcd-a.TMP", ".quorlin-0123abcd.a.tmp", ".thesis.docx.0badcafe.tmp",
+          ".a.sch.0123abcd.tmp", "notes.tmp", ".quorlin.lock"})
         EXPECT_FALSE(IsTemporaryFileName(name)) << name;
 }
 
@@ -150,17 +157,21 @@ protected:
     TempDir m_dir;
 };
 
-TEST_F(FolderLockTest, OneRunAtATimeHoldsAFolder)
+TEST_F(FolderLockTest, OneRunAtATimeHoldsAFolderAndLeavesNothingThere)
 {
     FileSystem& local = FileSystem::Local();
     FolderLockAttempt first = local.LockFolder(m_dir / "");
     ASSERT_EQ(first.state, FolderLockState::Held);
     EXPECT_EQ(local.LockFolder(m_dir / "").state, FolderLockState::Busy);
-    EXPECT_EQ(local.LockFolder(m_dir.MakeFolder("other")).state, FolderLockState::Held);
-    first.lock.reset();
-    EXPECT_EQ(local.LockFolder(m_dir / "").state, FolderLockState::Held);
-    // The lock file is hidden and is neither a schedule nor a companion.
+    FolderLockAttempt other = local.LockFolder(m_dir.MakeFolder("other"));
+    EXPECT_EQ(other.state, FolderLockState::Held);
+    // While held, the lock file is hidden and is neither a schedule nor a companion.
     EXPECT_EQ(test::ListNames(m_dir.Path()), (std::vector<std::string>{".quorlin.lock", "other"}));
+    first.lock.reset();
+    other.lock.reset();
+    EXPECT_EQ(test::ListNames(m_dir.Path()), (std::vector<std::string>{"other"}));
+    EXPECT_TRUE(test::ListNames(m_dir.Path() / "other").empty());
+    EXPECT_EQ(local.LockFolder(m_dir / "").state, FolderLockState::Held);
 }
 
 TEST_F(FolderLockTest, AFolderThatCannotHoldTheLockFileIsNotLocked)
@@ -168,37 +179,81 @@ TEST_F(FolderLockTest, AFolderThatCannotHoldTheLockFileIsNotLocked)
     EXPECT_EQ(FileSystem::Local().LockFolder(m_dir / "missing/").state, FolderLockState::NotTaken);
 }
 
-// Under the lock no run of this program writes there, so a temporary file of its own pattern that
-// has not changed for an hour is a leftover of a killed run. Anything else stays.
+// Whatever is planted under the lock file's name, a run either holds the lock or is refused with a
+// reason: running unlocked would let two runs mix their days in one folder.
+TEST_F(FolderLockTest, APlantedLockFileThatCannotBeLockedRefusesTheRun)
+{
+    m_dir.MakeFolder("folder/.quorlin.lock");
+    m_dir.MakeFolder("linked");
+#ifndef _WIN32
+    m_dir.Write("elsewhere", "");
+    fs::create_symlink(m_dir / "elsewhere", m_dir.Path() / "linked/.quorlin.lock");
+    m_dir.MakeFolder("dangling");
+    fs::create_symlink(m_dir / "nothing", m_dir.Path() / "dangling/.quorlin.lock");
+#endif
+    for (const char* folder : {"folder/", "linked/", "dangling/"}) {
+        if (!test::Exists(m_dir / folder))
+            continue;
+        const FolderLockAttempt attempt = FileSystem::Local().LockFolder(m_dir / folder);
+        EXPECT_EQ(attempt.state, FolderLockState::Refused) << folder;
+        EXPECT_NE(attempt.reason.find(".quorlin.lock"), std::string::npos) << attempt.reason;
+    }
+}
+
+// The holder removes the lock file while it still holds it. A run that opened that file just
+// before gets its lock only after it is gone; it must see that the name no longer leads to it and
+// lock the new file instead, or two runs would both hold the folder.
+TEST_F(FolderLockTest, ARunThatLocksARemovedLockFileTakesTheNewOne)
+{
+    FolderLockAttempt first = FileSystem::Local().LockFolder(m_dir / "");
+    ASSERT_EQ(first.state, FolderLockState::Held);
+    int opened = 0;
+    const FolderLockAttempt second = LockLocalFolder(m_dir.Path(), [&] {
+        if (++opened == 1)
+            first.lock.reset();  // lets go of the file that the second run has just opened
+    });
+    EXPECT_EQ(second.state, FolderLockState::Held);
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(FileSystem::Local().LockFolder(m_dir / "").state, FolderLockState::Busy);
+}
+
+// Under the lock no run of this program writes there, so a temporary file that only this program
+// makes, for a schedule or a companion, of this user, unchanged for an hour, is a leftover of a
+// killed run. Anything else stays: other programs' temporary files, other users', younger ones.
 TEST_F(FolderLockTest, TheHolderRemovesStaleTemporaryFilesOfItsOwnOnly)
 {
-    Leftover(".20171205-0295-VORN-1.sch.0123abcd.tmp", std::chrono::minutes(120));
-    Leftover(".20171205-0295-VORN-1.md5.89abcdef.tmp", std::chrono::minutes(61));
-    Leftover(".20171206-0295-VORN-1.sch.00000001.tmp", std::chrono::minutes(5));  // may still be written
+    Leftover(".quorlin-0123abcd-20171205-0295-VORN-1.sch.tmp", std::chrono::minutes(120));
+    Leftover(".quorlin-89abcdef-20171205-0295-VORN-1.md5.tmp", std::chrono::minutes(61));
+    Leftover(".quorlin-00000001-20171206-0295-VORN-1.sch.tmp", std::chrono::minutes(5));  // may be written
+    Leftover(".quorlin-0123abcd-media.rules.tmp", std::chrono::minutes(120));  // not for a schedule
+    Leftover(".thesis.docx.0badcafe.tmp", std::chrono::minutes(120));
+    Leftover(".20171205-0295-VORN-1.sch.0123abcd.tmp", std::chrono::minutes(120));  // anyone's name
     Leftover("notes.tmp", std::chrono::minutes(120));
-    Leftover(".notes.0123ABCD.tmp", std::chrono::minutes(120));
     Leftover("20171205-0295-VORN-1.sch", std::chrono::minutes(120));
-    m_dir.MakeFolder(".folder.0123abcd.tmp");
+    m_dir.MakeFolder(".quorlin-0123abcd-folder.sch.tmp");
 #ifndef _WIN32
-    fs::create_symlink("20171205-0295-VORN-1.sch", m_dir.Path() / ".link.0123abcd.tmp");
-#else
-    m_dir.Write(".link.0123abcd.tmp", "");  // stands in for the link, which needs a privilege there
+    fs::create_symlink("20171205-0295-VORN-1.sch", m_dir.Path() / ".quorlin-0123abcd-link.sch.tmp");
+    if (geteuid() == 0) {  // another user's file: only a privileged user can make one
+        Leftover(".quorlin-0123abcd-nobodys.sch.tmp", std::chrono::minutes(120));
+        ASSERT_EQ(chown((m_dir / ".quorlin-0123abcd-nobodys.sch.tmp").c_str(), 65534, 65534), 0);
+    }
 #endif
 
-    const FolderLockAttempt lock = FileSystem::Local().LockFolder(m_dir / "");
+    std::vector<std::string> before = test::ListNames(m_dir.Path());
+    std::erase(before, ".quorlin-0123abcd-20171205-0295-VORN-1.sch.tmp");
+    std::erase(before, ".quorlin-89abcdef-20171205-0295-VORN-1.md5.tmp");
+    FolderLockAttempt lock = FileSystem::Local().LockFolder(m_dir / "");
     ASSERT_EQ(lock.state, FolderLockState::Held);
-    EXPECT_EQ(test::ListNames(m_dir.Path()),
-              (std::vector<std::string>{".20171206-0295-VORN-1.sch.00000001.tmp", ".folder.0123abcd.tmp",
-                                        ".link.0123abcd.tmp", ".notes.0123ABCD.tmp", ".quorlin.lock",
-                                        "20171205-0295-VORN-1.sch", "notes.tmp"}));
+    lock.lock.reset();
+    EXPECT_EQ(test::ListNames(m_dir.Path()), before);
 }
 
 TEST_F(FolderLockTest, ABusyFolderIsLeftAsItIs)
 {
     const FolderLockAttempt holder = FileSystem::Local().LockFolder(m_dir / "");
-    Leftover(".a.sch.0123abcd.tmp", std::chrono::minutes(120));
+    Leftover(".quorlin-0123abcd-a.sch.tmp", std::chrono::minutes(120));
     EXPECT_EQ(FileSystem::Local().LockFolder(m_dir / "").state, FolderLockState::Busy);
-    EXPECT_TRUE(test::Exists(m_dir / ".a.sch.0123abcd.tmp"));
+    EXPECT_TRUE(test::Exists(m_dir / ".quorlin-0123abcd-a.sch.tmp"));
 }
 
 }  // namespace

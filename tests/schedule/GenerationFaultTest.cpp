@@ -131,13 +131,17 @@ TEST_F(GenerationFaultTest, AFolderThatDisappearsWhileADayIsWrittenStopsTheRun)
         }
     };
     const FakeGenerationHost host = Run(disk);
-    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotWrite)});
+    // The first file that the second day cannot make is its companion, made before either
+    // file takes its name.
+    EXPECT_EQ(host.messages.Texts(),
+              std::vector<std::string>{"Can't create MD5 file '" + Companion(2) + "'"});
     EXPECT_EQ(host.written, std::vector<std::string>{Day(1)});
 }
 #endif
 
-TEST_F(GenerationFaultTest, ACompanionCutOffByAFullDiskStopsTheRunAndKeepsTheOlderOne)
+TEST_F(GenerationFaultTest, ACompanionCutOffByAFullDiskStopsTheRunAndKeepsTheOlderPair)
 {
+    m_dir.Write("20180102-0295-VORN-1.sch", "the plan on air");
     m_dir.Write("20180102-0295-VORN-1.md5", "0cc175b9c0f1b6a831c399e269772661");
     FaultyFileSystem disk;
     disk.writeFault = FaultyFileSystem::Fault{"20180102-0295-VORN-1.md5", 16};
@@ -146,10 +150,126 @@ TEST_F(GenerationFaultTest, ACompanionCutOffByAFullDiskStopsTheRunAndKeepsTheOld
     EXPECT_EQ(host.messages.shown[0].caption, "Fill MD5");
     EXPECT_EQ(host.messages.shown[0].text, "Can't create MD5 file '" + Companion(2) + "'");
     EXPECT_EQ(ReadFile(Companion(2)), "0cc175b9c0f1b6a831c399e269772661");
-    EXPECT_TRUE(ReadFile(Day(2)).ends_with("</Schedule>"));  // the schedule itself was whole
+    EXPECT_EQ(ReadFile(Day(2)), "the plan on air");  // no new schedule beside the old companion
     EXPECT_EQ(host.written, std::vector<std::string>{Day(1)});
     EXPECT_FALSE(test::Exists(Day(3)));
 }
+
+// A run replacing the schedules of an earlier one, stopped at each step that puts a day in place.
+// The ad insertion system checks each schedule against its companion: whatever stops the run, a
+// day is left as its old pair, its new pair, or a schedule without companion.
+enum class DayState { OldPair, NewPair, OldScheduleAlone, NewScheduleAlone, Mismatched, Other };
+
+class ReplacedSetTest : public GenerationFaultTest {
+protected:
+    ReplacedSetTest()
+    {
+        // The earlier run: other ads in the avails, so every byte of a day differs. Small days, as
+        // every pair is hashed at every step.
+        request.periodText = "600";
+        request.spotBudgetText = "40";
+        Run(FileSystem::Local());
+        for (int day = 1; day <= 4; ++day)
+            m_old.push_back(ReadFile(Day(day)));
+        request.spotBudgetText = "60";
+    }
+
+    DayState State(int day) const
+    {
+        if (!test::Exists(Day(day)))
+            return DayState::Other;
+        const std::string schedule = ReadFile(Day(day));
+        const bool old = schedule == m_old[static_cast<std::size_t>(day - 1)];
+        if (!test::Exists(Companion(day)))
+            return old ? DayState::OldScheduleAlone : DayState::NewScheduleAlone;
+        TCMD5 md5;
+        if (ReadFile(Companion(day)) != md5.HashData(schedule.data(), schedule.size()))
+            return DayState::Mismatched;
+        return old ? DayState::OldPair : DayState::NewPair;
+    }
+
+    // No day stands beside a companion that does not describe it.
+    void ExpectNoMismatch(const std::string& when) const
+    {
+        for (int day = 1; day <= 4; ++day) {
+            const DayState state = State(day);
+            EXPECT_TRUE(state != DayState::Mismatched && state != DayState::Other) << when << ", day " << day;
+        }
+    }
+
+    std::vector<std::string> m_old;
+};
+
+TEST_F(ReplacedSetTest, EveryStepOfARunLeavesOnlyMatchingPairs)
+{
+    FaultyFileSystem disk;
+    int steps = 0;
+    disk.beforeStep = [&](const std::string& target, FaultyFileSystem::Step step) {
+        ++steps;
+        ExpectNoMismatch(target + " step " + std::to_string(static_cast<int>(step)));
+    };
+    const FakeGenerationHost host = Run(disk);
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
+    EXPECT_EQ(steps, 4 * 5);  // each day: two seals, the old companion's removal, two renames
+    for (int day = 1; day <= 4; ++day)
+        EXPECT_EQ(State(day), DayState::NewPair) << day;
+}
+
+struct FailedStep {
+    const char* what;
+    FaultyFileSystem::Step step;
+    const char* target;  // of day 2
+    bool companionMessage;  // the failure is told as the companion's, not the schedule's
+    DayState dayTwo;  // the state that day 2 is left in
+};
+
+void PrintTo(const FailedStep& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class FailedStepTest : public ReplacedSetTest, public testing::WithParamInterface<FailedStep> {};
+
+TEST_P(FailedStepTest, LeavesTheDayAsAWholePairOrAScheduleAlone)
+{
+    const FailedStep& c = GetParam();
+    FaultyFileSystem disk;
+    if (c.step == FaultyFileSystem::Step::Seal && std::string(c.target) == "md5")
+        disk.writeFault = FaultyFileSystem::Fault{"20180102-0295-VORN-1.md5", 5};  // a full disk
+    else if (std::string(c.what) == "the companion cannot be replaced")
+        disk.notWritable = "20180102-0295-VORN-1.md5";  // read-only, immutable, another user's
+    else
+        disk.stepFault = FaultyFileSystem::StepFault{c.step, std::string("20180102-0295-VORN-1.") + c.target};
+    const FakeGenerationHost host = Run(disk);
+
+    ASSERT_EQ(host.messages.shown.size(), 1u);
+    EXPECT_EQ(host.messages.shown[0].text,
+              c.companionMessage ? "Can't create MD5 file '" + Companion(2) + "'"
+                                 : std::string(kCannotWrite));
+    EXPECT_EQ(host.written, std::vector<std::string>{Day(1)});
+    EXPECT_EQ(State(1), DayState::NewPair);
+    EXPECT_EQ(State(2), c.dayTwo);
+    EXPECT_EQ(State(3), DayState::OldPair);
+    EXPECT_EQ(State(4), DayState::OldPair);
+    for (const std::string& name : Names())
+        EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
+
+using Step = FaultyFileSystem::Step;
+constexpr DayState kOldPair = DayState::OldPair;
+constexpr DayState kOldScheduleAlone = DayState::OldScheduleAlone;
+constexpr DayState kNewScheduleAlone = DayState::NewScheduleAlone;
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailedStepTest,
+    testing::Values(
+        FailedStep{"the schedule cannot be synced", Step::Seal, "sch", false, kOldPair},
+        FailedStep{"the companion fills the disk", Step::Seal, "md5", true, kOldPair},
+        FailedStep{"the companion cannot be replaced", Step::Seal, "-", true, kOldPair},
+        FailedStep{"the old companion cannot be removed", Step::RemoveTarget, "md5", true, kOldPair},
+        // The old companion is gone by then: the old schedule stays without one.
+        FailedStep{"the schedule cannot be renamed", Step::Commit, "sch", false, kOldScheduleAlone},
+        FailedStep{"the companion cannot be renamed", Step::Commit, "md5", true, kNewScheduleAlone}));
 
 // A run into a folder that another run is writing into is refused before it writes anything, so
 // that each schedule and its companion come from one run.
@@ -162,7 +282,8 @@ TEST_F(GenerationFaultTest, ARunIntoAFolderThatAnotherRunHoldsIsRefusedUntouched
     const FakeGenerationHost host = Run(disk);
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{FolderBusyMessage(m_dir / "")});
     EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
-    EXPECT_EQ(Names(), std::vector<std::string>{"20180101-0295-VORN-1.sch"});
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{".quorlin.lock", "20180101-0295-VORN-1.sch"}));  // the other's
     EXPECT_EQ(ReadFile(Day(1)), "the other run's schedule");
 }
 

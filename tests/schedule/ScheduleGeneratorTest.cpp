@@ -254,7 +254,8 @@ TEST_F(ScheduleGeneratorTest, ACompanionThatCannotBeWrittenStopsTheRun)
     EXPECT_EQ(host.messages.shown[0].text,
               "Can't create MD5 file '" + (m_dir / "20171205-0295-VORN-1.md5") + "'");
     EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
-    EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
+    // The schedule is not put beside a companion that cannot describe it.
+    EXPECT_EQ(Files(), (std::vector<std::string>{"20171205-0295-VORN-1.md5"}));
     EXPECT_TRUE(host.written.empty());
 }
 
@@ -292,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NotWritableCase{"20171206-0295-VORN-1.md5",
                                     true,
                                     {"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
-                                     "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}}));
+                                     "20171206-0295-VORN-1.md5"}}));
 
 TEST_F(ScheduleGeneratorTest, AFolderThatDisappearsDuringTheRunStopsItWithoutSuccess)
 {

@@ -111,13 +111,10 @@ TEST_F(ScheduleWriteBehindTest, DaysReachTheirNamesInDateOrderEachCompanionAfter
         if (event.starts_with("renamed "))
             renamed.push_back(event.substr(8));
     }
+    // A companion takes its name only once its schedule stands under its own.
     for (int day = 1; day <= 5; ++day) {
         expected.push_back(Name(day));
         expected.push_back(CompanionName(day));
-        // The companion is not even begun before its schedule stands under its name, synced.
-        const auto scheduleDone = std::find(events.begin(), events.end(), "renamed " + Name(day));
-        const auto companionBegun = std::find(events.begin(), events.end(), "create " + CompanionName(day));
-        EXPECT_LT(scheduleDone, companionBegun) << day;
     }
     EXPECT_EQ(renamed, expected);
     EXPECT_EQ(host.written, (std::vector<std::string>{Day(1), Day(2), Day(3), Day(4), Day(5)}));
@@ -196,7 +193,6 @@ TEST_P(FirstFailureTest, StopsEveryLaterDayAndLeavesNoTemporaryFile)
         ASSERT_EQ(host.messages.shown.size(), 1u);
         EXPECT_EQ(host.messages.shown[0].caption, "Fill MD5");
         EXPECT_EQ(host.messages.shown[0].text, "Can't create MD5 file '" + (m_dir / CompanionName(2)) + "'");
-        names.push_back(Name(2));
     }
     EXPECT_EQ(Names(), names);
     EXPECT_EQ(host.written, std::vector<std::string>{Day(1)});

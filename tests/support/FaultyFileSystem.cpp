@@ -15,22 +15,21 @@ bool Matches(const std::optional<FaultyFileSystem::Fault>& fault, const std::str
 
 class FaultyOutputFile final : public OutputFile {
 public:
-    FaultyOutputFile(std::unique_ptr<OutputFile> inner, std::optional<std::uint64_t> writeLimit,
-                     bool failCommit, std::function<void()> afterFirstWrite,
-                     std::function<void()> beforeCommit, std::function<void(bool)> afterCommit,
-                     std::function<bool()> gone)
-        : m_inner(std::move(inner)), m_writeLimit(writeLimit), m_failCommit(failCommit),
-          m_afterFirstWrite(std::move(afterFirstWrite)), m_beforeCommit(std::move(beforeCommit)),
-          m_afterCommit(std::move(afterCommit)), m_gone(std::move(gone))
-    {}
+    FaultyOutputFile(std::unique_ptr<OutputFile> inner, FaultyFileSystem& owner, std::string target)
+        : m_inner(std::move(inner)), m_owner(owner), m_target(std::move(target))
+    {
+        if (Matches(owner.writeFault, m_target))
+            m_writeLimit = owner.writeFault->afterBytes;
+        m_afterFirstWrite = static_cast<bool>(owner.afterFirstWrite);
+    }
 
     bool Write(std::string_view bytes) override
     {
-        if (m_gone())
+        if (Gone())
             return false;
-        if (m_afterFirstWrite) {
+        if (std::exchange(m_afterFirstWrite, false)) {
             const bool written = m_inner->Write(bytes);
-            std::exchange(m_afterFirstWrite, nullptr)();
+            m_owner.afterFirstWrite(m_target);
             return written;
         }
         if (m_writeLimit && m_written + bytes.size() > *m_writeLimit) {
@@ -43,24 +42,43 @@ public:
         return m_inner->Write(bytes);
     }
 
+    bool Seal() override { return Take(FaultyFileSystem::Step::Seal) && m_inner->Seal(); }
+
+    bool RemoveTarget() override
+    {
+        return Take(FaultyFileSystem::Step::RemoveTarget) && m_inner->RemoveTarget();
+    }
+
     bool Commit() override
     {
-        if (m_beforeCommit)
-            m_beforeCommit();
-        const bool committed = !m_failCommit && !m_gone() && m_inner->Commit();
-        if (m_afterCommit)
-            m_afterCommit(committed);
+        if (m_owner.beforeCommit)
+            m_owner.beforeCommit(m_target);
+        const bool failCommit =
+            m_owner.commitFault && m_target.find(*m_owner.commitFault) != std::string::npos;
+        const bool committed = Take(FaultyFileSystem::Step::Commit) && !failCommit && m_inner->Commit();
+        if (m_owner.afterCommit)
+            m_owner.afterCommit(m_target, committed);
         return committed;
     }
 
 private:
+    bool Gone() const { return m_owner.IsGone(m_target); }
+
+    // Runs the step's hook; false when the step is to fail.
+    bool Take(FaultyFileSystem::Step step)
+    {
+        if (m_owner.beforeStep)
+            m_owner.beforeStep(m_target, step);
+        const auto& fault = m_owner.stepFault;
+        return !Gone() &&
+            !(fault && fault->step == step && m_target.find(fault->pathContains) != std::string::npos);
+    }
+
     std::unique_ptr<OutputFile> m_inner;
+    FaultyFileSystem& m_owner;
+    std::string m_target;
     std::optional<std::uint64_t> m_writeLimit;
-    bool m_failCommit;
-    std::function<void()> m_afterFirstWrite;
-    std::function<void()> m_beforeCommit;
-    std::function<void(bool)> m_afterCommit;
-    std::function<bool()> m_gone;
+    bool m_afterFirstWrite = false;
     std::uint64_t m_written = 0;
 };
 
@@ -134,22 +152,7 @@ std::unique_ptr<OutputFile> FaultyFileSystem::CreateOutput(const std::string& ta
     std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(target);
     if (!file)
         return nullptr;
-    std::optional<std::uint64_t> limit;
-    if (Matches(writeFault, target))
-        limit = writeFault->afterBytes;
-    const bool failCommit = commitFault && target.find(*commitFault) != std::string::npos;
-    std::function<void()> hook;
-    if (afterFirstWrite)
-        hook = [this, target] { afterFirstWrite(target); };
-    std::function<void()> before;
-    if (beforeCommit)
-        before = [this, target] { beforeCommit(target); };
-    std::function<void(bool)> after;
-    if (afterCommit)
-        after = [this, target](bool committed) { afterCommit(target, committed); };
-    return std::make_unique<FaultyOutputFile>(std::move(file), limit, failCommit, std::move(hook),
-                                              std::move(before), std::move(after),
-                                              [this, target] { return IsGone(target); });
+    return std::make_unique<FaultyOutputFile>(std::move(file), *this, target);
 }
 
 std::optional<std::vector<std::string>> FaultyFileSystem::ListFolder(const std::string& folder)
@@ -162,7 +165,7 @@ std::optional<std::vector<std::string>> FaultyFileSystem::ListFolder(const std::
 FolderLockAttempt FaultyFileSystem::LockFolder(const std::string& folder)
 {
     if (lockFault)
-        return {*lockFault, nullptr};
+        return {*lockFault, nullptr, {}};
     return FileSystem::Local().LockFolder(folder);
 }
 

@@ -18,7 +18,15 @@ public:
         std::uint64_t afterBytes = 0;  // bytes that still go through before the fault
     };
 
+    // The steps that put a written file in place (OutputFile's Seal, RemoveTarget and Commit).
+    enum class Step { Seal, RemoveTarget, Commit };
+    struct StepFault {
+        Step step = Step::Commit;
+        std::string pathContains;
+    };
+
     std::optional<Fault> writeFault;  // a write beyond the limit fails, as on a full disk
+    std::optional<StepFault> stepFault;  // that step fails for a matching target
     std::optional<std::string> commitFault;  // the final rename fails
     // A target this user may not open for writing (read-only, another user's): refused at
     // creation, as the machine's file system refuses it for an ordinary user.
@@ -31,6 +39,8 @@ public:
     // and their companions), so they must be safe to call from there.
     std::function<void(const std::string& target)> beforeCommit;
     std::function<void(const std::string& target, bool committed)> afterCommit;
+    // Runs before each step of each file, on the thread that takes it.
+    std::function<void(const std::string& target, Step step)> beforeStep;
 
     // Removes the folder as a user or a lost network drive would during a run. Windows refuses to
     // remove a folder while files in it are open (the run's lock file, a file being written), so
@@ -44,9 +54,9 @@ public:
     std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override;
     FolderLockAttempt LockFolder(const std::string& folder) override;
 
-private:
     bool IsGone(const std::string& path) const;
 
+private:
     mutable std::mutex m_goneMutex;
     std::optional<std::string> m_goneFolder;
 };

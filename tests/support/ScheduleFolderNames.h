@@ -9,12 +9,11 @@
 
 namespace quorlin::test {
 
-// The names in a schedule folder, sorted, without the lock file that a run leaves there.
+// The names in a schedule folder, sorted. A run leaves nothing there but schedules and companions:
+// its lock file is among them only while a lock is held.
 inline std::vector<std::string> ScheduleFolderNames(const std::filesystem::path& folder)
 {
-    std::vector<std::string> names = ListNames(folder);
-    std::erase(names, std::string(kFolderLockFileName));
-    return names;
+    return ListNames(folder);
 }
 
 }  // namespace quorlin::test

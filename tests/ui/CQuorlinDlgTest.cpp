@@ -325,10 +325,9 @@ TEST_F(CQuorlinDlgTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::None);
     EXPECT_EQ(prompts.messages[0].owner, dialog.get());
     EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch"), ReadFile(test::kGoldenSchedulePath));
-    EXPECT_EQ(
-        test::ListNames(m_dir.Path() / "schedule"),
-        (std::vector<std::string>{".quorlin.lock", "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
-                                  "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}));
+    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
+              (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
+                                        "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}));
     EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 5));
     EXPECT_EQ(ScheduleField(*dialog), QString::fromStdString(m_dir / "schedule/20171205-0295-VORN-1.sch"));
     EXPECT_EQ(dialog->Settings().Period, 3600);
@@ -348,9 +347,8 @@ TEST_F(CQuorlinDlgTest, GenerateReportsAScheduleTheDiskCannotTake)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "Can't write schedule file!");
     EXPECT_EQ(prompts.messages[0].owner, dialog.get());
-    EXPECT_EQ(
-        test::ListNames(m_dir.Path() / "schedule"),
-        (std::vector<std::string>{".quorlin.lock", "20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
+    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
+              (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
     EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 6));  // the day that failed
 }
 
