@@ -1,0 +1,123 @@
+// quorlin-cli killed at random instants while it replaces a set of schedules: the ad insertion
+// system checks each schedule against its companion, so whenever a run dies, every schedule it
+// leaves has either its own companion or none.
+#include "cli/CliProcess.h"
+#include "support/Md5sum.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <random>
+
+namespace quorlin {
+namespace {
+
+using test::ReadFile;
+
+class KilledRunTest : public testing::Test {
+protected:
+    KilledRunTest()
+    {
+        m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n");
+        for (const char* name : {"a.ts", "b.ts", "c.ts"})
+            m_dir.Write(std::string("media/") + name, std::string(name) + " payload");
+        m_dir.MakeFolder("schedule");
+    }
+
+    // Each start index gives every day other bytes, so a run always replaces what is there.
+    QStringList Arguments(int startIndex) const
+    {
+        const auto media = [&](const char* name) {
+            return QString::fromStdString(m_dir / (std::string("media/") + name));
+        };
+        return {QStringLiteral("generate"),
+                QStringLiteral("--zone-id"),
+                QStringLiteral("0295"),
+                QStringLiteral("--period"),
+                QStringLiteral("60"),
+                QStringLiteral("--spot"),
+                QStringLiteral("60"),
+                QStringLiteral("--day-offset"),
+                QStringLiteral("6"),
+                QStringLiteral("--time-zone"),
+                QStringLiteral("+03:00"),
+                QStringLiteral("--first"),
+                QStringLiteral("2017-12-01"),
+                QStringLiteral("--last"),
+                QStringLiteral("2017-12-12"),
+                QStringLiteral("--start-index"),
+                QString::number(startIndex),
+                QStringLiteral("--schedule"),
+                QString::fromStdString(m_dir / "schedule/"),
+                media("a.ts"),
+                media("b.ts"),
+                media("c.ts")};
+    }
+
+    void StartRun(QProcess& process, int startIndex) const
+    {
+        test::PrepareCliProcess(process, QString::fromStdString(m_dir.Path().string()));
+        process.start(QStringLiteral(QUORLIN_CLI_PATH), Arguments(startIndex));
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    // Schedules without a companion, after the check that every other one has its own.
+    int SchedulesAlone(int kill) const
+    {
+        int alone = 0;
+        for (const std::string& name : test::ListNames(m_dir / "schedule")) {
+            if (!name.ends_with(".sch"))
+                continue;
+            const std::string schedule = m_dir / ("schedule/" + name);
+            const std::string companion = schedule.substr(0, schedule.size() - 4) + ".md5";
+            if (!test::Exists(companion)) {
+                ++alone;
+                continue;
+            }
+            EXPECT_EQ(ReadFile(companion), test::Md5sumOf(schedule)) << "kill " << kill << ": " << name;
+        }
+        return alone;
+    }
+
+    test::TempDir m_dir;
+};
+
+TEST_F(KilledRunTest, EverySchedulesCompanionIsItsOwnOrNone)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess first;
+    StartRun(first, 0);
+    ASSERT_EQ(test::FinishCliProcess(first).exitCode, 0);
+    const qint64 runMilliseconds = std::max<qint64>(clock.elapsed(), 20);
+
+    std::mt19937 random(20261215);  // the same instants each time the test runs
+    std::uniform_int_distribution<qint64> instant(0, runMilliseconds);
+    int kills = 0;
+    for (int run = 1; run <= 25; ++run) {
+        QProcess process;
+        StartRun(process, run % 3);
+        QThread::msleep(static_cast<unsigned long>(instant(random)));
+        process.kill();  // SIGKILL; TerminateProcess on Windows
+        process.waitForFinished();
+        kills += process.exitStatus() == QProcess::CrashExit ? 1 : 0;
+        SchedulesAlone(run);
+    }
+    EXPECT_GE(kills, 20);  // most runs were killed part-way rather than finishing first
+
+    // A run after all that puts every day right, and leaves only schedules and companions.
+    QProcess last;
+    StartRun(last, 0);
+    ASSERT_EQ(test::FinishCliProcess(last).exitCode, 0);
+    EXPECT_EQ(SchedulesAlone(0), 0);
+    for (const std::string& name : test::ListNames(m_dir / "schedule"))
+        EXPECT_TRUE(name.ends_with(".sch") || name.ends_with(".md5") || name.starts_with(".quorlin-"))
+            << name;
+}
+
+}  // namespace
+}  // namespace quorlin
