@@ -41,10 +41,18 @@ bool FindMovieDuration(std::string_view fileName, const MediaDurationCatalogue& 
                        std::int32_t& duration, MessageSink& messages)
 {
     for (const MovieDuration& record : catalogue.records) {
-        if (record.Movie == fileName) {
-            duration = record.Duration;
-            return true;
+        if (record.Movie != fileName)
+            continue;
+        // A schedule has no length of zero or less: such an ad would fill every avail with spots
+        // of no time, or make room for more than the budget.
+        if (record.Duration <= 0) {
+            messages.ShowMessage("File 'media.duration' gives movie '" + std::string(fileName) +
+                                 "' a duration of " + std::to_string(record.Duration) +
+                                 " seconds, which no ad can have!!!");
+            return false;
         }
+        duration = record.Duration;
+        return true;
     }
     messages.ShowMessage("File 'media.duration' has not info about movie '" + std::string(fileName) + "'!!!");
     return false;

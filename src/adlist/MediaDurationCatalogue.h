@@ -30,7 +30,8 @@ bool ReadMediaDurations(const std::string& path, MediaDurationCatalogue& catalog
                         FileSystem& fileSystem);
 
 // The duration of a movie by its file name: exact, case-sensitive, first record wins. False,
-// after its message, when the catalogue has no record of it; the duration is then left alone.
+// after its message, when the catalogue has no record of it, or when its record gives no duration
+// that an ad can have (zero, negative or missing); the duration is then left alone.
 bool FindMovieDuration(std::string_view fileName, const MediaDurationCatalogue& catalogue,
                        std::int32_t& duration, MessageSink& messages);
 

@@ -29,14 +29,15 @@ std::optional<CalendarDate> ParseDate(const QString& text)
     return FromQDate(date);
 }
 
-// A whole decimal number within the bounds, or nothing.
+// A whole decimal number within the bounds, or nothing: a number past the bounds is refused, never
+// wrapped or cut to them, and nothing may follow its digits.
 std::optional<int> ParseWhole(const QString& text, int lowest, int highest)
 {
     bool ok = false;
-    const int value = text.toInt(&ok);
+    const qlonglong value = text.toLongLong(&ok);
     if (!ok || value < lowest || value > highest)
         return std::nullopt;
-    return value;
+    return static_cast<int>(value);
 }
 
 QString DateText(const CalendarDate& date)
@@ -206,23 +207,39 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
     parsed.mediaFiles = ArgumentBytes(mediaFiles);
 
     parsed.schedulePath = settings.SchedulePath;
-    if (parser.isSet(options.schedule)) {
+    if (parser.isSet(options.schedule))
         parsed.schedulePath = ArgumentBytes(parser.value(options.schedule));
-        // A folder given as such means that folder, with or without its closing separator.
-        if (context.Files().IsFolder(parsed.schedulePath))
-            parsed.schedulePath = PathInFolder(parsed.schedulePath);
-    }
     if (parsed.schedulePath.empty())
         return usageError(QStringLiteral("no schedule location stored: give --schedule PATH"));
+    // The system would take the path only up to the NUL, and write somewhere else.
+    if (parsed.schedulePath.find('\0') != std::string::npos)
+        return usageError(
+            QStringLiteral("the schedule location holds a NUL character: give --schedule PATH"));
+    // A folder given as such means that folder, with or without its closing separator; a path that
+    // ends in a separator names a folder even when there is none, and then nothing is written.
+    if (context.Files().IsFolder(parsed.schedulePath)) {
+        parsed.schedulePath = PathInFolder(parsed.schedulePath);
+    } else if (IsPathSeparator(parsed.schedulePath.back())) {
+        context.Err() << "Schedule folder '" << parsed.schedulePath << "' does not exist!!!\n";
+        exitStatus = kExitProblem;
+        return std::nullopt;
+    }
 
     GenerationRequest& request = parsed.request;
     request.zoneId =
         parser.isSet(options.zoneId) ? parser.value(options.zoneId).toStdString() : settings.ZoneID;
-    // Read later exactly as the window's fields are read: "12ab" is 12, "abc" is refused.
-    request.periodText = parser.isSet(options.period) ? parser.value(options.period).toStdString()
-                                                      : std::to_string(settings.Period);
-    request.spotBudgetText = parser.isSet(options.spot) ? parser.value(options.spot).toStdString()
-                                                        : std::to_string(settings.SpotDuration);
+    // Unlike the window's fields, which take the number at the start of what is typed, an option
+    // must be a whole number: "10abc" in a script is a mistake, not ten. Its bounds are the run's
+    // to check, with the window's messages.
+    const auto seconds = [&](const QCommandLineOption& option, std::int32_t stored, std::string& text) {
+        const QString value = parser.isSet(option) ? parser.value(option) : QString::number(stored);
+        text = value.toStdString();
+        return ParseWhole(value, INT32_MIN, INT32_MAX).has_value();
+    };
+    if (!seconds(options.period, settings.Period, request.periodText))
+        return usageError(QStringLiteral("--period must be a whole number of seconds"));
+    if (!seconds(options.spot, settings.SpotDuration, request.spotBudgetText))
+        return usageError(QStringLiteral("--spot must be a whole number of seconds"));
 
     if (parser.isSet(options.dayOffset)) {
         const auto hours = ParseWhole(parser.value(options.dayOffset), kFirstDayOffset, kLastDayOffset);
@@ -276,6 +293,10 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
             return usageError(QStringLiteral("--last must be a date written yyyy-mm-dd"));
         request.lastDate = *date;
     }
+    // The window writes nothing for such dates and still says "All done !!!"; a script that swapped
+    // them must hear of it.
+    if (DayCount(request) == 0)
+        return usageError(QStringLiteral("--last must not come before --first"));
 
     if (parser.isSet(options.startIndex)) {
         parsed.startIndex = ParseWhole(parser.value(options.startIndex), 0, INT32_MAX);

@@ -58,6 +58,32 @@ TEST_F(AddMediaFilesTest, SkipsFilesWithoutARecordAndTakesTheOthers)
     EXPECT_FALSE(test::Exists(m_dir / "ads/unknown.md5"));
 }
 
+// No ad lasts zero seconds or less: a record with such a duration (or none at all, which reads as
+// zero) is refused as a missing record is, with a message naming the file and the value, and the
+// file gets no companion. The first record of a file still decides, as for any lookup.
+TEST_F(AddMediaFilesTest, RefusesRecordsWithADurationNoAdCanHave)
+{
+    m_dir.Write("ads/media.duration",
+                "zero.ts\t0\nnegative.ts\t-20\nnone.ts\t\nletters.ts\tsec\nlow.ts\t-2147483648\na.ts\t1\n"
+                "first.ts\t0\nfirst.ts\t30\n");
+    std::vector<std::string> paths;
+    for (const char* name : {"zero.ts", "negative.ts", "none.ts", "letters.ts", "low.ts", "a.ts", "first.ts"})
+        paths.push_back(m_dir.Write(std::string("ads/") + name, name));
+    EXPECT_EQ(AddMediaFiles(paths, list, mediaPath, host, FileSystem::Local()), 1u);
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"a.ts", 1}}));
+    const auto refused = [](const char* name, const char* value) {
+        return "File 'media.duration' gives movie '" + std::string(name) + "' a duration of " + value +
+            " seconds, which no ad can have!!!";
+    };
+    EXPECT_EQ(host.messages.Texts(),
+              (std::vector<std::string>{refused("zero.ts", "0"), refused("negative.ts", "-20"),
+                                        refused("none.ts", "0"), refused("letters.ts", "0"),
+                                        refused("low.ts", "-2147483648"), refused("first.ts", "0")}));
+    std::vector<std::string> companions = test::ListNames(m_dir / "ads");
+    std::erase_if(companions, [](const std::string& name) { return !name.ends_with(".md5"); });
+    EXPECT_EQ(companions, std::vector<std::string>{"a.md5"});
+}
+
 TEST_F(AddMediaFilesTest, NoKnownFileLeavesTheListButStillMovesTheMediaPath)
 {
     EXPECT_EQ(AddMediaFiles({Ad("unknown.ts"), Ad("unknown.ts")}, list, mediaPath, host, FileSystem::Local()),

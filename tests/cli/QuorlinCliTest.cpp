@@ -219,17 +219,9 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, CliRefusalTest,
     testing::Values(RefusalCase{"--zone-id", "02g5", "Zone ID must be a 4 HEX digits !!!"},
                     RefusalCase{"--period", "9", "Period must be > 10 seconds !!!"},
-                    RefusalCase{"--period", "abc", "Period must be > 10 seconds !!!"},
+                    RefusalCase{"--period", "-2147483648", "Period must be > 10 seconds !!!"},
+                    RefusalCase{"--period", "28800", "Period must be < 28800 seconds !!!"},
                     RefusalCase{"--spot", "5", "Spot duration must be > 10 seconds !!!"}));
-
-TEST_F(QuorlinCliTest, ReadsNumbersAsTheWindowsFieldsDo)
-{
-    const CliResult result =
-        Run(Example() << QStringLiteral("--period") << QStringLiteral("12ab") << Media("a.ts"));
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_NE(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch").find(R"(windowDuration="00003600")"),
-              std::string::npos);
-}
 
 TEST_F(QuorlinCliTest, ASkippedMediaFileStillGeneratesButFailsTheExitStatus)
 {
@@ -257,6 +249,15 @@ TEST_F(QuorlinCliTest, UsageErrorsNameTheProblemAndExitWithTwo)
         Example() << QStringLiteral("--day-offset") << QStringLiteral("11") << Media("a.ts"),
         Example() << QStringLiteral("--time-zone") << QStringLiteral("+03") << Media("a.ts"),
         Example() << QStringLiteral("--start-index") << QStringLiteral("1") << Media("a.ts"),
+        // Unlike the window's fields, an option is a whole number or refused, never read in part
+        // nor wrapped.
+        Example() << QStringLiteral("--period") << QStringLiteral("12ab") << Media("a.ts"),
+        Example() << QStringLiteral("--period") << QStringLiteral("abc") << Media("a.ts"),
+        Example() << QStringLiteral("--period") << QStringLiteral("2147483648") << Media("a.ts"),
+        Example() << QStringLiteral("--spot") << QStringLiteral("9223372036854775807") << Media("a.ts"),
+        Example() << QStringLiteral("--spot") << QStringLiteral("") << Media("a.ts"),
+        // Swapped dates would write nothing and still succeed.
+        Example() << QStringLiteral("--last") << QStringLiteral("2017-12-04") << Media("a.ts"),
         Example(),  // no media file
         {QStringLiteral("generate"), Media("a.ts")},  // no schedule location stored
         {QStringLiteral("md5")},
@@ -273,6 +274,34 @@ TEST_F(QuorlinCliTest, UsageErrorsNameTheProblemAndExitWithTwo)
     }
     EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
 }
+
+// A location that ends in a separator names a folder: one that is not there is not taken for a
+// file name in its parent, and nothing is written anywhere, media companions included.
+TEST_F(QuorlinCliTest, AMissingScheduleFolderIsRefusedWithNothingWritten)
+{
+    QStringList example = Example();
+    example.last() = Dir("schedule/missing") + QLatin1Char('/');
+    const CliResult result = Run(example << Media("a.ts"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Schedule folder '" + (m_dir / "schedule/missing/") + "' does not exist!!!\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
+    EXPECT_FALSE(test::Exists(m_dir / "media/a.md5"));
+}
+
+#ifndef _WIN32  // the registry holds no NUL in a text value
+// The system takes a path up to its first NUL: such a stored location would make a file elsewhere.
+TEST_F(QuorlinCliTest, AStoredScheduleLocationWithANulIsRefusedBeforeAnyFileIsTouched)
+{
+    StoreSettings("SchedulePath=" + (m_dir / "schedule/a\\0b/x.sch") + "\nZoneID=0295\n");
+    const CliResult result =
+        Run({QStringLiteral("generate"), QStringLiteral("--time-zone"), QStringLiteral("Z"), Media("a.ts")});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("NUL"), std::string::npos) << result.err;
+    EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
+    EXPECT_FALSE(test::Exists(m_dir / "media/a.md5"));
+}
+#endif
 
 TEST_F(QuorlinCliTest, DefaultsComeFromTheStoredSettingsWhichStayUnchanged)
 {

@@ -63,7 +63,7 @@ protected:
         return host;
     }
 
-    // What the folder holds besides the lock file, which stays there from run to run.
+    // What the folder holds: after a run, schedules and companions only.
     std::vector<std::string> Files() const { return test::ScheduleFolderNames(m_dir.Path()); }
 
     TimeZoneScope m_zone{"Europe/Moscow"};
@@ -105,19 +105,24 @@ TEST_P(RefusalTest, ShowsTheFirstFailureAndWritesNothing)
     EXPECT_EQ(settings.DayOffset, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, RefusalTest,
-                         testing::Values(RefusalCase{"02g5", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
-                                         RefusalCase{"029", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
-                                         RefusalCase{"02955", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
-                                         // The zone ID is checked first, even when the period is bad too.
-                                         RefusalCase{"", "5", "5", kBadZoneId, kZoneIdEdit, 10, 10},
-                                         RefusalCase{"0295", "9", "60", kBadPeriod, kPeriodEdit, 10, 10},
-                                         RefusalCase{"0295", "abc", "60", kBadPeriod, kPeriodEdit, 10, 10},
-                                         RefusalCase{"0295", "-3600", "60", kBadPeriod, kPeriodEdit, 10, 10},
-                                         // A refused budget leaves the newly accepted period stored.
-                                         RefusalCase{"0295", "12ab", "9", kBadSpotBudget, kSpotEdit, 12, 10},
-                                         RefusalCase{"0295", "3600", "x60", kBadSpotBudget, kSpotEdit, 3600,
-                                                     10}));
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RefusalTest,
+    testing::Values(RefusalCase{"02g5", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
+                    RefusalCase{"029", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
+                    RefusalCase{"02955", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
+                    // The zone ID is checked first, even when the period is bad too.
+                    RefusalCase{"", "5", "5", kBadZoneId, kZoneIdEdit, 10, 10},
+                    RefusalCase{"0295", "9", "60", kBadPeriod, kPeriodEdit, 10, 10},
+                    RefusalCase{"0295", "abc", "60", kBadPeriod, kPeriodEdit, 10, 10},
+                    RefusalCase{"0295", "-3600", "60", kBadPeriod, kPeriodEdit, 10, 10},
+                    // A window of three periods must fit in a day: its length is
+                    // written as a time of day.
+                    RefusalCase{"0295", "28800", "60", kPeriodTooLong, kPeriodEdit, 10, 10},
+                    RefusalCase{"0295", "2147483647", "60", kPeriodTooLong, kPeriodEdit, 10, 10},
+                    RefusalCase{"0295", "99999999999", "60", kPeriodTooLong, kPeriodEdit, 10, 10},
+                    // A refused budget leaves the newly accepted period stored.
+                    RefusalCase{"0295", "12ab", "9", kBadSpotBudget, kSpotEdit, 12, 10},
+                    RefusalCase{"0295", "3600", "x60", kBadSpotBudget, kSpotEdit, 3600, 10}));
 
 TEST_F(ScheduleGeneratorTest, AcceptsMixedCaseZoneIdsAndTheLowestValues)
 {
@@ -130,6 +135,46 @@ TEST_F(ScheduleGeneratorTest, AcceptsMixedCaseZoneIdsAndTheLowestValues)
     EXPECT_NE(ReadFile(request.firstPath).find("zoneName=\"0a9F\""), std::string::npos);
     EXPECT_EQ(settings.Period, 10);
     EXPECT_EQ(settings.SpotDuration, 10);
+}
+
+TEST_F(ScheduleGeneratorTest, TheLongestPeriodWritesAWindowOfJustUnderADay)
+{
+    request.periodText = "28799";
+    const FakeGenerationHost host = Run();
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
+    const std::string document = ReadFile(request.firstPath);
+    EXPECT_NE(document.find(R"(windowDuration="23595700")"), std::string::npos);  // 86,397 s
+    // 06:00:00, 13:59:59, 21:59:58 and, before the day ends at 05:59:59, 05:59:57.
+    EXPECT_NE(document.find(R"(availStart="2017-12-06T05:59:57+03:00")"), std::string::npos);
+}
+
+// A date-time has four digits of year: a last day that would end in the year 10000 is refused
+// before anything is written; one that ends on 9999-12-31 is written.
+TEST_F(ScheduleGeneratorTest, ALastDayEndingAfterTheYear9999IsRefused)
+{
+    request.firstDate = request.lastDate = {9999, 12, 31};
+    request.firstPath = PathOf(request.firstDate);
+    FakeGenerationHost host = Run();
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kDayEndsTooLate)});
+    EXPECT_EQ(host.focus, std::vector<int>{kLastDate});
+    EXPECT_TRUE(Files().empty());
+
+    request.fromTime = {0, 0, 0};
+    request.toTime = {23, 59, 59};
+    host = Run();
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
+    EXPECT_NE(ReadFile(request.firstPath).find(R"(endDateTime="9999-12-31T23:59:59+03:00")"),
+              std::string::npos);
+}
+
+// The system takes a path only up to a NUL: the run refuses one before it touches any file.
+TEST_F(ScheduleGeneratorTest, APathWithANulIsRefusedBeforeAnyFileIsTouched)
+{
+    request.firstPath = m_dir / std::string("a\0b/20171205-0295-VORN-1.sch", 28);
+    const FakeGenerationHost host = Run();
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotCreate)});
+    EXPECT_EQ(host.focus, std::vector<int>{kScheduleEdit});
+    EXPECT_TRUE(Files().empty());
 }
 
 TEST_F(ScheduleGeneratorTest, RefusesATimeZoneRowOutsideTheTable)
