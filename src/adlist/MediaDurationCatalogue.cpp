@@ -2,6 +2,7 @@
 
 #include "common/LeadingInteger.h"
 #include "common/LineReader.h"
+#include "common/SystemError.h"
 #include "common/Utf8.h"
 
 namespace quorlin {
@@ -17,9 +18,11 @@ bool ReadMediaDurations(const std::string& path, MediaDurationCatalogue& catalog
 {
     const std::unique_ptr<InputFile> file = fileSystem.OpenInput(path, OpenMode::Read);
     if (!file) {
-        messages.ShowMessage("There is no file with movie durations\n" + path +
-                             "\n\nFile format:\nmovie.ts\\tN\nwhere N = duration of the movie "
-                             "'movie.ts' in seconds.");
+        messages.ShowDetailedMessage({},
+                                     "There is no file with movie durations\n" + path +
+                                         "\n\nFile format:\nmovie.ts\\tN\nwhere N = duration of the movie "
+                                         "'movie.ts' in seconds.",
+                                     MessageIcon::None, FileFailureDetails(path, fileSystem.FailureReason()));
         return false;
     }
     LineReader reader(*file);

@@ -108,6 +108,11 @@ public:
     {
         m_messages.ShowCaptionedMessage(caption, text, icon);
     }
+    void ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                             const std::string& details) override
+    {
+        m_messages.ShowDetailedMessage(caption, text, icon, details);
+    }
     void FocusField(int control) override { m_result.refusedField = control; }
     void BeginWait() override {}
     void EndWait() override {}

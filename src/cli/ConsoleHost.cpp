@@ -27,6 +27,14 @@ void ConsoleHost::ShowCaptionedMessage(const std::string&, const std::string& te
     m_err << text << std::endl;
 }
 
+void ConsoleHost::ShowDetailedMessage(const std::string&, const std::string& text, MessageIcon,
+                                      const std::string& details)
+{
+    ++m_problems;
+    // Indented, so that a script can tell a message from its details.
+    m_err << text << '\n' << "  " << details << std::endl;
+}
+
 std::string ConsoleHost::ShowDay(Instant day)
 {
     m_schedulePath = ScheduleFileNameForDay(m_schedulePath, ToLocalDateTime(day).date, m_zoneId, m_revision);

@@ -20,6 +20,8 @@ public:
 
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    void ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                             const std::string& details) override;
     void FocusField(int) override {}
     void BeginWait() override {}
     void EndWait() override {}

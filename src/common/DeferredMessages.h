@@ -14,11 +14,16 @@ class DeferredMessages final : public MessageSink {
 public:
     void ShowMessage(const std::string& text) override
     {
-        m_messages.push_back({false, {}, text, MessageIcon::None});
+        m_messages.push_back({false, {}, text, MessageIcon::None, {}});
     }
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
     {
-        m_messages.push_back({true, caption, text, icon});
+        m_messages.push_back({true, caption, text, icon, {}});
+    }
+    void ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                             const std::string& details) override
+    {
+        m_messages.push_back({!caption.empty(), caption, text, icon, details});
     }
 
     bool Empty() const { return m_messages.empty(); }
@@ -27,7 +32,9 @@ public:
     void Replay(MessageSink& sink)
     {
         for (const Message& m : std::exchange(m_messages, {})) {
-            if (m.captioned)
+            if (!m.details.empty())
+                sink.ShowDetailedMessage(m.caption, m.text, m.icon, m.details);
+            else if (m.captioned)
                 sink.ShowCaptionedMessage(m.caption, m.text, m.icon);
             else
                 sink.ShowMessage(m.text);
@@ -40,6 +47,7 @@ private:
         std::string caption;
         std::string text;
         MessageIcon icon;
+        std::string details;
     };
     std::vector<Message> m_messages;
 };

@@ -40,6 +40,9 @@ public:
 
     // Seals the file, unless that was done, and renames it over the target.
     virtual bool Commit() = 0;
+
+    // The system's reason for the first step that failed, when known.
+    virtual std::string FailureReason() const { return {}; }
 };
 
 // Held while a run writes into a folder; destroying it lets the next run in.
@@ -99,6 +102,10 @@ public:
         (void)folder;
         return {FolderLockState::Held, std::make_unique<FolderLock>(), {}};
     }
+
+    // The system's reason why the last OpenInput or CreateOutput of this thread gave nothing, or
+    // why the last read of a file it opened failed, when known.
+    virtual std::string FailureReason() { return {}; }
 
     // The machine's own file system.
     static FileSystem& Local();

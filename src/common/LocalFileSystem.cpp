@@ -2,6 +2,7 @@
 
 #include "common/LocalFolderLock.h"
 #include "common/NativePath.h"
+#include "common/SystemError.h"
 #include "common/TemporaryName.h"
 
 #include <cerrno>
@@ -29,6 +30,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Why the last OpenInput or CreateOutput of this thread gave nothing (FileSystem::FailureReason).
+thread_local std::string t_failure;
+
+// The reason that a failed call of the C library left in errno.
+std::string ErrnoReason()
+{
+    return ErrnoMessage(errno);
+}
+
+#ifdef _WIN32
+std::string WindowsReason()
+{
+    return WindowsErrorMessage(GetLastError());
+}
+#endif
+
 std::FILE* OpenFile(const fs::path& path, const char* mode)
 {
 #ifdef _WIN32
@@ -47,27 +64,34 @@ std::FILE* OpenRegularFile(const fs::path& path, OpenMode mode)
 {
 #ifdef _WIN32
     std::FILE* file = _wfopen(path.c_str(), mode == OpenMode::ReadUpdate ? L"r+b" : L"rb");
-    if (!file)
+    if (!file) {
+        t_failure = ErrnoReason();
         return nullptr;
+    }
     struct _stat64 info {};
     if (_fstat64(_fileno(file), &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) {
         std::fclose(file);
+        t_failure = "not a regular file";
         return nullptr;
     }
     return file;
 #else
     const int access = mode == OpenMode::ReadUpdate ? O_RDWR : O_RDONLY;
     const int descriptor = open(path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
+    if (descriptor < 0) {
+        t_failure = ErrnoReason();
         return nullptr;
+    }
     struct stat info {};
     const int flags = fcntl(descriptor, F_GETFL);
     std::FILE* file = nullptr;
     if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && flags != -1 &&
         fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0)
         file = fdopen(descriptor, mode == OpenMode::ReadUpdate ? "r+b" : "rb");
-    if (!file)
+    if (!file) {
+        t_failure = S_ISREG(info.st_mode) ? ErrnoReason() : "not a regular file";
         close(descriptor);
+    }
     return file;
 #endif
 }
@@ -129,8 +153,10 @@ public:
     std::ptrdiff_t Read(char* buffer, std::size_t size) override
     {
         const std::size_t count = std::fread(buffer, 1, size, m_file);
-        if (count == 0 && std::ferror(m_file))
+        if (count == 0 && std::ferror(m_file)) {
+            t_failure = ErrnoReason();
             return -1;
+        }
         return static_cast<std::ptrdiff_t>(count);
     }
 
@@ -213,8 +239,10 @@ std::optional<ReplacedFile> FindReplacedFile(const fs::path& target)
     });
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+            t_failure = WindowsErrorMessage(error);
             return std::nullopt;  // read-only, denied, locked by another program
+        }
         replaced.path = FollowLinks(target);
         return replaced;
     }
@@ -225,20 +253,26 @@ std::optional<ReplacedFile> FindReplacedFile(const fs::path& target)
     finalPath.resize(length < finalPath.size() ? length : 0);
     replaced.path = finalPath.empty() ? target : fs::path(finalPath);
     const DWORD attributes = GetFileAttributesW(replaced.path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        t_failure = "the file is read-only";
         return std::nullopt;
+    }
     replaced.exists = true;
 #else
     // Without O_TRUNC nothing of the file changes; O_NONBLOCK keeps a FIFO from holding us up.
     const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno != ENOENT)
+        if (errno != ENOENT) {
+            t_failure = ErrnoReason();
             return std::nullopt;
+        }
         replaced.path = FollowLinks(target);
         return replaced;
     }
     struct stat info {};
     const bool known = fstat(fd, &info) == 0;
+    if (!known)
+        t_failure = ErrnoReason();
     close(fd);
     if (!known)
         return std::nullopt;
@@ -268,7 +302,7 @@ void TakeOverMetadata([[maybe_unused]] std::FILE* file, [[maybe_unused]] const R
 
 // Puts the written file in the replaced one's place. Windows keeps the replaced file's attributes
 // and access rights only through ReplaceFileW; a plain rename would give the new one the folder's.
-bool ReplaceWith(const fs::path& temporary, const ReplacedFile& replaced)
+bool ReplaceWith(const fs::path& temporary, const ReplacedFile& replaced, std::string& reason)
 {
 #ifdef _WIN32
     if (replaced.exists &&
@@ -280,32 +314,46 @@ bool ReplaceWith(const fs::path& temporary, const ReplacedFile& replaced)
             },
             true))
         return true;
-    if (replaced.exists && GetLastError() != ERROR_FILE_NOT_FOUND)
+    if (replaced.exists && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        reason = WindowsReason();
         return false;  // the file is still there and could not be replaced: never clobber it
+    }
     // No target (any more): another run may be putting its own file there at this moment, and a
     // rename onto a file being replaced is denied until that run is done.
-    return RetryWhileInUse(
-        [&] {
-            return MoveFileExW(temporary.c_str(), replaced.path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-        },
-        true);
+    if (RetryWhileInUse(
+            [&] {
+                return MoveFileExW(temporary.c_str(), replaced.path.c_str(), MOVEFILE_REPLACE_EXISTING) !=
+                    FALSE;
+            },
+            true))
+        return true;
+    reason = WindowsReason();
+    return false;
 #else
     std::error_code error;
     fs::rename(temporary, replaced.path, error);
+    if (error)
+        reason = ErrnoMessage(error.value());
     return !error;
 #endif
 }
 
 // Removes the file that a commit would replace; true when the name is free afterwards.
-bool RemoveReplacedFile(const fs::path& path)
+bool RemoveReplacedFile(const fs::path& path, std::string& reason)
 {
 #ifdef _WIN32
     if (RetryWhileInUse([&] { return DeleteFileW(path.c_str()) != FALSE; }, true))
         return true;
     const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return true;
+    reason = WindowsErrorMessage(error);
+    return false;
 #else
-    return unlink(path.c_str()) == 0 || errno == ENOENT;
+    if (unlink(path.c_str()) == 0 || errno == ENOENT)
+        return true;
+    reason = ErrnoReason();
+    return false;
 #endif
 }
 
@@ -333,6 +381,7 @@ public:
         if (bytes.empty())
             return true;
         if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size()) {
+            m_reason = ErrnoReason();
             m_failed = true;
             return false;
         }
@@ -349,7 +398,12 @@ public:
             return false;
         TakeOverMetadata(m_file, m_target);
         bool ok = std::fflush(m_file) == 0 && SyncToDisk(m_file);
-        ok = std::fclose(m_file) == 0 && ok;
+        if (!ok)
+            m_reason = ErrnoReason();
+        if (std::fclose(m_file) != 0 && ok) {
+            m_reason = ErrnoReason();
+            ok = false;
+        }
         m_file = nullptr;
         m_failed = !ok;
         m_sealed = ok;
@@ -360,7 +414,7 @@ public:
     {
         if (!m_target.exists)
             return true;
-        if (!RemoveReplacedFile(m_target.path))
+        if (!RemoveReplacedFile(m_target.path, m_reason))
             return false;
         m_target.exists = false;  // the commit now makes a new file under the name
         return true;
@@ -370,9 +424,11 @@ public:
     {
         if (!Seal())
             return false;
-        m_committed = ReplaceWith(m_temporary, m_target);
+        m_committed = ReplaceWith(m_temporary, m_target, m_reason);
         return m_committed;
     }
+
+    std::string FailureReason() const override { return m_reason; }
 
 private:
     std::FILE* m_file;
@@ -382,6 +438,7 @@ private:
     bool m_failed = false;
     bool m_sealed = false;
     bool m_committed = false;
+    std::string m_reason;
 };
 
 // A name beside the target that no reader takes for the target's kind of file: hidden, and
@@ -412,8 +469,11 @@ bool LocalFileSystem::IsFolder(const std::string& path)
 
 std::unique_ptr<InputFile> LocalFileSystem::OpenInput(const std::string& path, OpenMode mode)
 {
-    if (!IsUsablePath(path))
+    t_failure.clear();
+    if (!IsUsablePath(path)) {
+        t_failure = "the path holds a NUL character";
         return nullptr;
+    }
     std::FILE* file = OpenRegularFile(NativePath(path), mode);
     if (!file)
         return nullptr;
@@ -424,12 +484,17 @@ std::unique_ptr<InputFile> LocalFileSystem::OpenInput(const std::string& path, O
 
 std::unique_ptr<OutputFile> LocalFileSystem::CreateOutput(const std::string& target)
 {
-    if (!IsUsablePath(target))
+    t_failure.clear();
+    if (!IsUsablePath(target)) {
+        t_failure = "the path holds a NUL character";
         return nullptr;
+    }
     const fs::path targetPath = NativePath(target);
     std::error_code error;
-    if (targetPath.filename().empty() || fs::is_directory(targetPath, error))
+    if (targetPath.filename().empty() || fs::is_directory(targetPath, error)) {
+        t_failure = "a folder has that name";
         return nullptr;
+    }
     std::optional<ReplacedFile> replaced = FindReplacedFile(targetPath);
     if (!replaced)
         return nullptr;
@@ -442,8 +507,11 @@ std::unique_ptr<OutputFile> LocalFileSystem::CreateOutput(const std::string& tar
             std::setvbuf(file, nullptr, _IONBF, 0);  // the writers hand over large pieces
             return std::make_unique<LocalOutputFile>(file, std::move(temporary), std::move(*replaced));
         }
-        if (!fs::exists(temporary, error))
+        const std::string reason = ErrnoReason();
+        if (!fs::exists(temporary, error)) {
+            t_failure = reason;
             return nullptr;  // not a name clash: the folder cannot take the file
+        }
     }
     return nullptr;
 }
@@ -474,6 +542,11 @@ FolderLockAttempt LocalFileSystem::LockFolder(const std::string& folder)
     if (attempt.state == FolderLockState::Held)
         RemoveStaleTemporaryFiles(path, kStaleTemporaryAge);
     return attempt;
+}
+
+std::string LocalFileSystem::FailureReason()
+{
+    return t_failure;
 }
 
 FileSystem& FileSystem::Local()

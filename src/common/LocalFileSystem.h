@@ -12,6 +12,7 @@ public:
     std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override;
     std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override;
     FolderLockAttempt LockFolder(const std::string& folder) override;
+    std::string FailureReason() override;
 };
 
 }  // namespace quorlin

@@ -1,7 +1,8 @@
 #include "common/LocalFolderLock.h"
 
+#include "common/SystemError.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -80,7 +81,7 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<vo
                 return Refused(LockFileIs("a symbolic link"));
             if (error == EISDIR)
                 return Refused(LockFileIs("a folder"));
-            return Refused(std::string(kFolderLockFileName) + ": " + std::strerror(error));
+            return Refused(std::string(kFolderLockFileName) + ": " + ErrnoMessage(error));
         }
         struct stat opened {};
         if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -96,7 +97,7 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<vo
                 return {FolderLockState::Busy, nullptr, {}};
             if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
                 return {};  // a file system that offers no locks at all
-            return Refused(std::string(kFolderLockFileName) + ": " + std::strerror(error));
+            return Refused(std::string(kFolderLockFileName) + ": " + ErrnoMessage(error));
         }
         if (NamesOpenFile(file, descriptor))
             return {FolderLockState::Held, std::make_unique<PosixFolderLock>(descriptor, file), {}};

@@ -1,5 +1,7 @@
 #include "common/LocalFolderLock.h"
 
+#include "common/SystemError.h"
+
 #include <string>
 #include <vector>
 
@@ -69,20 +71,6 @@ private:
     fs::path m_path;
 };
 
-std::string SystemMessage(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                            FORMAT_MESSAGE_IGNORE_INSERTS,
-                                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring wide(text ? text : L"", length);
-    LocalFree(text);
-    while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L' '))
-        wide.pop_back();
-    const std::u8string utf8 = fs::path(wide).u8string();
-    return wide.empty() ? "error " + std::to_string(error) : std::string(utf8.begin(), utf8.end());
-}
-
 FolderLockAttempt Refused(std::string reason)
 {
     return {FolderLockState::Refused, nullptr, std::move(reason)};
@@ -106,7 +94,7 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<vo
                 error == ERROR_WRITE_PROTECT || error == ERROR_INVALID_NAME)
                 return {};  // no folder, or one that cannot be written: the writes will say so
             if (error != ERROR_ACCESS_DENIED)
-                return Refused(std::string(kFolderLockFileName) + ": " + SystemMessage(error));
+                return Refused(std::string(kFolderLockFileName) + ": " + WindowsErrorMessage(error));
             const DWORD attributes = GetFileAttributesW(file.c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
                 return {};  // a folder this user may not write to
@@ -133,7 +121,7 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<vo
                 return {FolderLockState::Busy, nullptr, {}};
             if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
                 return {};  // a file system that offers no locks at all
-            return Refused(std::string(kFolderLockFileName) + ": " + SystemMessage(error));
+            return Refused(std::string(kFolderLockFileName) + ": " + WindowsErrorMessage(error));
         }
         if (NamesOpenFile(file, handle))
             return {FolderLockState::Held, std::make_unique<WindowsFolderLock>(handle, file), {}};

@@ -1,5 +1,7 @@
 #include "digest/Md5Companion.h"
 
+#include "common/SystemError.h"
+
 #include <algorithm>
 
 namespace quorlin {
@@ -44,27 +46,34 @@ bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSys
         return false;
     TCMD5 md5;
     if (!md5.HashFile(path, fileSystem, progress)) {
-        messages.ShowCaptionedMessage(caption, "Can't calculate MD5 from file '" + path + "'",
-                                      MessageIcon::Error);
+        messages.ShowDetailedMessage(caption, "Can't calculate MD5 from file '" + path + "'",
+                                     MessageIcon::Error,
+                                     FileFailureDetails(path, fileSystem.FailureReason()));
         return false;
     }
     return WriteMd5Companion(path, md5.GetDigest(), messages, fileSystem);
 }
 
-void ShowCompanionFailure(const std::string& path, MessageSink& messages)
+void ShowCompanionFailure(const std::string& path, MessageSink& messages, const std::string& reason)
 {
-    messages.ShowCaptionedMessage(std::string(Md5Messages::kCaption),
-                                  "Can't create MD5 file '" + Md5CompanionPath(path) + "'",
-                                  MessageIcon::Error);
+    const std::string companion = Md5CompanionPath(path);
+    messages.ShowDetailedMessage(std::string(Md5Messages::kCaption),
+                                 "Can't create MD5 file '" + companion + "'", MessageIcon::Error,
+                                 FileFailureDetails(companion, reason));
 }
 
 std::unique_ptr<OutputFile> PrepareMd5Companion(const std::string& path, const std::string& digest,
                                                 MessageSink& messages, FileSystem& fileSystem)
 {
     std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(Md5CompanionPath(path));
-    if (!file || !file->Write(digest) || !file->Seal()) {
+    if (!file) {
+        ShowCompanionFailure(path, messages, fileSystem.FailureReason());
+        return nullptr;
+    }
+    if (!file->Write(digest) || !file->Seal()) {
+        const std::string reason = file->FailureReason();
         file.reset();  // the temporary file goes before the user hears of it
-        ShowCompanionFailure(path, messages);
+        ShowCompanionFailure(path, messages, reason);
     }
     return file;
 }
@@ -76,9 +85,10 @@ bool WriteMd5Companion(const std::string& path, const std::string& digest, Messa
     if (!file)
         return false;
     const bool committed = file->Commit();
+    const std::string reason = file->FailureReason();
     file.reset();
     if (!committed)
-        ShowCompanionFailure(path, messages);
+        ShowCompanionFailure(path, messages, reason);
     return committed;
 }
 

@@ -38,8 +38,9 @@ bool WriteMd5Companion(const std::string& path, const std::string& digest, Messa
 std::unique_ptr<OutputFile> PrepareMd5Companion(const std::string& path, const std::string& digest,
                                                 MessageSink& messages, FileSystem& fileSystem);
 
-// Shows the message of a companion that could not be written: "Can't create MD5 file '%s'".
-void ShowCompanionFailure(const std::string& path, MessageSink& messages);
+// Shows the message of a companion that could not be written, "Can't create MD5 file '%s'" with the
+// companion's path, and the system's reason as its details.
+void ShowCompanionFailure(const std::string& path, MessageSink& messages, const std::string& reason);
 
 // Writes the file's MD5 companion: exactly 32 lower-case hexadecimal digits, nothing else,
 // replacing any earlier companion whole. A file that is its own companion is refused unread. On failure shows

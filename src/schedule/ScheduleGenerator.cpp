@@ -3,6 +3,7 @@
 #include "common/ControlId.h"
 #include "common/LeadingInteger.h"
 #include "common/PathRules.h"
+#include "common/SystemError.h"
 #include "digest/Md5Companion.h"
 #include "digest/Md5PieceHasher.h"
 #include "digest/Md5Sink.h"
@@ -34,22 +35,22 @@ void ReportFailedDay(ScheduleWriteBehind::FailedDay& failed, int shownDay, Gener
 {
     if (failed.number != shownDay)
         host.ShowDay(failed.start);
-    if (failed.failure == ScheduleWriteBehind::Failure::Write)
-        return Refuse(host, GenerationMessages::kCannotWrite, kScheduleEdit);
     failed.messages.Replay(host);
     host.FocusField(kScheduleEdit);
 }
 
 // A day that failed before it was handed over: the days before it are finished first, and if one
-// of them failed, that earlier failure is the one reported.
-void StopAt(std::string_view message, ScheduleWriteBehind& writer, int shownDay, GenerationHost& host)
+// of them failed, that earlier failure is the one reported. The details name the file and why.
+void StopAt(std::string_view message, const std::string& details, ScheduleWriteBehind& writer, int shownDay,
+            GenerationHost& host)
 {
     host.BeginWait();
     const bool earlierWritten = writer.Finish();
     host.EndWait();
     if (!earlierWritten)
         return ReportFailedDay(writer.Failed(), shownDay, host);
-    Refuse(host, message, kScheduleEdit);
+    host.ShowDetailedMessage({}, std::string(message), MessageIcon::None, details);
+    host.FocusField(kScheduleEdit);
 }
 
 }  // namespace
@@ -176,7 +177,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         const int shownDay = static_cast<int>(dayNumber);
         std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(path);
         if (!file)
-            return StopAt(kCannotCreate, writer, shownDay, host);
+            return StopAt(kCannotCreate, FileFailureDetails(path, fileSystem.FailureReason()), writer,
+                          shownDay, host);
 
         document.dayStart = day.start;
         document.dayEnd = day.end;
@@ -197,8 +199,9 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         }
         host.EndWait();
         if (!written) {
+            const std::string details = FileFailureDetails(path, file->FailureReason());
             file.reset();  // the temporary file goes before the user hears of it
-            return StopAt(kCannotWrite, writer, shownDay, host);
+            return StopAt(kCannotWrite, details, writer, shownDay, host);
         }
         if (!handed)
             return ReportFailedDay(writer.Failed(), shownDay, host);

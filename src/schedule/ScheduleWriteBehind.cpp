@@ -1,6 +1,8 @@
 #include "schedule/ScheduleWriteBehind.h"
 
+#include "common/SystemError.h"
 #include "digest/Md5Companion.h"
+#include "schedule/ScheduleGenerator.h"
 
 #include <utility>
 
@@ -68,6 +70,32 @@ void ScheduleWriteBehind::DeliverWritten(std::unique_lock<std::mutex>& lock)
     }
 }
 
+namespace {
+
+// Each failure is told once its temporary files are gone.
+ScheduleWriteBehind::Failure WriteFailed(ScheduleWriteBehind::Day& day, std::unique_ptr<OutputFile> companion,
+                                         MessageSink& messages)
+{
+    const std::string details = FileFailureDetails(day.path, day.file->FailureReason());
+    companion.reset();
+    day.file.reset();
+    messages.ShowDetailedMessage({}, std::string(GenerationMessages::kCannotWrite), MessageIcon::None,
+                                 details);
+    return ScheduleWriteBehind::Failure::Write;
+}
+
+ScheduleWriteBehind::Failure CompanionFailed(ScheduleWriteBehind::Day& day,
+                                             std::unique_ptr<OutputFile> companion, MessageSink& messages)
+{
+    const std::string reason = companion->FailureReason();
+    companion.reset();
+    day.file.reset();
+    ShowCompanionFailure(day.path, messages, reason);
+    return ScheduleWriteBehind::Failure::Companion;
+}
+
+}  // namespace
+
 ScheduleWriteBehind::Failure ScheduleWriteBehind::Publish(Day& day, MessageSink& messages)
 {
     // Both files are whole on disk under temporary names before either name changes. Then the old
@@ -75,29 +103,21 @@ ScheduleWriteBehind::Failure ScheduleWriteBehind::Publish(Day& day, MessageSink&
     // (a kill at any moment, a companion that cannot be replaced, a full disk), the day is left as
     // the old pair, the new pair, or a schedule without a companion: never a schedule beside a
     // companion that does not describe it.
-    if (!day.file->Seal()) {
-        day.file.reset();  // the temporary file goes before the user hears of it
-        return Failure::Write;
-    }
+    if (!day.file->Seal())
+        return WriteFailed(day, nullptr, messages);
     std::unique_ptr<OutputFile> companion =
         PrepareMd5Companion(day.path, day.digest.get(), messages, m_fileSystem);
-    if (!companion)
-        return Failure::Companion;
-    if (!companion->RemoveTarget()) {
-        companion.reset();
-        ShowCompanionFailure(day.path, messages);
+    if (!companion) {
+        day.file.reset();
         return Failure::Companion;
     }
-    const bool committed = day.file->Commit();
+    if (!companion->RemoveTarget())
+        return CompanionFailed(day, std::move(companion), messages);
+    if (!day.file->Commit())
+        return WriteFailed(day, std::move(companion), messages);
+    if (!companion->Commit())
+        return CompanionFailed(day, std::move(companion), messages);
     day.file.reset();
-    if (!committed)
-        return Failure::Write;
-    const bool companionCommitted = companion->Commit();
-    companion.reset();
-    if (!companionCommitted) {
-        ShowCompanionFailure(day.path, messages);
-        return Failure::Companion;
-    }
     return Failure::None;
 }
 

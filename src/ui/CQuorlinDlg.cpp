@@ -2,6 +2,7 @@
 
 #include "app/QtConversion.h"
 #include "common/ControlId.h"
+#include "common/PathRules.h"
 #include "digest/Md5Companion.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleFileName.h"
@@ -11,6 +12,7 @@
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -24,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QTimeEdit>
 
 #ifdef Q_OS_WIN
@@ -243,6 +246,43 @@ void CQuorlinDlg::RefreshScheduleFileName(const std::string& path)
     m_settings.SchedulePath = ScheduleFileNameForDay(path, FromQDate(m_firstDate->date()), m_settings.ZoneID,
                                                      kFirstRevision + m_revisionList->currentIndex());
     m_scheduleEdit->setText(QString::fromStdString(m_settings.SchedulePath));
+    MarkMissingFolders();
+}
+
+void CQuorlinDlg::MarkMissingFolders()
+{
+    // A stored folder that has gone (a renamed share, a drive not mapped today) is shown as such,
+    // not silently kept: Generate would only say that it cannot create the file.
+    const auto missing = [&](const std::string& path) {
+        const std::string folder = FolderOf(path);
+        return !folder.empty() && !m_fileSystem.IsFolder(folder) ? QString::fromStdString(folder) : QString();
+    };
+    const QString scheduleFolder = missing(m_settings.SchedulePath);
+    if (scheduleFolder.isEmpty() == (m_missingFolderMark != nullptr)) {
+        if (m_missingFolderMark) {
+            m_scheduleEdit->removeAction(m_missingFolderMark);
+            delete m_missingFolderMark;
+            m_missingFolderMark = nullptr;
+        } else {
+            m_missingFolderMark = m_scheduleEdit->addAction(
+                style()->standardIcon(QStyle::SP_MessageBoxWarning), QLineEdit::TrailingPosition);
+        }
+    }
+    const QString scheduleNote = scheduleFolder.isEmpty()
+        ? QString()
+        : QStringLiteral("The folder '%1' does not exist.").arg(scheduleFolder);
+    m_scheduleEdit->setToolTip(scheduleNote);
+    m_scheduleEdit->setAccessibleDescription(scheduleNote);
+    if (m_missingFolderMark)
+        m_missingFolderMark->setToolTip(scheduleNote);
+
+    const QString mediaFolder = missing(m_settings.MediaPath);
+    auto* add = FindControlAs<QPushButton>(this, kAddButton);
+    const QString mediaNote = mediaFolder.isEmpty()
+        ? QString()
+        : QStringLiteral("The media folder '%1' does not exist; Add... starts elsewhere.").arg(mediaFolder);
+    add->setToolTip(mediaNote);
+    add->setAccessibleDescription(mediaNote);
 }
 
 void CQuorlinDlg::UpdateButtonStates()
@@ -317,6 +357,12 @@ void CQuorlinDlg::ShowMessage(const std::string& text)
 
 void CQuorlinDlg::ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon)
 {
+    ShowDetailedMessage(caption, text, icon, {});
+}
+
+void CQuorlinDlg::ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                                      const std::string& details)
+{
     // The box must be the window that takes input: a progress window shown over it would leave
     // it unanswerable.
     if (m_progress)
@@ -325,7 +371,9 @@ void CQuorlinDlg::ShowCaptionedMessage(const std::string& caption, const std::st
     const bool waiting = QGuiApplication::overrideCursor() != nullptr;
     if (waiting)
         QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    m_prompts.ShowMessage(this, QString::fromStdString(caption), QString::fromStdString(text), icon);
+    m_prompts.ShowMessage(this,
+                          QString::fromStdString(caption.empty() ? std::string(kApplicationName) : caption),
+                          QString::fromStdString(text), icon, QString::fromStdString(details));
     if (waiting)
         QGuiApplication::restoreOverrideCursor();
 }

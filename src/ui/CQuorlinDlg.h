@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -47,12 +48,16 @@ public:
     // Rebuilds the schedule file name in the folder of the path from the first date, the zone ID
     // and the revision; an empty path only empties the Schedule field.
     void RefreshScheduleFileName(const std::string& path);
+    // Marks the Schedule field, and explains on "Add...", when a stored folder no longer exists.
+    void MarkMissingFolders();
     void UpdateButtonStates();
     void ApplyDayOffset();
 
     // What the logic asks of the window.
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
+    void ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                             const std::string& details) override;
     void FocusField(int control) override;
     void BeginWait() override;
     void EndWait() override;
@@ -102,6 +107,7 @@ private:
     QDateEdit* m_lastDate = nullptr;
     QComboBox* m_revisionList = nullptr;
     QLineEdit* m_scheduleEdit = nullptr;
+    QAction* m_missingFolderMark = nullptr;  // on the Schedule field while its folder is missing
     QComboBox* m_timeZoneList = nullptr;
     QComboBox* m_dayOffsetList = nullptr;
     QTimeEdit* m_fromTime = nullptr;

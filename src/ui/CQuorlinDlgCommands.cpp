@@ -46,6 +46,7 @@ void CQuorlinDlg::OnBnClickedAdd()
         ShowAdList(list);
         EndProgress();
         EndWait();
+        MarkMissingFolders();  // the media folder is the one just used
     }
     UpdateButtonStates();
 }

@@ -64,10 +64,12 @@ bool FolderOfPathExists(const QString& path)
     return QFileInfo(path).absoluteDir().exists();
 }
 
-void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon)
+void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon,
+                                const QString& details)
 {
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::Ok, owner);
+    box.setDetailedText(details);  // "Show Details...", only when there are any
     box.exec();
 }
 

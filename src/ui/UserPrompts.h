@@ -28,9 +28,10 @@ class UserPrompts {
 public:
     virtual ~UserPrompts() = default;
 
-    // A modal box owned by the window, with one OK button.
-    virtual void ShowMessage(QWidget* owner, const QString& caption, const QString& text,
-                             MessageIcon icon) = 0;
+    // A modal box owned by the window, with one OK button; details, when there are any, behind
+    // the box's own button for them.
+    virtual void ShowMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon,
+                             const QString& details = {}) = 0;
 
     // Full paths of the chosen files, in the dialog's order; empty when cancelled.
     virtual QStringList ChooseFilesToOpen(QWidget* owner, const FileDialogRequest& request) = 0;

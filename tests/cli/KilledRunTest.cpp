@@ -97,8 +97,9 @@ TEST_F(KilledRunTest, EverySchedulesCompanionIsItsOwnOrNone)
 
     std::mt19937 random(20261215);  // the same instants each time the test runs
     std::uniform_int_distribution<qint64> instant(0, runMilliseconds);
+    // Until twenty runs have died part-way: on a busy machine some finish before their instant.
     int kills = 0;
-    for (int run = 1; run <= 25; ++run) {
+    for (int run = 1; kills < 20 && run <= 60; ++run) {
         QProcess process;
         StartRun(process, run % 3);
         QThread::msleep(static_cast<unsigned long>(instant(random)));
@@ -107,7 +108,7 @@ TEST_F(KilledRunTest, EverySchedulesCompanionIsItsOwnOrNone)
         kills += process.exitStatus() == QProcess::CrashExit ? 1 : 0;
         SchedulesAlone(run);
     }
-    EXPECT_GE(kills, 20);  // most runs were killed part-way rather than finishing first
+    EXPECT_EQ(kills, 20);
 
     // A run after all that puts every day right, and leaves only schedules and companions.
     QProcess last;

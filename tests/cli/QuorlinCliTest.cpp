@@ -24,6 +24,8 @@
 #endif
 
 #include <array>
+#include <cerrno>
+#include <system_error>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -381,6 +383,9 @@ protected:
         return test::ScheduleFolderNames(m_dir.Path() / "schedule");
     }
 
+    // The system's reason for a file this user may not open for writing.
+    static std::string Denied() { return std::generic_category().message(EACCES); }
+
     // The command that runs the program as nobody; empty when the tests run as an ordinary user.
     QStringList m_asUser;
     const std::string m_schedule = m_dir / "schedule/20171205-0295-VORN-1.sch";
@@ -395,7 +400,8 @@ TEST_F(UnprivilegedCliTest, AReadOnlyScheduleIsRefusedAndLeftAsItIs)
                                      std::filesystem::perms::others_read);
     const CliResult result = Run(Example() << Media("a.ts"), m_asUser);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Can't create schedule file!\n");
+    // The message, then where and why in the system's words, indented.
+    EXPECT_EQ(result.err, "Can't create schedule file!\n  " + m_schedule + ": " + Denied() + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(ReadFile(m_schedule), "yesterday's plan");
     EXPECT_EQ(ScheduleFolder(), std::vector<std::string>{"20171205-0295-VORN-1.sch"});  // no companion
@@ -409,7 +415,8 @@ TEST_F(UnprivilegedCliTest, AReadOnlyCompanionIsRefusedWithItsMessage)
                                      std::filesystem::perms::others_read);
     const CliResult result = Run(Example() << Media("a.ts"), m_asUser);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Can't create MD5 file '" + m_companion + "'\n");
+    EXPECT_EQ(result.err,
+              "Can't create MD5 file '" + m_companion + "'\n  " + m_companion + ": " + Denied() + "\n");
     EXPECT_EQ(ReadFile(m_companion), "0123456789abcdef0123456789abcdef");
     // No schedule beside a companion that does not describe it.
     EXPECT_EQ(ScheduleFolder(), std::vector<std::string>{"20171205-0295-VORN-1.md5"});
@@ -421,7 +428,7 @@ TEST_F(UnprivilegedCliTest, AnotherUsersScheduleIsNotReplaced)
         GTEST_SKIP() << "only a privileged test user can make a file that belongs to another";
     m_dir.Write("schedule/20171205-0295-VORN-1.sch", "root's plan");  // 0644, the tests' user's
     const CliResult result = Run(Example() << Media("a.ts"), m_asUser);
-    EXPECT_EQ(result.err, "Can't create schedule file!\n");
+    EXPECT_EQ(result.err, "Can't create schedule file!\n  " + m_schedule + ": " + Denied() + "\n");
     EXPECT_EQ(ReadFile(m_schedule), "root's plan");
 }
 #endif
@@ -431,7 +438,9 @@ TEST_F(QuorlinCliTest, Md5WritesCompanionsAndReportsAMissingFile)
     const CliResult result =
         Run({QStringLiteral("md5"), Media("missing.ts"), Media("x.ts"), Media("media.duration")});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Can't calculate MD5 from file '" + (m_dir / "media/missing.ts") + "'\n");
+    EXPECT_EQ(result.err,
+              "Can't calculate MD5 from file '" + (m_dir / "media/missing.ts") + "'\n  " +
+                  (m_dir / "media/missing.ts") + ": " + std::generic_category().message(ENOENT) + "\n");
     EXPECT_EQ(ReadFile(m_dir / "media/x.md5"), Md5sumOf(m_dir / "media/x.ts"));
     EXPECT_EQ(ReadFile(m_dir / "media/media.md5"), Md5sumOf(m_dir / "media/media.duration"));
 
@@ -546,8 +555,9 @@ TEST_F(QuorlinCliTest, SpecialFilesAreUnreadableAndEveryCommandEnds)
     result = Run(Example() << Media("b.ts") << Media("c.ts"));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
-              "Can't calculate MD5 from file '" + (m_dir / "media/b.ts") + "'\n" +
-                  "Can't calculate MD5 from file '" + (m_dir / "media/c.ts") + "'\n");
+              "Can't calculate MD5 from file '" + (m_dir / "media/b.ts") + "'\n  " + (m_dir / "media/b.ts") +
+                  ": not a regular file\n" + "Can't calculate MD5 from file '" + (m_dir / "media/c.ts") +
+                  "'\n  " + (m_dir / "media/c.ts") + ": not a regular file\n");
     EXPECT_TRUE(result.out.ends_with("All done !!!\n"));
 }
 

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <system_error>
+
 #include <ctime>
 
 namespace quorlin {
@@ -258,6 +261,9 @@ TEST_F(ScheduleGeneratorTest, AMissingFolderCannotTakeTheFile)
     request.firstPath = m_dir / "gone/20171205-0295-VORN-1.sch";
     const FakeGenerationHost host = Run();
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotCreate)});
+    // The program's own words stay as they are; the details say where and why, in the system's.
+    EXPECT_EQ(host.messages.details,
+              std::vector<std::string>{request.firstPath + ": " + std::generic_category().message(ENOENT)});
     EXPECT_TRUE(Files().empty());
 }
 

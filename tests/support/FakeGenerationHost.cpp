@@ -20,6 +20,12 @@ void FakeGenerationHost::ShowCaptionedMessage(const std::string& caption, const 
     messages.ShowCaptionedMessage(caption, text, icon);
 }
 
+void FakeGenerationHost::ShowDetailedMessage(const std::string& caption, const std::string& text,
+                                             MessageIcon icon, const std::string& details)
+{
+    messages.ShowDetailedMessage(caption, text, icon, details);
+}
+
 std::string FakeGenerationHost::ShowDay(Instant day)
 {
     shownDate = ToLocalDateTime(day).date;

@@ -15,6 +15,11 @@ public:
     {
         messages.ShowCaptionedMessage(caption, text, icon);
     }
+    void ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                             const std::string& details) override
+    {
+        messages.ShowDetailedMessage(caption, text, icon, details);
+    }
     void ShowProgress(double fraction) override { progress.push_back(fraction); }
 
     RecordingMessages messages;

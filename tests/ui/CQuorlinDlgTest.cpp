@@ -347,9 +347,34 @@ TEST_F(CQuorlinDlgTest, GenerateReportsAScheduleTheDiskCannotTake)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, "Can't write schedule file!");
     EXPECT_EQ(prompts.messages[0].owner, dialog.get());
+    // The box's details name the file (the fault injected here gives no system reason).
+    EXPECT_EQ(prompts.messages[0].details,
+              QString::fromStdString(m_dir / "schedule/20171206-0295-VORN-1.sch"));
     EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
               (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
     EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 6));  // the day that failed
+}
+
+// A stored folder that has gone since the last run is shown as such at the start, and the mark goes
+// once the folder is there again.
+TEST_F(CQuorlinDlgTest, StoredFoldersThatNoLongerExistAreMarked)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    settings.SchedulePath = m_dir / "gone/20171205-0295-VORN-1.sch";
+    settings.MediaPath = m_dir / "lost/*.ts";
+    const auto dialog = Open(settings);
+    auto* schedule = Control<QLineEdit>(*dialog, kScheduleEdit);
+    EXPECT_EQ(schedule->actions().size(), 1);
+    EXPECT_EQ(schedule->toolTip(),
+              QStringLiteral("The folder '%1' does not exist.").arg(QString::fromStdString(m_dir / "gone/")));
+    EXPECT_TRUE(Control(*dialog, kAddButton)->toolTip().contains(QString::fromStdString(m_dir / "lost/")));
+
+    m_dir.MakeFolder("gone");
+    Control<QDateEdit>(*dialog, kFirstDate)->setDate(QDate(2017, 12, 6));  // rebuilds the name
+    EXPECT_TRUE(schedule->actions().isEmpty());
+    EXPECT_TRUE(schedule->toolTip().isEmpty());
+    AddAds(*dialog, {"a.ts"});
+    EXPECT_TRUE(Control(*dialog, kAddButton)->toolTip().isEmpty());
 }
 
 struct RefusalCase {

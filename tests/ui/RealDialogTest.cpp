@@ -31,6 +31,7 @@ enum class Answer { Enter, Click };
 struct BoxSeen {
     bool opened = false;
     QString text;
+    QString details;  // behind the box's details button
     QString activeModalClass;  // the class of QApplication::activeModalWidget() then
     bool activeModalIsTheBox = false;
     bool closedByTheAnswer = false;
@@ -52,6 +53,7 @@ void WatchNextBox(BoxSeen& seen, Answer answer)
         poll->deleteLater();
         seen.opened = true;
         seen.text = box->text();
+        seen.details = box->detailedText();
         QTimer::singleShot(WorkProgress::kDefaultDelayMs * 3 / 2, box, [box, &seen, answer] {
             QWidget* modal = QApplication::activeModalWidget();
             seen.activeModalClass = modal ? modal->metaObject()->className() : "none";
@@ -188,9 +190,9 @@ TEST_P(RealDialogTest, ACompanionThatCannotBeWrittenTakesTheAnswer)
     ChooseInFileDialog(R"("promo")");
     Click(*dialog, kMakeMd5Button);
     // The name comes from the file dialog, in the platform's own separators.
-    ExpectAnswered(seen,
-                   "Can't create MD5 file '" +
-                       QDir::toNativeSeparators(QString::fromStdString(m_dir / "media/promo.md5")) + "'");
+    const QString companion = QDir::toNativeSeparators(QString::fromStdString(m_dir / "media/promo.md5"));
+    ExpectAnswered(seen, "Can't create MD5 file '" + companion + "'");
+    EXPECT_EQ(seen.details, companion + QStringLiteral(": a folder has that name"));
 }
 
 // "All files" lists every file, also one whose name has no dot, as Make MD5... offers it.

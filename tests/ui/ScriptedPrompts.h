@@ -20,11 +20,13 @@ public:
         QString text;
         MessageIcon icon;
         QWidget* owner;
+        QString details;
     };
 
-    void ShowMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon) override
+    void ShowMessage(QWidget* owner, const QString& caption, const QString& text, MessageIcon icon,
+                     const QString& details = {}) override
     {
-        messages.push_back({caption, text, icon, owner});
+        messages.push_back({caption, text, icon, owner, details});
         if (onMessage)
             onMessage();
     }
