@@ -185,12 +185,15 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         host.BeginWait();
         bool written = false;
         bool handed = false;
+        std::string failure;  // the details of a day that could not be written
         {
             // The digest is taken of the bytes as they are written: every write is checked, so
             // they are the file's bytes, and a large schedule need not be read back.
             Md5Sink hashed(*file, hasher);
             written = formatter.Write(hashed, document);
-            if (written) {
+            if (!written) {
+                failure = FileFailureDetails(path, file->FailureReason());
+            } else {
                 handed = writer.Hand({std::move(file), path, hashed.Digest(), day.start, shownDay});
                 // The last day's writing ends when every day is on disk.
                 if (handed && dayNumber == dayCount)
@@ -199,9 +202,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         }
         host.EndWait();
         if (!written) {
-            const std::string details = FileFailureDetails(path, file->FailureReason());
             file.reset();  // the temporary file goes before the user hears of it
-            return StopAt(kCannotWrite, details, writer, shownDay, host);
+            return StopAt(kCannotWrite, failure, writer, shownDay, host);
         }
         if (!handed)
             return ReportFailedDay(writer.Failed(), shownDay, host);
