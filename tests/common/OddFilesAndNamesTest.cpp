@@ -184,8 +184,8 @@ TEST_F(FolderLockTest, AFolderThatCannotHoldTheLockFileIsNotLocked)
 TEST_F(FolderLockTest, APlantedLockFileThatCannotBeLockedRefusesTheRun)
 {
     m_dir.MakeFolder("folder/.quorlin.lock");
+#ifndef _WIN32  // a link needs a privilege on Windows
     m_dir.MakeFolder("linked");
-#ifndef _WIN32
     m_dir.Write("elsewhere", "");
     fs::create_symlink(m_dir / "elsewhere", m_dir.Path() / "linked/.quorlin.lock");
     m_dir.MakeFolder("dangling");
@@ -213,7 +213,12 @@ TEST_F(FolderLockTest, ARunThatLocksARemovedLockFileTakesTheNewOne)
             first.lock.reset();  // lets go of the file that the second run has just opened
     });
     EXPECT_EQ(second.state, FolderLockState::Held);
+#ifndef _WIN32
+    // The name went with the removal: the second run found that out and opened the new file. (Where
+    // a removed file keeps its name until the last run lets go of it, as under Wine, the name still
+    // leads to the locked file and one open is enough.)
     EXPECT_EQ(opened, 2);
+#endif
     EXPECT_EQ(FileSystem::Local().LockFolder(m_dir / "").state, FolderLockState::Busy);
 }
 
