@@ -16,7 +16,7 @@ for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "needs $tool (xvfb, xdotool, imagemagick)" >&2; exit 2; }
 done
 
-display=:$((90 + RANDOM % 100))
+display=${QUORLIN_DISPLAY:-:$((90 + RANDOM % 100))}  # QUORLIN_DISPLAY: a display of your own
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
