@@ -69,11 +69,11 @@ run_silently "$setup" /S /CurrentUser
 [[ $(registry_value "$uninstall_key" DisplayVersion) == "$version" ]] || fail "the upgrade is not registered as $version"
 [[ $(registry_value "$uninstall_key" InstallLocation) == "$location" ]] || fail "the upgrade went elsewhere than $location"
 [[ ! -e $folder/obsolete.txt ]] || fail "a file of the older build stayed behind"
-cli_version=$(WINEPATH= QT_PLUGIN_PATH= wine "$folder/quorlin-cli.exe" --version 2>/dev/null | tr -d '\r')
+cli_version=$(WINEPATH='' QT_PLUGIN_PATH='' wine "$folder/quorlin-cli.exe" --version 2>/dev/null | tr -d '\r')
 [[ $cli_version == "quorlin-cli $version" ]] || fail "the installed quorlin-cli.exe says '$cli_version'"
 # The desktop program loads every DLL it was shipped with (stripped, as they are): one that cannot
 # load ends it at once with a message, so a window still running after a few seconds has them all.
-WINEPATH= QT_PLUGIN_PATH= QT_QPA_PLATFORM=offscreen wine "$folder/Quorlin.exe" >"$work/quorlin.log" 2>&1 &
+WINEPATH='' QT_PLUGIN_PATH='' QT_QPA_PLATFORM=offscreen wine "$folder/Quorlin.exe" >"$work/quorlin.log" 2>&1 &
 desktop=$!
 sleep 8
 kill -0 "$desktop" 2>/dev/null || fail "the installed Quorlin.exe did not start: $(tr -d '\r' <"$work/quorlin.log")"
