@@ -32,7 +32,12 @@ rm -rf "$out" && mkdir -p "$out"
 
 ./scripts/install-deps.sh release
 echo "== Quorlin $version for Debian"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLIN_WERROR=ON -DQUORLIN_BUILD_TESTS=OFF
+# Debian's own build flags, every hardening included, at -O2 (GCC 12 at -O3 warns falsely about
+# std::string concatenation: -Wrestrict, GCC bug 105329).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORLIN_WERROR=ON -DQUORLIN_BUILD_TESTS=OFF \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_CXX_FLAGS_RELEASE="-DNDEBUG" -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake --build build/release -j"$(nproc)"
 deb=$(./scripts/check-release.sh build/release "$out" | tail -n1)
 rm -f "$out/cpack.log"
