@@ -87,9 +87,10 @@ echo "== quorlin-cli.exe in a console and redirected"
 console_dir=$(mktemp -d)
 expected="Can't calculate MD5 from file 'missing-café.ts'"
 cli=$QUORLIN_ROOT/$build/src/cli/quorlin-cli.exe
+# The file is missing on purpose: the exit status is 1, the message is what is compared.
 in_console=$(cd "$console_dir" && script -qc "wine '$cli' md5 'missing-café.ts'" /dev/null </dev/null |
-    tr -d '\r' | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g')
-redirected=$(cd "$console_dir" && wine "$cli" md5 'missing-café.ts' 2>&1 >/dev/null)
+    tr -d '\r' | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' || true)
+redirected=$(cd "$console_dir" && wine "$cli" md5 'missing-café.ts' 2>&1 >/dev/null || true)
 rm -rf "$console_dir"
 [[ $in_console == "$expected" ]] || { echo "in a console: $in_console"; failed+=(console); }
 [[ $redirected == "$expected" ]] || { echo "redirected: $redirected"; failed+=(redirected-output); }
