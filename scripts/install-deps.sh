@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libcrypto++-dev libpugixml-dev qt6-base-dev tzdata)
 case "${1:-}" in
     test) packages+=(libgtest-dev libgmock-dev coreutils clang clang-tidy clang-format libxml2-dev libxml2-utils
-                   xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic) ;;
+                   xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
+                   dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db) ;;
     bench) packages+=(coreutils time eatmydata xvfb xauth) ;;
+    release) packages+=(ninja-build git dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils man-db) ;;
 esac
 
 missing=()

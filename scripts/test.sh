@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every check: the format of the sources, the whole test suite with warnings as errors,
-# the desktop program driven under Xvfb,
+# the release checks on the Debian package (scripts/check-release.sh), the desktop program driven under Xvfb,
 # the suite again under AddressSanitizer and UndefinedBehaviorSanitizer, clang-tidy, and each fuzz
 # target for a bounded time (FUZZ_SECONDS, 60 by default), and the Windows leg when its dependency
-# prefix is there (scripts/windows/). Any failure or report fails the run.
+# prefix is there (scripts/windows/), the installer run under Wine included. Any failure or report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +18,11 @@ echo "== Build and test"
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIN_WERROR=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build build/ci -j"$jobs"
 ctest --test-dir build/ci --output-on-failure -j"$jobs"
+
+echo "== Release checks: CHANGELOG.md, desktop entry, metainfo, man pages, the Debian package and lintian"
+start=$SECONDS
+./scripts/check-release.sh build/ci
+echo "Release checks: $((SECONDS - start)) s"
 
 echo "== The desktop program under Xvfb, without and with a window manager"
 tests/e2e/desktop-e2e.sh build/ci/src/ui/quorlin none
@@ -38,7 +43,7 @@ run-clang-tidy -p build/ci -quiet "$(pwd)/src/" "$(pwd)/tests/" "$(pwd)/bench/" 
 echo "== Fuzz"
 ./scripts/fuzz.sh
 
-echo "== Windows: cross-build, tests under Wine, the desktop program under Wine, zip and installer"
+echo "== Windows: cross-build, tests under Wine, the desktop program under Wine, zip and installer, the installer run"
 # Runs when a Windows dependency prefix is there; any failure of the leg fails the run.
 status=0
 ./scripts/windows/build.sh build/win64 || status=$?
@@ -53,4 +58,7 @@ else
     ./scripts/windows/test.sh --compare-with build/ci/src/cli/quorlin-cli
     ./scripts/windows/check-desktop.sh build/win64/screenshots
     ./scripts/windows/package.sh --no-build
+    start=$SECONDS
+    ./scripts/windows/check-installer.sh
+    echo "Installer under Wine: $((SECONDS - start)) s"
 fi

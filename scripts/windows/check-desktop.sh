@@ -16,7 +16,7 @@ for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "needs $tool (xvfb, xdotool, imagemagick)" >&2; exit 2; }
 done
 
-display=:$((90 + RANDOM % 100))
+display=${QUORLIN_DISPLAY:-:$((90 + RANDOM % 100))}  # QUORLIN_DISPLAY: a display of your own
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=$display
@@ -56,10 +56,15 @@ sleep 1
 import -window root "$shots/3-about-box.png"
 echo "About box: $(xdotool getwindowname "$about")"
 xdotool key --window "$about" Return
+xdotool keyup Return
 sleep 1
 
 xdotool windowactivate "$main" 2>/dev/null || true
-xdotool key --window "$main" Escape  # closes the main window, which stores the settings
+# Escape closes the main window, which stores the settings. Sent to a window, the key's release can
+# go astray in Wine, which then takes Escape for held down and ends the next start in this prefix
+# at once: the key is released explicitly, to whatever has the focus.
+xdotool key --window "$main" Escape
+xdotool keyup Escape
 for _ in $(seq 30); do
     wine reg query "$key" >/dev/null 2>&1 && break
     sleep 1

@@ -24,7 +24,6 @@ cp "$build/src/ui/Quorlin.exe" "$build/src/cli/quorlin-cli.exe" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp "$qt/plugins/imageformats/qico.dll" "$stage/imageformats/"
-x86_64-w64-mingw32-strip --strip-unneeded "$stage"/*.exe
 
 # DLLs that every Windows has; anything else that is imported must be shipped.
 system_dll='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comdlg32|comctl32|ws2_32|winmm|imm32|version|uxtheme|dwmapi|shlwapi|setupapi|netapi32|userenv|wtsapi32|d3d9|d3d11|d3d12|dxgi|dwrite|d2d1|dxguid|crypt32|bcrypt|secur32|mpr|msvcrt|ucrtbase|authz|shcore|winspool\.drv|rpcrt4|ntdll|api-ms-win-.*)\.dll$'
@@ -64,6 +63,18 @@ if [[ ${#missing[@]} -gt 0 ]]; then
     printf 'Not found for the package: %s\n' "${missing[@]}" >&2
     exit 1
 fi
+# Without their debug data: libstdc++-6.dll alone carries 19 MB of it.
+find "$stage" -type f \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+python3 scripts/windows/check-pe.py "$stage" >&2 || { echo "Stripping damaged the files above" >&2; exit 1; }
+
+# What Explorer's Properties show of each program, and the icon of each.
+for exe in Quorlin.exe quorlin-cli.exe; do
+    resources=$(x86_64-w64-mingw32-windres -i "$stage/$exe" -O rc)
+    for value in "\"CompanyName\", \"Tavicor-ORX\"" "\"ProductName\", \"Quorlin\"" "\"FileVersion\", \"$version\""; do
+        grep -qF "VALUE $value" <<<"$resources" || { echo "$exe lacks VALUE $value in its version resource" >&2; exit 1; }
+    done
+    grep -q 'RT_GROUP_ICON' <<<"$resources" || { echo "$exe has no icon" >&2; exit 1; }
+done
 
 cat >"$stage/README.txt" <<EOF
 Quorlin $version for 64-bit Windows
@@ -72,21 +83,13 @@ Quorlin.exe      the desktop program
 quorlin-cli.exe  the command-line program (quorlin-cli --help)
 
 This folder runs as it is: keep the DLLs and the platforms, styles and imageformats folders beside
-the programs. Settings are kept under HKEY_CURRENT_USER\\Software\\Tavicor-ORX\\Quorlin.
+the programs. Settings are kept under HKEY_CURRENT_USER\\Software\\Tavicor-ORX\\Quorlin\\Quorlin.
 EOF
 sed -i 's/$/\r/' "$stage/README.txt"
 
 rm -f "$dist/$name.zip"
 (cd "$dist" && zip -qr9 "$name.zip" "$name")
 
-# The uninstaller removes exactly the files staged here, deepest first.
-filelist=$dist/uninstall-files.nsh
-(
-    cd "$stage"
-    find . -type f | sed 's|^\./||; s|/|\\|g' | sort | sed 's|^|Delete "$INSTDIR\\|; s|$|"|'
-    find . -mindepth 1 -type d | sed 's|^\./||; s|/|\\|g' | sort -r | sed 's|^|RMDir "$INSTDIR\\|; s|$|"|'
-) >"$filelist"
-makensis -V2 -DVERSION="$version" -DSTAGE="$(realpath "$stage")" -DICON="$QUORLIN_ROOT/resources/icons/quorlin.ico" \
-    -DFILELIST="$(realpath "$filelist")" -DOUTFILE="$(realpath "$dist")/$name-setup.exe" scripts/windows/quorlin.nsi
+./scripts/windows/make-installer.sh "$stage" "$version" "$dist/$name-setup.exe"
 
 ls -l "$dist/$name.zip" "$dist/$name-setup.exe" | awk '{ printf "%s  %.1f MB\n", $NF, $5 / 1048576 }'

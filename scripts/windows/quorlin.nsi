@@ -1,10 +1,15 @@
-; The Windows installer of Quorlin. scripts/windows/package.sh runs makensis on it with
+; The Windows installer of Quorlin. scripts/windows/make-installer.sh runs makensis on it with
 ;   -DVERSION=<x.y> -DSTAGE=<folder with the programs and their DLLs> -DOUTFILE=<setup .exe>
 ;   -DICON=<.ico> -DFILELIST=<the Delete and RMDir lines of the staged files, for the uninstaller>
+;   -DCOMPRESSOR=<NSIS compressor, "/SOLID lzma" unless given>
 ; It installs for the current user (no administrator needed) or, chosen on its first page or with
 ; /AllUsers on the command line, for every user of the machine. Silent: /S [/CurrentUser|/AllUsers].
-Unicode true
-SetCompressor /SOLID lzma
+; A 64-bit program: the product is 64-bit only, and 64-bit Windows may lack the 32-bit subsystem.
+Target amd64-unicode
+!ifndef COMPRESSOR
+    !define COMPRESSOR "/SOLID lzma"
+!endif
+SetCompressor ${COMPRESSOR}
 
 !define PRODUCT "Quorlin"
 !define MAKER "Tavicor-ORX"
@@ -21,7 +26,7 @@ SetCompressor /SOLID lzma
 !define MULTIUSER_USE_PROGRAMFILES64
 !include MultiUser.nsh
 !include MUI2.nsh
-!include x64.nsh
+!include LogicLib.nsh
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -46,12 +51,22 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${MAKER}"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "${PRODUCT} needs 64-bit Windows." /SD IDOK
-        Abort
-    ${EndIf}
     SetRegView 64
     !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+; An installed version is removed by its own uninstaller first, which knows its files: a file
+; that the new version no longer ships does not stay behind. The uninstaller leaves the settings,
+; so the new version finds them. "_?=" runs it in place and waits for it.
+Function RemovePreviousVersion
+    ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 != ""
+    ${AndIf} ${FileExists} "$0\Uninstall.exe"
+        DetailPrint "Removing the installed version in $0"
+        ExecWait '"$0\Uninstall.exe" /S /$MultiUser.InstallMode _?=$0'
+        Delete "$0\Uninstall.exe"
+        RMDir "$0"
+    ${EndIf}
 FunctionEnd
 
 Function un.onInit
@@ -61,6 +76,7 @@ FunctionEnd
 
 Section "Quorlin" SecMain
     SectionIn RO
+    Call RemovePreviousVersion
     SetOutPath "$INSTDIR"
     ; The folder holds only what this installer puts there; the uninstaller removes just that.
     File /r "${STAGE}/*.*"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows leg: cross-builds Quorlin for 64-bit Windows (build/win64, with ccache where there
-# is one), runs every test executable under Wine (the window tests on Qt's offscreen platform) and,
-# given a Linux quorlin-cli, checks that quorlin-cli.exe writes the same schedules byte for byte.
+# is one), runs every test executable under Wine (the window tests on Qt's offscreen platform),
+# checks what quorlin-cli.exe prints in a console and redirected, and, given a Linux quorlin-cli,
+# checks that quorlin-cli.exe writes the same schedules byte for byte.
 #
 #   scripts/windows/test.sh [--compare-with path/to/linux/quorlin-cli]
 #
@@ -78,6 +79,21 @@ if [[ -n $reference ]]; then
     echo "== quorlin-cli.exe against the Linux build"
     ./scripts/windows/compare-generate.sh "$reference" "$build/src/cli/quorlin-cli.exe" || failed+=(compare-generate)
 fi
+
+# In a real console (Wine makes one of a terminal) a name out of ASCII must come out as it is, and
+# redirected to a file it must stay UTF-8. Bytes written to the console as they are would show in
+# its code page instead ("cafÃ©").
+echo "== quorlin-cli.exe in a console and redirected"
+console_dir=$(mktemp -d)
+expected="Can't calculate MD5 from file 'missing-café.ts'"
+cli=$QUORLIN_ROOT/$build/src/cli/quorlin-cli.exe
+# The file is missing on purpose: the exit status is 1, the message is what is compared.
+in_console=$(cd "$console_dir" && script -qc "wine '$cli' md5 'missing-café.ts'" /dev/null </dev/null |
+    tr -d '\r' | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' || true)
+redirected=$(cd "$console_dir" && wine "$cli" md5 'missing-café.ts' 2>&1 >/dev/null || true)
+rm -rf "$console_dir"
+[[ $in_console == "$expected" ]] || { echo "in a console: $in_console"; failed+=(console); }
+[[ $redirected == "$expected" ]] || { echo "redirected: $redirected"; failed+=(redirected-output); }
 wineserver -k 2>/dev/null || true
 
 if [[ ${#failed[@]} -gt 0 ]]; then

@@ -11,6 +11,14 @@ namespace {
 // The reading buffer of the catalogue's format: 511 bytes and a terminator.
 constexpr std::size_t kPieceLength = 511;
 
+// Windows editors save "UTF-8 with BOM" by default; the mark opens the file, not its first name.
+void DropByteOrderMark(std::string& firstPiece)
+{
+    constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+    if (firstPiece.starts_with(kUtf8ByteOrderMark))
+        firstPiece.erase(0, kUtf8ByteOrderMark.size());
+}
+
 }  // namespace
 
 bool ReadMediaDurations(const std::string& path, MediaDurationCatalogue& catalogue, MessageSink& messages,
@@ -26,7 +34,10 @@ bool ReadMediaDurations(const std::string& path, MediaDurationCatalogue& catalog
         return false;
     }
     LineReader reader(*file);
-    for (std::string piece; reader.NextPiece(piece, kPieceLength);) {
+    bool first = true;
+    for (std::string piece; reader.NextPiece(piece, kPieceLength); first = false) {
+        if (first)
+            DropByteOrderMark(piece);
         // A piece is text up to its first NUL byte, as a C string would be.
         if (const std::size_t nul = piece.find('\0'); nul != std::string::npos)
             piece.resize(nul);

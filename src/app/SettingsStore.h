@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/BuildInfo.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "schedule/ScheduleSettings.h"
 
@@ -26,7 +27,7 @@ public:
     // The name the desktop program stores its settings under when started as shipped.
     static QString DesktopApplicationName();
 
-    static constexpr const char* kOrganization = "Tavicor-ORX";
+    static constexpr const char* kOrganization = kCompanyName;
     static constexpr const char* kSection = "Quorlin";
 
 private:

@@ -1,6 +1,7 @@
 #include "cli/CommandContext.h"
 
 #include "cli/CommandLine.h"
+#include "cli/WildcardArguments.h"
 
 #include <ostream>
 
@@ -30,6 +31,15 @@ bool CommandContext::Parse(const QStringList& arguments, int& exitStatus)
         return false;
     }
     return true;
+}
+
+QStringList CommandContext::FileArguments()
+{
+#ifdef _WIN32
+    return ExpandWildcards(m_parser.positionalArguments(), m_fileSystem);
+#else
+    return m_parser.positionalArguments();  // the shell has expanded them
+#endif
 }
 
 int CommandContext::UsageError(const QString& problem)

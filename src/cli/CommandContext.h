@@ -26,6 +26,10 @@ public:
     // at once, with its exit status in exitStatus: after the help, or after a usage error.
     bool Parse(const QStringList& arguments, int& exitStatus);
 
+    // The positional arguments after Parse, with wildcards expanded on Windows, where no shell has
+    // done it (see WildcardArguments.h). For commands whose arguments are files.
+    QStringList FileArguments();
+
     // Names the problem, shows the synopsis and gives the usage-error status.
     int UsageError(const QString& problem);
 

@@ -201,7 +201,7 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
         return std::nullopt;
 
     GenerateArguments parsed;
-    const QStringList mediaFiles = parser.positionalArguments();
+    const QStringList mediaFiles = context.FileArguments();
     if (mediaFiles.isEmpty())
         return usageError(QStringLiteral("no media file given"));
     parsed.mediaFiles = ArgumentBytes(mediaFiles);

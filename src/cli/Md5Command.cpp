@@ -16,7 +16,7 @@ int RunMd5Command(CommandContext& context, const QStringList& arguments)
                                  QStringLiteral("FILE..."));
     if (int status = 0; !context.Parse(arguments, status))
         return status;
-    const QStringList files = parser.positionalArguments();
+    const QStringList files = context.FileArguments();
     if (files.isEmpty())
         return context.UsageError(QStringLiteral("no file given"));
 

@@ -57,7 +57,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
                                  QStringLiteral("SCHEDULE.sch..."));
     if (int status = 0; !context.Parse(arguments, status))
         return status;
-    const QStringList files = parser.positionalArguments();
+    const QStringList files = context.FileArguments();
     if (files.isEmpty())
         return context.UsageError(QStringLiteral("no schedule file given"));
     std::optional<std::int64_t> budget;

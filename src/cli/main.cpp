@@ -10,8 +10,17 @@
 #include <iostream>
 
 #ifdef _WIN32
+#include "cli/WideConsoleBuffer.h"
+
 #include <fcntl.h>
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <memory>
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -34,6 +43,46 @@ void ReserveClosedStandardStreams()
 #endif
 }
 
+#ifdef _WIN32
+// While it lives, a standard stream that is a console writes wide text to it (WideConsoleBuffer.h);
+// a stream redirected to a file or a pipe is left alone.
+class ConsoleStream {
+public:
+    ConsoleStream(std::ostream& stream, DWORD standardHandle) : m_stream(stream)
+    {
+        const HANDLE handle = GetStdHandle(standardHandle);
+        DWORD mode = 0;
+        if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetConsoleMode(handle, &mode))
+            return;
+        m_buffer = std::make_unique<quorlin::WideConsoleBuffer>([handle](std::u16string_view text) {
+            while (!text.empty()) {
+                const auto piece = static_cast<DWORD>(std::min<std::size_t>(text.size(), 8192));
+                DWORD written = 0;
+                if (!WriteConsoleW(handle, text.data(), piece, &written, nullptr) || written == 0)
+                    return false;
+                text.remove_prefix(written);
+            }
+            return true;
+        });
+        m_original = m_stream.rdbuf(m_buffer.get());
+    }
+    ~ConsoleStream()
+    {
+        if (m_buffer) {
+            m_stream.flush();
+            m_stream.rdbuf(m_original);
+        }
+    }
+    ConsoleStream(const ConsoleStream&) = delete;
+    ConsoleStream& operator=(const ConsoleStream&) = delete;
+
+private:
+    std::ostream& m_stream;
+    std::unique_ptr<quorlin::WideConsoleBuffer> m_buffer;
+    std::streambuf* m_original = nullptr;
+};
+#endif
+
 // Flushes a standard stream and tells whether everything written to it arrived.
 bool FlushedWhole(std::ostream& stream, std::FILE* file)
 {
@@ -52,6 +101,8 @@ int main(int argc, char* argv[])
     // CR LF line ends would come out as CR CR LF. Line ends are LF on every platform.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    const ConsoleStream consoleOut(std::cout, STD_OUTPUT_HANDLE);
+    const ConsoleStream consoleErr(std::cerr, STD_ERROR_HANDLE);
 #endif
 #ifndef _WIN32
     // The bytes the shell passed, taken before Qt sees them: Qt would decode them as text.

@@ -56,9 +56,12 @@ TEST_F(MediaDurationCatalogueTest, SkipsLinesWithoutANameAndTabSilently)
               std::vector<std::string>{"ok.ts=1"});
 }
 
-TEST_F(MediaDurationCatalogueTest, KeepsAByteOrderMarkAsPartOfTheFirstName)
+TEST_F(MediaDurationCatalogueTest, TakesAByteOrderMarkForTheStartOfTheFileAndNotOfTheFirstName)
 {
-    EXPECT_EQ(Read("\xEF\xBB\xBFspot1.ts\t30\n").front(), "\xEF\xBB\xBFspot1.ts=30");
+    // As a Windows editor saves "UTF-8 with BOM"; only the file's first three bytes are a mark.
+    EXPECT_EQ(Read("\xEF\xBB\xBFspot1.ts\t30\r\n\xEF\xBB\xBFspot2.ts\t45\r\n"),
+              (std::vector<std::string>{"spot1.ts=30", "\xEF\xBB\xBFspot2.ts=45"}));
+    EXPECT_EQ(Read("\xEF\xBB\xBF"), std::vector<std::string>{});
 }
 
 TEST_F(MediaDurationCatalogueTest, ReadsALongLineAsPiecesOfAtMost511Bytes)

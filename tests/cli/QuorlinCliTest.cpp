@@ -584,6 +584,30 @@ TEST_F(QuorlinCliTest, PathsAreTheBytesGivenEvenWhenTheyAreNotUtf8)
 
 #endif
 
+#ifdef _WIN32
+// cmd hands "*.ts" to a program as typed, and the C run-time of a Windows program expands it:
+// quorlin-cli does so for the files of every command that takes files.
+TEST_F(QuorlinCliTest, WildcardsAreExpandedForEveryCommandThatTakesFiles)
+{
+    m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\nx.ts\t10\n");
+    CliResult result = Run({QStringLiteral("md5"), Dir("media") + QStringLiteral("\\*.TS")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    for (const char* name : {"a", "b", "c", "x"})
+        EXPECT_EQ(ReadFile(m_dir / ("media/" + std::string(name) + ".md5")),
+                  Md5sumOf(m_dir / ("media/" + std::string(name) + ".ts")))
+            << name;
+
+    result = Run(Example() << Media("?.ts"));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string schedule = ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch");
+    EXPECT_NE(schedule.find("spotId=\"x.ts\""), std::string::npos);
+
+    result = Run({QStringLiteral("report"), Dir("schedule") + QStringLiteral("\\*.sch")});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("x.ts"), std::string::npos) << result.out;
+}
+#endif
+
 // The file dialog of "Add..." returns only files that exist; so does the command line.
 TEST_F(QuorlinCliTest, AMissingMediaFileIsRefusedBeforeTheAdListIsBuilt)
 {
