@@ -55,7 +55,7 @@ std::string RulesReason(const GenerationRequest& request, const AdRules& rules)
     bool onItsDays = false;
     for (CalendarDate date = request.firstDate; DaysFromCivil(date) <= DaysFromCivil(request.lastDate);
          date = AddDays(date, 1)) {
-        if ((!rules.from || *rules.from <= date) && (!rules.to || date <= *rules.to)) {
+        if (rules.InFlight(date)) {
             inFlight = true;
             onItsDays = onItsDays || rules.AllowsDate(date);
         }

@@ -16,13 +16,15 @@ bool AdRules::RestrictsAnything() const
     return from || to || days != kEveryDay || !hours.empty() || max || !group.empty();
 }
 
+bool AdRules::InFlight(const CalendarDate& broadcastDate) const
+{
+    const std::int64_t day = DaysFromCivil(broadcastDate);
+    return (!from || DaysFromCivil(*from) <= day) && (!to || day <= DaysFromCivil(*to));
+}
+
 bool AdRules::AllowsDate(const CalendarDate& broadcastDate) const
 {
-    if (from && broadcastDate < *from)
-        return false;
-    if (to && *to < broadcastDate)
-        return false;
-    return (days >> WeekdayIndex(broadcastDate) & 1) != 0;
+    return InFlight(broadcastDate) && (days >> WeekdayIndex(broadcastDate) & 1) != 0;
 }
 
 bool AdRules::AllowsClock(const TimeOfDay& time) const

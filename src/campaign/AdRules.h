@@ -36,6 +36,8 @@ struct AdRules {
     std::string group;  // no two ads of one group (ASCII case ignored) in one avail; empty: none
 
     bool RestrictsAnything() const;
+    // Whether a broadcast date lies in the flight, its ends included.
+    bool InFlight(const CalendarDate& broadcastDate) const;
     // The flight and the weekday of a broadcast date.
     bool AllowsDate(const CalendarDate& broadcastDate) const;
     // The clock time of an avail's start.

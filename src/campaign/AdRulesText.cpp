@@ -204,7 +204,7 @@ std::string ParseAdRulesFields(std::string_view fields, AdRules& rules)
         if (tab == std::string_view::npos)
             break;
     }
-    if (rules.from && rules.to && *rules.to < *rules.from)
+    if (rules.from && rules.to && DaysFromCivil(*rules.to) < DaysFromCivil(*rules.from))
         return "'to' " + DateText(*rules.to) + " comes before 'from' " + DateText(*rules.from);
     return {};
 }

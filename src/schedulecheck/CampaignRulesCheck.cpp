@@ -18,7 +18,7 @@ std::string Breach(const AdRules& rules, const std::optional<CalendarDate>& date
                    const std::string* groupmate)
 {
     if (date) {
-        if ((rules.from && *date < *rules.from) || (rules.to && *rules.to < *date)) {
+        if (!rules.InFlight(*date)) {
             std::string flight = rules.from ? "from=" + DateText(*rules.from) : std::string();
             if (rules.to)
                 flight += (flight.empty() ? "to=" : " to=") + DateText(*rules.to);
