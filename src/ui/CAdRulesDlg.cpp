@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimeEdit>
+#include <QTimer>
 
 namespace quorlin {
 namespace {
@@ -25,6 +27,30 @@ constexpr std::array<const char*, kDaysPerWeek> kDayLabels{"Mon", "Tue", "Wed", 
 
 // The date format of the file, whatever the locale: typed dates mean the same everywhere.
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// A click in a date or time field selects the part under it (the year, the hour), so that digits
+// typed next replace that part: with a bare cursor the field would take them for a longer number
+// and drop them without a sign.
+class SelectPartOnClick final : public QObject {
+public:
+    explicit SelectPartOnClick(QDateTimeEdit* edit) : QObject(edit), m_edit(edit)
+    {
+        if (auto* line = edit->findChild<QLineEdit*>())
+            line->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            QTimer::singleShot(0, m_edit,
+                               [edit = m_edit] { edit->setSelectedSection(edit->currentSection()); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDateTimeEdit* m_edit;
+};
 
 QDateEdit* DateEdit(QWidget* parent, const QString& name, const std::optional<CalendarDate>& date)
 {
@@ -35,6 +61,7 @@ QDateEdit* DateEdit(QWidget* parent, const QString& name, const std::optional<Ca
     edit->setCalendarPopup(true);
     edit->setDate(date ? ToQDate(*date) : QDate::currentDate());
     edit->setEnabled(date.has_value());
+    new SelectPartOnClick(edit);
     return edit;
 }
 
@@ -44,6 +71,7 @@ QTimeEdit* TimeEdit(QWidget* parent, const QString& name)
     edit->setObjectName(name);
     edit->setAccessibleName(name);
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    new SelectPartOnClick(edit);
     return edit;
 }
 

@@ -121,6 +121,28 @@ TEST(CAdRulesDlgTest, RulesThatCannotBeWrittenCannotBeConfirmed)
     EXPECT_TRUE(OkButton(&dialog)->isEnabled());
 }
 
+// A click puts the cursor in a part of the field; the digits typed next replace that part, where a
+// bare cursor would take them for a longer number and drop them.
+TEST(CAdRulesDlgTest, DigitsTypedAfterAClickReplaceThePartClicked)
+{
+    CAdRulesDlg dialog(QStringLiteral("beer.ts"), BeerRules(), {});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const auto typeAt = [](QDateTimeEdit* edit, double where, const char* digits) {
+        auto* line = edit->findChild<QLineEdit*>();
+        QTest::mouseClick(line, Qt::LeftButton, {},
+                          QPoint(static_cast<int>(line->width() * where), line->height() / 2));
+        QApplication::processEvents();
+        QTest::keyClicks(edit, QString::fromLatin1(digits));
+    };
+    auto* start = Child<QTimeEdit>(&dialog, "Hours from");
+    typeAt(start, 0.1, "2130");  // the hour, then on into the minutes
+    EXPECT_EQ(start->time(), QTime(21, 30));
+    auto* from = Child<QDateEdit>(&dialog, "From");
+    typeAt(from, 0.1, "2027");  // the year of 2026-03-01
+    EXPECT_EQ(from->date(), QDate(2027, 3, 1));
+}
+
 // --- From the main window ----------------------------------------------------------------------
 
 class AdListRulesTest : public testing::Test {
