@@ -1,6 +1,8 @@
 #include "campaign/CampaignRulesFile.h"
 
 #include "campaign/AdRulesText.h"
+#include "common/NativePath.h"
+#include "common/PathRules.h"
 #include "support/FaultyFileSystem.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
@@ -270,6 +272,26 @@ TEST(CampaignRulesFileTest, SavingReadsTheFileAfreshAndReplacesItWhole)
     EXPECT_EQ(test::ReadFile(path), kWritten + "\r\nnew.ts\tmax=9\r\na.ts\tmax=2\r\n");
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_EQ(test::ListNames(dir.Path()), std::vector<std::string>{"media.rules"});
+}
+
+// A media folder and an ad with letters beyond ASCII, as a Windows operator's may be.
+TEST(CampaignRulesFileTest, NonAsciiFoldersAndNamesAreSavedAndReadBack)
+{
+    TempDir dir;
+    const std::string folder = dir.MakeFolder("m\xC3\xA9"
+                                              "dias");
+    const std::string path = CampaignRulesPath(folder + kNativeSeparator + "*.ts");
+    const std::string ad = "\xC3\xA9t\xC3\xA9 \xD0\xBC\xD0\xB8\xD1\x80.ts";  // été мир.ts
+    AdRules rules;
+    rules.days = 0x60;
+    rules.group = "bi\xC3\xA8re";
+    RecordingMessages messages;
+    ASSERT_TRUE(SaveAdRules(path, ad, rules, messages, FileSystem::Local())) << messages.Texts().front();
+    EXPECT_EQ(test::ReadFile(NativePath(path)), ad + "\tdays=Sat-Sun\tgroup=bi\xC3\xA8re\n");
+    CampaignRules read;
+    ASSERT_TRUE(LoadCampaignRules(path, RulesFile::Required, read, messages, FileSystem::Local()));
+    ASSERT_NE(read.Find(ad), nullptr);
+    EXPECT_EQ(read.Find(ad)->rules, rules);
 }
 
 TEST(CampaignRulesFileTest, AFailedSaveLeavesTheFileAsItWas)
