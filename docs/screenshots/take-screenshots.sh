@@ -76,6 +76,25 @@ sleep 0.5
 import -frame -window "$check" "$OUT/check-dialog.png"
 xdotool key Escape
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Dialog$'"
+# The campaign rules of the first ad, from a double-click on its row; the dialog's points are
+# given in its own pixels (478 x 317), as laid out at this font.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove --window "$main" 40 $((HEIGHT * 128 / 222)) click --repeat 2 --delay 80 1
+wait_for 10 window '^Campaign rules$'
+rules=$(window '^Campaign rules$')
+type_at() { click "$rules" "$1" "$2" 478 317; sleep 0.2; [[ -z "${3:-}" ]] || xdotool type --delay 60 "$3"; }
+type_at 107 42; type_at 171 42 2026; type_at 205 42 03; type_at 225 42 01     # From
+type_at 283 42; type_at 331 42 2026; type_at 365 42 03; type_at 384 42 31     # To
+type_at 374 69; type_at 425 69                                                 # not Sat, Sun
+type_at 109 173 0600; type_at 196 173 1000; type_at 295 173                    # hours, Add
+type_at 109 173 1600; type_at 196 173 1900; type_at 295 173
+type_at 124 236; xdotool key ctrl+a; xdotool type 6                            # plays per day
+type_at 149 264 sale
+xdotool mousemove 5 5
+sleep 0.5
+import -frame -window "$rules" "$OUT/campaign-rules.png"
+xdotool key Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Campaign rules$'"
 xdotool key Escape
 SESSION
 chmod +x "$SCRATCH/session.sh"

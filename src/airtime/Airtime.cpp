@@ -38,8 +38,8 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
     });
     if (knownBudget) {
         day.spotBudget = knownBudget;
-    } else if (const auto range = InferSpotBudget(document)) {
-        day.spotBudget = range->lowest;
+    } else {
+        day.spotBudget = InferSpotBudget(document);
     }
 
     for (const auto& [name, count] : day.ads) {

@@ -141,6 +141,8 @@ RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messa
     ScheduleSettings scratch;  // the run stores what it accepts; a preview keeps nothing
     GenerateSchedules(run, scratch, host, fileSystem);
     result.accepted = host.Completed();
+    if (result.accepted)
+        result.unplayed = FindUnplayedAds(request, result.airtime);
     for (const AdEntry& ad : request.ads)
         result.airtime.DeclareAd(ad.FileName);
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "airtime/Airtime.h"
+#include "airtime/UnplayedAds.h"
 #include "common/MessageSink.h"
 #include "schedule/GenerationRequest.h"
 #include "schedule/ScheduleDocument.h"
@@ -17,6 +18,7 @@ struct RunPreviewResult {
     std::optional<ScheduleDocument> firstDay;
     std::int64_t spotBudget = 0;  // as the run read it from the request
     std::int64_t days = 0;
+    std::vector<UnplayedAd> unplayed;  // the ads of the list that never play in the whole run
 };
 
 // What Generate would write for the request, without writing anything: the run itself goes

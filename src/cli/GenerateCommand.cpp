@@ -1,6 +1,7 @@
 #include "adlist/AddMediaFiles.h"
 #include "app/QtConversion.h"
 #include "app/SettingsStore.h"
+#include "campaign/CampaignRulesFile.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
@@ -99,6 +100,8 @@ struct GenerateOptions {
     QCommandLineOption last;
     QCommandLineOption startIndex;
     QCommandLineOption dryRun;
+    QCommandLineOption rules;
+    QCommandLineOption noRules;
 };
 
 // Declares the options and the positional arguments on the parser, their help naming the defaults.
@@ -162,11 +165,20 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
                            QStringLiteral("n")),
         QCommandLineOption(QStringLiteral("dry-run"),
                            QStringLiteral("Write nothing, not even media companions; print the airtime of "
-                                          "each ad per day and in total instead.")),
+                                          "each ad per day and in total instead, and name the ads that "
+                                          "never play.")),
+        QCommandLineOption(QStringLiteral("rules"),
+                           QStringLiteral("The campaign rules of the ads: when each may play. Default: %1 in "
+                                          "the first media file's folder (beside media.duration), when it "
+                                          "is there.")
+                               .arg(ToQString(kCampaignRulesFileName)),
+                           QStringLiteral("file")),
+        QCommandLineOption(QStringLiteral("no-rules"),
+                           QStringLiteral("Read no campaign rules: every ad may play in every avail.")),
     };
     parser.addOptions({options.schedule, options.zoneId, options.period, options.spot, options.dayOffset,
                        options.timeZone, options.revision, options.first, options.last, options.startIndex,
-                       options.dryRun});
+                       options.dryRun, options.rules, options.noRules});
     parser.addPositionalArgument(QStringLiteral("MEDIA_FILE"), QStringLiteral("Media files for the ad list."),
                                  QStringLiteral("MEDIA_FILE..."));
     return options;
@@ -182,6 +194,8 @@ struct GenerateArguments {
     int revision = kFirstRevision;
     std::optional<int> startIndex;
     bool dryRun = false;
+    std::string rulesPath;  // empty: none to read
+    RulesFile rulesKind = RulesFile::Optional;
 };
 
 // Parses the arguments and checks each option in turn. Nothing when the command must end at once
@@ -304,6 +318,15 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
             return usageError(QStringLiteral("--start-index must be a whole number from 0"));
     }
     parsed.dryRun = parser.isSet(options.dryRun);
+
+    if (parser.isSet(options.rules) && parser.isSet(options.noRules))
+        return usageError(QStringLiteral("--rules and --no-rules exclude each other"));
+    if (parser.isSet(options.rules)) {
+        parsed.rulesPath = ArgumentBytes(parser.value(options.rules));
+        parsed.rulesKind = RulesFile::Required;
+    } else if (!parser.isSet(options.noRules)) {
+        parsed.rulesPath = CampaignRulesPath(parsed.mediaFiles.front());
+    }
     return parsed;
 }
 
@@ -344,6 +367,13 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
     std::optional<GenerateArguments> parsed = ParseArguments(context, arguments, defaults, status);
     if (!parsed)
         return status;
+    // Read before anything is added: a refused run writes nothing, not even media companions.
+    if (!parsed->rulesPath.empty()) {
+        ConsoleHost messages(context.Out(), context.Err());
+        if (!LoadCampaignRules(parsed->rulesPath, parsed->rulesKind, parsed->request.rules, messages,
+                               context.Files()))
+            return kExitProblem;
+    }
     if (parsed->dryRun) {
         return RunGenerateDryRun(context, parsed->mediaFiles, parsed->request, defaults.settings.MediaPath,
                                  parsed->startIndex);

@@ -2,9 +2,12 @@
 #include "adlist/AddMediaFiles.h"
 #include "airtime/AirtimeReport.h"
 #include "airtime/RunPreview.h"
+#include "campaign/CampaignRulesFile.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
+#include "cli/ConsoleHost.h"
 #include "cli/RawArguments.h"
+#include "schedulecheck/CampaignRulesCheck.h"
 #include "schedulecheck/ScheduleChecker.h"
 
 #include <ostream>
@@ -46,13 +49,21 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         "and prints how often and how long each ad airs, per day and in total, and how full the\n"
         "avails are. Problems go to standard error, one per line as FILE:LINE: MESSAGE; the table\n"
         "goes to standard output. The budget of the avails is not written in a schedule: without\n"
-        "--spot-budget it is taken from the fullest avail that most avails agree with."));
+        "--spot-budget the table takes the fullest avail's seconds for it, and no avail is checked\n"
+        "against a budget."));
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("The table as CSV with a header row."));
-    const QCommandLineOption spotBudget(QStringLiteral("spot-budget"),
-                                        QStringLiteral("The spot budget the schedules were written with."),
-                                        QStringLiteral("seconds"));
-    parser.addOptions({csv, spotBudget});
+    const QCommandLineOption spotBudget(
+        QStringLiteral("spot-budget"),
+        QStringLiteral("The spot budget the schedules were written with; an avail that "
+                       "holds more is a problem."),
+        QStringLiteral("seconds"));
+    const QCommandLineOption rulesFile(
+        QStringLiteral("rules"),
+        QStringLiteral(
+            "Campaign rules (a media.rules file): also report every spot that breaks its ad's rules."),
+        QStringLiteral("file"));
+    parser.addOptions({csv, spotBudget, rulesFile});
     parser.addPositionalArgument(QStringLiteral("SCHEDULE"), QStringLiteral("Schedule files (.sch)."),
                                  QStringLiteral("SCHEDULE.sch..."));
     if (int status = 0; !context.Parse(arguments, status))
@@ -68,13 +79,24 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
             return context.UsageError(QStringLiteral("--spot-budget must be a whole number of seconds"));
     }
 
+    CampaignRules rules;
+    if (parser.isSet(rulesFile)) {
+        ConsoleHost messages(context.Out(), context.Err());
+        if (!LoadCampaignRules(ArgumentBytes(parser.value(rulesFile)), RulesFile::Required, rules, messages,
+                               context.Files()))
+            return kExitProblem;
+    }
+
     ScheduleChecker checker(context.Files());
     checker.SetSpotBudget(budget);
     ScheduleCheckReport report;
     Airtime airtime;
     for (const QString& file : files) {
-        if (const auto document = checker.CheckFile(ArgumentBytes(file), report))
+        const std::string path = ArgumentBytes(file);
+        if (const auto document = checker.CheckFile(path, report)) {
+            CheckCampaignRules(path, *document, rules, report);
             airtime.AddDay(*document, budget);
+        }
     }
     checker.CheckDays(report);
     for (const ScheduleProblem& problem : report.Problems())
@@ -105,6 +127,9 @@ int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& m
     if (!preview.accepted)
         return kExitProblem;
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
+    // A warning, not a problem: the run itself would go through.
+    if (const std::string unplayed = UnplayedAdsMessage(preview.unplayed); !unplayed.empty())
+        context.Err() << unplayed << std::endl;
     return host.ReportedProblems() ? kExitProblem : kExitOk;
 }
 

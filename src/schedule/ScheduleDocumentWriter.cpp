@@ -74,12 +74,6 @@ bool ScheduleDocumentWriter::FlushIfFull()
     return m_buffer.size() < kFlushThreshold || Flush();
 }
 
-void ScheduleDocumentWriter::FormatAvailStart(std::string& out, Instant instant)
-{
-    out.clear();
-    AppendIsoDateTime(out, m_clock.Convert(instant), m_suffix);
-}
-
 bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams& p)
 {
     m_sink = &sink;
@@ -100,7 +94,8 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
     m_buffer += "\" networkName=\"";
     AppendXmlAttributeValue(m_buffer, p.networkName);
     m_buffer += "\" broadcastDate=\"";
-    AppendBroadcastDate(m_buffer, m_clock.Convert(p.dayStart).date);
+    const CalendarDate broadcastDate = m_clock.Convert(p.dayStart).date;
+    AppendBroadcastDate(m_buffer, broadcastDate);
     m_buffer += "\" begDateTime=\"";
     m_buffer += begin;
     m_buffer += "\" endDateTime=\"";
@@ -128,14 +123,17 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
         m_spotHeads.push_back(std::move(head));
     }
 
+    m_fill.BeginDocument(p.ads, p.rules, broadcastDate);
     const std::size_t n = p.ads.size();
     std::size_t first = p.startIndex.value_or(0);
     if (first >= n)
         first = 0;
     std::int64_t availNum = 1;
     std::int64_t trafficId = 1;
-    if (p.dayStart < p.dayEnd)
-        FormatAvailStart(m_previousAvailStart, p.dayStart - p.period);
+    if (p.dayStart < p.dayEnd) {
+        m_previousAvailStart.clear();
+        AppendIsoDateTime(m_previousAvailStart, m_clock.Convert(p.dayStart - p.period), m_suffix);
+    }
     // A period below one second would never reach the end of the day.
     for (Instant t = p.dayStart; p.period > 0 && t < p.dayEnd; t += p.period) {
         if (!WriteAvailWindow(availNum, t, first, trafficId) || !FlushIfFull())
@@ -152,7 +150,9 @@ bool ScheduleDocumentWriter::WriteAvailWindow(std::int64_t availNum, Instant ava
                                               std::int64_t& trafficId)
 {
     const ScheduleDocumentParams& p = *m_params;
-    FormatAvailStart(m_currentAvailStart, availStart);
+    const LocalDateTime local = m_clock.Convert(availStart);
+    m_currentAvailStart.clear();
+    AppendIsoDateTime(m_currentAvailStart, local, m_suffix);
 
     m_buffer += "\t<Window windowStart=\"";
     m_buffer += m_previousAvailStart;
@@ -162,27 +162,12 @@ bool ScheduleDocumentWriter::WriteAvailWindow(std::int64_t availNum, Instant ava
     m_buffer += m_currentAvailStart;
     m_buffer += "\">\r\n";
 
-    // Rows in list order, cyclically from the avail's first row; a row that no longer fits is
-    // skipped. The avail ends when its budget is used up or after kAvailFillPasses passes.
-    const std::size_t n = p.ads.size();
-    const std::size_t limit = kAvailFillPasses * n;
-    std::int64_t remaining = p.spotBudget;  // 64 bits: negative durations make it grow
     std::int64_t position = 1;
-    std::size_t k = first;
-    for (std::size_t tries = 0; tries < limit;) {
-        const std::int32_t d = p.ads[k].Duration;
-        if (d <= remaining) {
-            m_buffer += m_spotHeads[k];
-            AppendSpotTail(m_buffer, position++, trafficId++);
-            remaining -= d;
-            if (remaining <= 0)
-                break;
-            if (!FlushIfFull())  // a long list can make one avail larger than the buffer
-                return false;
-        }
-        ++tries;
-        if (++k == n)
-            k = 0;
+    for (const std::size_t k : m_fill.Fill(first, local.time, p.spotBudget)) {
+        m_buffer += m_spotHeads[k];
+        AppendSpotTail(m_buffer, position++, trafficId++);
+        if (!FlushIfFull())  // a long list can make one avail larger than the buffer
+            return false;
     }
     m_buffer += "\t\t</Avail>\r\n\t</Window>\r\n";
     m_previousAvailStart.swap(m_currentAvailStart);

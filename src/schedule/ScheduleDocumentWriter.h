@@ -1,7 +1,9 @@
 #pragma once
 
 #include "adlist/AdEntry.h"
+#include "campaign/CampaignRules.h"
 #include "common/ByteSink.h"
+#include "schedule/AvailFill.h"
 #include "schedule/LocalTime.h"
 
 #include <cstdint>
@@ -23,11 +25,8 @@ struct ScheduleDocumentParams {
     std::int32_t spotBudget = 0;  // seconds of spots one avail may hold
     std::span<const AdEntry> ads;
     std::optional<std::size_t> startIndex;  // the row the first avail starts with; none is 0
+    const CampaignRules* rules = nullptr;  // when each ad may play; null: in every avail
 };
-
-// An avail is filled by passes over the ad list; it ends when its budget is used up or after this
-// many passes, so an ad that fits every time appears this many times.
-inline constexpr std::size_t kAvailFillPasses = 10;
 
 // Writes one broadcast day as an SCTE 118-3 schedule document: UTF-8 without byte-order mark,
 // CR LF line ends, no line end after the closing tag. Every attribute value is escaped, so the
@@ -41,7 +40,6 @@ public:
 private:
     bool WriteAvailWindow(std::int64_t availNum, Instant availStart, std::size_t first,
                           std::int64_t& trafficId);
-    void FormatAvailStart(std::string& out, Instant instant);
     bool FlushIfFull();
     bool Flush();
 
@@ -49,6 +47,7 @@ private:
     const ScheduleDocumentParams* m_params = nullptr;
     std::string m_buffer;
     LocalTimeCache m_clock;
+    AvailFill m_fill;
     // What is the same for every avail of a document, formatted once.
     std::string m_suffix;  // the zone suffix, escaped
     std::string m_windowMiddle;  // from after windowStart's value up to availNum's value

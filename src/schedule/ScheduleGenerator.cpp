@@ -161,6 +161,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     document.spotBudget = spotBudget;
     document.ads = request.ads;
     document.startIndex = request.startIndex;
+    document.rules = &request.rules;
 
     // Each day is formatted here while the hasher's thread hashes its pieces and the days before
     // it go to disk on the writer's thread; the host hears of each written day from this thread.

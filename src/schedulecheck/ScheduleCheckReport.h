@@ -17,6 +17,7 @@ enum class ScheduleRule {
     FileName,  // the file name against broadcastDate, the zone and the network
     Companion,  // the .md5 companion missing or not matching
     Contiguity,  // consecutive days of one zone with a gap, an overlap, or twice the same day
+    Campaign,  // a spot where its ad's campaign rules would not let it play (report --rules)
 };
 
 struct ScheduleProblem {

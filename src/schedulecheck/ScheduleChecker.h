@@ -22,8 +22,9 @@ class ScheduleChecker {
 public:
     explicit ScheduleChecker(FileSystem& fileSystem);
 
-    // The spot budget the documents were written with, when the caller knows it; otherwise it is
-    // inferred from each document.
+    // The spot budget the documents were written with, when the caller knows it: an avail that holds
+    // more is a problem. Without it no avail is held against a budget, since none that the
+    // document could show would be sure (SpotBudgetInference.h).
     void SetSpotBudget(std::optional<std::int64_t> seconds) { m_spotBudget = seconds; }
 
     // Checks one document's bytes; the path only names it (empty: no file-name rule). Gives the

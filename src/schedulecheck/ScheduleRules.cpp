@@ -479,24 +479,15 @@ void CheckTimes(const ScheduleFileView& file, ScheduleCheckReport& report)
 
 // --- Spot budget ----------------------------------------------------------------------------
 
+// Only a budget the caller knows can be exceeded: one inferred from the document is never less
+// than its fullest avail (SpotBudgetInference.h says why).
 void CheckSpotBudget(const ScheduleFileView& file, ScheduleCheckReport& report)
 {
-    Findings findings(file, report, ScheduleRule::SpotBudget);
-    std::int64_t highest = 0;
-    std::string budget;
-    if (file.spotBudget) {
-        highest = *file.spotBudget;
-        budget = "the spot budget of " + Seconds(highest);
-    } else if (const auto range = InferSpotBudget(file.document)) {
-        highest = range->highest;
-        budget = range->lowest == range->highest
-            ? "the spot budget of " + Seconds(range->lowest)
-            : "a spot budget of " + std::to_string(range->lowest) + " to " + Seconds(range->highest);
-        budget += " that " + std::to_string(range->agreeing) + " of its " + std::to_string(range->total) +
-            " avails with spots show";
-    } else {
+    if (!file.spotBudget)
         return;
-    }
+    Findings findings(file, report, ScheduleRule::SpotBudget);
+    const std::int64_t highest = *file.spotBudget;
+    const std::string budget = "the spot budget of " + Seconds(highest);
     file.document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
         const auto seconds = AvailSpotSeconds(avail);
         if (seconds && *seconds > highest) {

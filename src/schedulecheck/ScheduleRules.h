@@ -15,7 +15,7 @@ struct ScheduleFileView {
     std::string_view path;  // empty for a document checked from memory: no file-name rule then
     std::string_view bytes;
     const ScheduleDocument& document;
-    std::optional<std::int64_t> spotBudget;  // known budget; otherwise it is inferred
+    std::optional<std::int64_t> spotBudget;  // the known budget; without it no avail is held against one
 };
 
 // A rule looks at one document and adds what it finds to the report. Each rule stands alone:

@@ -28,6 +28,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimeEdit>
+#include <QToolTip>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -227,6 +228,13 @@ void CQuorlinDlg::ConnectHandlers()
     connect(m_dayOffsetList, &QComboBox::activated, this, &CQuorlinDlg::OnCbnSelchangeDayOffset);
     // Remove, Up and Down follow the selection at once, not only at the next command.
     connect(m_adList, &QListWidget::itemSelectionChanged, this, &CQuorlinDlg::UpdateButtonStates);
+    // An ad's campaign rules: a double-click on its row, or the list's context menu; its hover text
+    // shows them as the file holds them at that moment.
+    connect(m_adList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { OnEditAdRules(m_adList->row(item)); });
+    m_adList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_adList, &QListWidget::customContextMenuRequested, this, &CQuorlinDlg::OnAdListContextMenu);
+    m_adList->viewport()->installEventFilter(this);
     const auto onClick = [this](int id, void (CQuorlinDlg::*handler)()) {
         connect(FindControlAs<QPushButton>(this, id), &QPushButton::clicked, this, handler);
     };
@@ -430,6 +438,16 @@ void CQuorlinDlg::keyPressEvent(QKeyEvent* event)
 
 bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_adList->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QListWidgetItem* item = m_adList->itemAt(help->pos());
+        const QString text = item ? AdRulesToolTip(m_adList->row(item)) : QString();
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, m_adList->viewport(), m_adList->visualItemRect(item));
+        return true;
+    }
     // A date picker would take Tab to move between day, month and year; typing the separator or
     // the arrow keys do that, and Tab goes on to the next control.
     if ((watched == m_firstDate || watched == m_lastDate) && event->type() == QEvent::KeyPress) {
@@ -441,6 +459,25 @@ bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void CQuorlinDlg::OnAdListContextMenu(const QPoint& position)
+{
+    // From the keyboard the menu is for the selected row, wherever the position falls.
+    const QListWidgetItem* item = m_adList->itemAt(position);
+    if (!item && !m_adList->selectedItems().isEmpty())
+        item = m_adList->selectedItems().front();
+    QMenu menu(this);
+    QAction* rules = menu.addAction(item ? QStringLiteral("&Rules of '%1'...").arg(item->text())
+                                         : QStringLiteral("&Rules..."));
+    rules->setEnabled(item != nullptr);
+    const int row = item ? m_adList->row(item) : -1;
+    connect(rules, &QAction::triggered, this, [this, row] { OnEditAdRules(row); });
+    if (!m_aboutInSystemMenu) {
+        menu.addSeparator();
+        menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);
+    }
+    menu.exec(m_adList->viewport()->mapToGlobal(position));
 }
 
 void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)

@@ -17,6 +17,7 @@
 
 class QAction;
 class QComboBox;
+class QPoint;
 class QDateEdit;
 class QLineEdit;
 class QListWidget;
@@ -90,6 +91,14 @@ private:
     void OnBnClickedMakeMd5();
     void OnBnClickedInit();
     void OnBnClickedPreview();
+    void OnEditAdRules(int row);
+    void OnAdListContextMenu(const QPoint& position);
+
+    // The campaign rules beside the media, read now for a run; false after the message, with the
+    // focus on the ad list.
+    bool ReadCampaignRules(GenerationRequest& request);
+    // The rules of the row's ad for its hover text, or what is wrong with the file.
+    QString AdRulesToolTip(int row);
 
     // What Generate and Preview take from the window's controls as they stand.
     GenerationRequest CurrentRequest() const;

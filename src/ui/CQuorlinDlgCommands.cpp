@@ -3,11 +3,16 @@
 
 #include "adlist/AddMediaFiles.h"
 #include "airtime/RunPreview.h"
+#include "airtime/UnplayedAds.h"
 #include "app/QtConversion.h"
+#include "campaign/AdRulesText.h"
+#include "campaign/CampaignRulesFile.h"
+#include "common/ControlId.h"
 #include "digest/MakeMd5Command.h"
 #include "ftpcheck/FtpRootPath.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleGenerator.h"
+#include "ui/CAdRulesDlg.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPreviewDlg.h"
 
@@ -97,9 +102,20 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
     return request;
 }
 
+bool CQuorlinDlg::ReadCampaignRules(GenerationRequest& request)
+{
+    const std::string path = CampaignRulesPath(m_settings.MediaPath);
+    if (path.empty() || LoadCampaignRules(path, RulesFile::Optional, request.rules, *this, m_fileSystem))
+        return true;
+    FocusField(kAdList);
+    return false;
+}
+
 void CQuorlinDlg::OnBnClickedGenerate()
 {
-    const GenerationRequest request = CurrentRequest();
+    GenerationRequest request = CurrentRequest();
+    if (!ReadCampaignRules(request))
+        return;
     BeginProgress(QStringLiteral("Writing schedules..."));
     GenerateSchedules(request, m_settings, *this, m_fileSystem);
     EndProgress();
@@ -135,7 +151,9 @@ void CQuorlinDlg::OnBnClickedInit()
 
 void CQuorlinDlg::OnBnClickedPreview()
 {
-    const GenerationRequest request = CurrentRequest();
+    GenerationRequest request = CurrentRequest();
+    if (!ReadCampaignRules(request))
+        return;
     BeginWait();
     const RunPreviewResult preview = PreviewRun(request, *this);
     EndWait();
@@ -144,12 +162,65 @@ void CQuorlinDlg::OnBnClickedPreview()
             FocusField(*preview.refusedField);
         return;
     }
+    // Before the picture: an ad that never airs is what the operator must not miss.
+    if (const std::string unplayed = UnplayedAdsMessage(preview.unplayed); !unplayed.empty())
+        ShowMessage(unplayed);
     std::vector<std::string> adOrder;
     for (const AdEntry& ad : request.ads)
         adOrder.push_back(ad.FileName);
     CPreviewDlg dialog(preview, adOrder, m_prompts, m_fileSystem,
                        QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
     dialog.exec();
+}
+
+namespace {
+
+// Keeps the message a file's fault would show, for a hover text.
+class KeptMessage final : public MessageSink {
+public:
+    void ShowMessage(const std::string& message) override { text = message; }
+    void ShowCaptionedMessage(const std::string&, const std::string& message, MessageIcon) override
+    {
+        text = message;
+    }
+    std::string text;
+};
+
+}  // namespace
+
+void CQuorlinDlg::OnEditAdRules(int row)
+{
+    const QListWidgetItem* item = m_adList->item(row);
+    if (!item)
+        return;
+    const std::string path = CampaignRulesPath(m_settings.MediaPath);
+    if (path.empty()) {
+        ShowMessage("Campaign rules are kept in the folder of the media files, beside media.duration: "
+                    "add the media files first.");
+        return;
+    }
+    const std::optional<CampaignRulesFile> file = OpenCampaignRules(path, *this, m_fileSystem);
+    if (!file)
+        return;
+    const std::string ad = item->text().toStdString();
+    const CampaignRules::Entry* entry = file->Rules().Find(ad);
+    CAdRulesDlg dialog(item->text(), entry ? entry->rules : AdRules(), file->Rules().Groups(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        SaveAdRules(path, ad, dialog.Rules(), *this, m_fileSystem);
+}
+
+QString CQuorlinDlg::AdRulesToolTip(int row)
+{
+    const QListWidgetItem* item = m_adList->item(row);
+    const std::string path = CampaignRulesPath(m_settings.MediaPath);
+    if (!item || path.empty())
+        return {};
+    KeptMessage fault;
+    CampaignRules rules;
+    if (!LoadCampaignRules(path, RulesFile::Optional, rules, fault, m_fileSystem))
+        return ToQString(fault.text);
+    const CampaignRules::Entry* entry = rules.Find(item->text().toStdString());
+    return entry ? ToQString(DescribeAdRules(entry->rules)) : QString();
 }
 
 }  // namespace quorlin

@@ -2,6 +2,7 @@
 
 #include "airtime/Airtime.h"
 #include "airtime/AirtimeReport.h"
+#include "campaign/CampaignRulesFile.h"
 #include "common/ControlId.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleDocumentReader.h"
@@ -81,6 +82,36 @@ TEST_F(RunPreviewTest, EqualsTheAirtimeReadBackFromTheFilesGenerateWrites)
     EXPECT_EQ(fromFiles.Days()[1].avails, 48);
     EXPECT_EQ(fromFiles.Days()[2].avails, 50);
     EXPECT_EQ(AirtimeReport(preview.airtime).Csv(), AirtimeReport(fromFiles).Csv());
+}
+
+// The preview of a run with campaign rules draws on the same fill as the files.
+TEST_F(RunPreviewTest, WithCampaignRulesEqualsTheAirtimeReadBackToo)
+{
+    request.rules = CampaignRulesFile("a.ts\thours=06:00-12:00\tgroup=x\nb.ts\tgroup=X\tdays=Sat-Mon\n"
+                                      "c.ts\tmax=7\nd.ts\tto=2018-10-28\n")
+                        .Rules();
+    ASSERT_FALSE(request.rules.Empty());
+    test::RecordingMessages messages;
+    const RunPreviewResult preview = PreviewRun(request, messages);
+    ASSERT_TRUE(preview.accepted);
+
+    ScheduleSettings settings;
+    test::FakeGenerationHost host(request.firstPath, request.zoneId, 1);
+    GenerateSchedules(request, settings, host, FileSystem::Local());
+    ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
+    Airtime fromFiles;
+    ScheduleChecker checker(FileSystem::Local());
+    ScheduleCheckReport report;
+    for (const std::string& path : host.written) {
+        const auto document = checker.CheckFile(path, report);
+        ASSERT_TRUE(document);
+        fromFiles.AddDay(*document, 75);
+    }
+    EXPECT_TRUE(report.Empty());
+    EXPECT_EQ(preview.airtime, fromFiles);
+    // The rules took effect: c.ts plays at most 7 times a day.
+    for (const DayAirtime& day : fromFiles.Days())
+        EXPECT_LE(day.ads.at("c.ts").plays, 7);
 }
 
 TEST_F(RunPreviewTest, ARefusedRequestSaysWhyAndWhereAndMakesNoDay)

@@ -323,11 +323,6 @@ INSTANTIATE_TEST_SUITE_P(
                   Replace(kExample, "endDateTime=\"2017-12-06T05:59:59+03:00\"",
                           "endDateTime=\"2017-12-06T09:59:59+03:00\""),
                   ScheduleRule::Times, 2},
-        // Avail 6 holds c.ts for 75 s: more than the 50 to 64 s that the other 23 avails show.
-        FaultCase{"an avail over its budget",
-                  Replace(Replace(kExample, "adId=\"45sec\"", "adId=\"75sec\"", 2), "length=\"00004500\"",
-                          "length=\"00011500\"", 2),
-                  ScheduleRule::SpotBudget, 34},
         FaultCase{"a file name of another date",
                   ReplaceAll(ReplaceAll(ReplaceAll(kExample, "2017-12-06", "2017-12-07"), "2017-12-05",
                                         "2017-12-06"),

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "campaign/AdRules.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorlin {
+
+inline constexpr std::string_view kCampaignRulesFileName = "media.rules";
+
+// The campaign rules of a media.rules file: each ad's rules by its file name, matched exactly as
+// the media duration catalogue matches names (case and blanks count). An ad without rules may play
+// in every avail.
+class CampaignRules {
+public:
+    struct Entry {
+        AdRules rules;
+        int line = 0;  // of the file, 1 for the first; 0 when not from a file
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+
+    // Null when the ad has no rules.
+    const Entry* Find(std::string_view ad) const;
+    const std::map<std::string, Entry, std::less<>>& Entries() const { return m_ads; }
+    bool Empty() const { return m_ads.empty(); }
+
+    // False, changing nothing, when the ad has rules already.
+    bool Add(std::string ad, AdRules rules, int line);
+
+    // Every group named, as first written, each group once (ASCII case ignored).
+    std::vector<std::string> Groups() const;
+
+    friend bool operator==(const CampaignRules&, const CampaignRules&) = default;
+
+private:
+    std::map<std::string, Entry, std::less<>> m_ads;
+};
+
+}  // namespace quorlin

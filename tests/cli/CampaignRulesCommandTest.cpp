@@ -1,0 +1,155 @@
+// quorlin-cli generate and report with campaign rules, run as a user would, in Moscow time.
+#include "cli/CliProcess.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace quorlin {
+namespace {
+
+using test::CliResult;
+using test::ReadFile;
+using test::TempDir;
+
+const std::string kAccented = "\xC3\xA9t\xC3\xA9.ts";  // été.ts
+
+class CampaignRulesCommandTest : public testing::Test {
+protected:
+    CampaignRulesCommandTest()
+    {
+        m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n" + kAccented + "\t20\n");
+        for (const std::string& name :
+             {std::string("a.ts"), std::string("b.ts"), std::string("c.ts"), kAccented})
+            m_dir.Write("media/" + name, name + " payload");
+        m_dir.MakeFolder("schedule");
+    }
+
+    CliResult Run(const QStringList& arguments) const
+    {
+        return test::RunCli(QString::fromStdString(m_dir.Path().string()), arguments);
+    }
+
+    QString Dir(const std::string& name) const { return QString::fromStdString(m_dir / name); }
+
+    // A day of hourly avails from 06:00 with a budget of 60 s.
+    QStringList Generate(const QStringList& more = {}) const
+    {
+        return QStringList{
+                   QStringLiteral("generate"),    QStringLiteral("--zone-id"),    QStringLiteral("0295"),
+                   QStringLiteral("--period"),    QStringLiteral("3600"),         QStringLiteral("--spot"),
+                   QStringLiteral("60"),          QStringLiteral("--day-offset"), QStringLiteral("6"),
+                   QStringLiteral("--time-zone"), QStringLiteral("+03:00"),       QStringLiteral("--first"),
+                   QStringLiteral("2017-12-05"),  QStringLiteral("--schedule"),   Dir("schedule/any.sch")}
+        << more << Dir("media/a.ts") << Dir("media/b.ts") << Dir("media/" + kAccented);
+    }
+
+    std::string Schedule() const { return ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch"); }
+    static bool Plays(const std::string& schedule, const std::string& ad)
+    {
+        return schedule.find("spotId=\"" + ad + "\"") != std::string::npos;
+    }
+
+    TempDir m_dir;
+};
+
+TEST_F(CampaignRulesCommandTest, ObeysTheRulesBesideTheMediaOrThoseNamedOrNone)
+{
+    m_dir.Write("media/media.rules", "# the media folder's rules\n" + kAccented + "\tmax=0\n");
+    m_dir.Write("other.rules", "b.ts\tmax=0\n");
+    struct Case {
+        QStringList options;
+        bool accentedPlays;
+        bool bPlays;
+    };
+    for (const Case& c : {Case{{}, false, true}, Case{{QStringLiteral("--no-rules")}, true, true},
+                          Case{{QStringLiteral("--rules"), Dir("other.rules")}, true, false}}) {
+        const CliResult result = Run(Generate(c.options));
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(Plays(Schedule(), kAccented), c.accentedPlays) << c.options.join(u' ').toStdString();
+        EXPECT_EQ(Plays(Schedule(), "b.ts"), c.bPlays) << c.options.join(u' ').toStdString();
+    }
+}
+
+TEST_F(CampaignRulesCommandTest, ABadFileRefusesTheRunAndNothingIsWritten)
+{
+    const std::string rules = m_dir.Write("media/media.rules", "a.ts\tmax=2\n\nb.ts\tdays=Mon-Xyz\n");
+    for (const bool dryRun : {false, true}) {
+        const CliResult result =
+            Run(Generate(dryRun ? QStringList{QStringLiteral("--dry-run")} : QStringList{}));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.find("Bad campaign rules in '" + rules + "', line 3: 'days' must be"), 0u)
+            << result.err;
+        EXPECT_TRUE(test::ListNames(m_dir / "schedule").empty());
+        EXPECT_FALSE(test::Exists(m_dir / "media/a.md5"));  // not even the media companions
+    }
+    const CliResult missing = Run(Generate({QStringLiteral("--rules"), Dir("none.rules")}));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, "There is no campaign rules file '" + m_dir / "none.rules" + "'!\n");
+    const CliResult both = Run(Generate({QStringLiteral("--no-rules"), QStringLiteral("--rules"), Dir("x")}));
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_NE(both.err.find("--rules and --no-rules exclude each other"), std::string::npos);
+}
+
+TEST_F(CampaignRulesCommandTest, HelpNamesTheRulesOptions)
+{
+    const CliResult help = Run({QStringLiteral("generate"), QStringLiteral("--help")});
+    EXPECT_NE(help.out.find("--rules <file>"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("media.rules in"), std::string::npos);
+    EXPECT_NE(help.out.find("--no-rules"), std::string::npos);
+    EXPECT_NE(Run({QStringLiteral("report"), QStringLiteral("--help")}).out.find("--rules <file>"),
+              std::string::npos);
+}
+
+// With the first start's budget of 10 s no ad fits; a flight in another year keeps one out too.
+TEST_F(CampaignRulesCommandTest, ADryRunNamesTheAdsThatNeverPlay)
+{
+    m_dir.Write("media/media.rules", "b.ts\tfrom=2016-12-01\tto=2016-12-31\n");
+    const CliResult rules = Run(Generate({QStringLiteral("--dry-run")}));
+    EXPECT_EQ(rules.exitCode, 0) << rules.err;
+    EXPECT_EQ(rules.err,
+              "This ad never plays in the whole run:\n'b.ts': its campaign rules give the flight "
+              "from=2016-12-01 to=2016-12-31, outside the run's dates 2017-12-05 to 2017-12-05\n");
+    EXPECT_NE(rules.out.find("total"), std::string::npos);  // the table is as without rules
+
+    QStringList small = Generate({QStringLiteral("--dry-run"), QStringLiteral("--no-rules")});
+    small[small.indexOf(QStringLiteral("--spot")) + 1] = QStringLiteral("10");
+    const CliResult tooLong = Run(small);
+    EXPECT_EQ(tooLong.exitCode, 0);
+    EXPECT_EQ(tooLong.err,
+              "These ads never play in the whole run:\n"
+              "'a.ts': longer than the spot budget (30 s, the budget 10 s)\n"
+              "'b.ts': longer than the spot budget (20 s, the budget 10 s)\n'" +
+                  kAccented + "': longer than the spot budget (20 s, the budget 10 s)\n");
+    EXPECT_TRUE(test::ListNames(m_dir / "schedule").empty());
+}
+
+TEST_F(CampaignRulesCommandTest, ReportChecksTheSpotsAgainstTheRules)
+{
+    const std::string rules =
+        m_dir.Write("media/media.rules", "a.ts\thours=06:00-12:00\tgroup=g\nb.ts\tgroup=G\tmax=5\n");
+    ASSERT_EQ(Run(Generate()).exitCode, 0);
+    const QString day = Dir("schedule/20171205-0295-VORN-1.sch");
+    for (const QStringList& options :
+         {QStringList{}, QStringList{QStringLiteral("--rules"), QString::fromStdString(rules)}}) {
+        const CliResult report = Run(QStringList{QStringLiteral("report")} << options << day);
+        EXPECT_EQ(report.exitCode, 0) << report.err;
+        EXPECT_EQ(report.err, "");
+    }
+    // Stricter rules than those it was written with: b.ts's sixth play breaks max=5.
+    m_dir.Write("strict.rules", "b.ts\tmax=5\n");
+    m_dir.Write("media/media.rules", "");
+    ASSERT_EQ(Run(Generate()).exitCode, 0);
+    const CliResult report =
+        Run({QStringLiteral("report"), QStringLiteral("--rules"), Dir("strict.rules"), day});
+    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_NE(report.err.find(day.toStdString() + ":"), std::string::npos) << report.err;
+    EXPECT_NE(report.err.find("breaks line 1 of the campaign rules: it is play 6 of the ad in this schedule, "
+                              "beyond its max=5"),
+              std::string::npos)
+        << report.err;
+}
+
+}  // namespace
+}  // namespace quorlin
