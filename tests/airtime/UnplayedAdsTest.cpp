@@ -93,13 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"a.ts", 30}, {"off.ts", 20}},
                      "off.ts\tmax=0\tgroup=g\n",
                      {{"off.ts", "its campaign rules say max=0"}}},
-        // One avail a day, led by a.ts, which fills it: b.ts never gets a try, for no plain reason.
+        // Four avails a day (at the longest period), each led by one of the first four ads, which fills
+        // it: b.ts never gets a try, for no plain reason.
         UnplayedCase{"no plain reason",
                      "30",
-                     {{"a.ts", 30}, {"b.ts", 30}},
+                     {{"a.ts", 30}, {"a2.ts", 30}, {"a3.ts", 30}, {"a4.ts", 30}, {"b.ts", 30}},
                      "b.ts\tdays=Mon-Fri\n",
                      {{"b.ts", ""}},
-                     "86399"},
+                     "28799"},
         UnplayedCase{
             "every ad plays", "60", {{"a.ts", 30}, {"night.ts", 30}}, "night.ts\thours=22:00-02:00\n", {}}));
 
