@@ -294,6 +294,8 @@ int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSetti
     AdList list;
     AddMediaFiles(ExistingMediaFiles(parsed.mediaFiles, host), list, settings.MediaPath, host,
                   context.Files());
+    if (host.StopRequested())
+        return kExitProblem;  // stopped while hashing, as it said; no schedule is begun
     // With an empty list the window's Generate button stays disabled; the messages said why.
     if (list.Empty())
         return kExitProblem;

@@ -5,6 +5,7 @@
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/RawArguments.h"
+#include "cli/StopSignals.h"
 #include "schedulecheck/ScheduleChecker.h"
 
 #include <ostream>
@@ -27,6 +28,7 @@ public:
         ShowMessage(text);
     }
     void ShowProgress(double) override {}  // nothing is hashed
+    bool StopRequested() override { return StopSignal() != 0; }
     bool ReportedProblems() const { return m_problems > 0; }
 
 private:
@@ -101,7 +103,7 @@ int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& m
     request.ads = list.Entries();
     if (startIndex)
         request.startIndex = static_cast<std::size_t>(*startIndex);
-    const RunPreviewResult preview = PreviewRun(request, host);
+    const RunPreviewResult preview = PreviewRun(request, host, host);
     if (!preview.accepted)
         return kExitProblem;
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;

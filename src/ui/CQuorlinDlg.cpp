@@ -58,7 +58,9 @@ CQuorlinDlg::CQuorlinDlg(const ScheduleSettings& settings, FtpCredentials creden
                          FileSystem& fileSystem, Clock clock, QWidget* parent)
     : QDialog(parent), m_icon(QApplication::windowIcon()), m_settings(settings),
       m_credentials(std::move(credentials)), m_prompts(prompts), m_fileSystem(fileSystem),
-      m_clock(std::move(clock))
+      m_clock(std::move(clock)),
+      m_computePreview([](const GenerationRequest& request, MessageSink& messages,
+                          ProgressObserver& progress) { return PreviewRun(request, messages, progress); })
 {
     RaiseToMinimumSeconds(m_settings);
     CreateControls();
@@ -360,6 +362,17 @@ void CQuorlinDlg::ShowProgress(double fraction)
 {
     if (m_progress)
         m_progress->ShowProgress(fraction);
+}
+
+void CQuorlinDlg::ShowCurrentFile(const std::string& path)
+{
+    if (m_progress)
+        m_progress->ShowCurrentFile(path);
+}
+
+bool CQuorlinDlg::StopRequested()
+{
+    return m_progress && m_progress->StopRequested();
 }
 
 void CQuorlinDlg::BeginProgress(const QString& label)

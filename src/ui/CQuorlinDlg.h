@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adlist/AdList.h"
+#include "airtime/RunPreview.h"
 #include "common/FileSystem.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "schedule/GenerationHost.h"
@@ -58,8 +59,13 @@ public:
     void EndWait() override;
     std::string ShowDay(Instant day) override;
     void ShowProgress(double fraction) override;
+    void ShowCurrentFile(const std::string& path) override;
+    bool StopRequested() override;
 
     void ShowAbout();
+
+    // What Preview... runs off the window's thread; the real run unless a test puts another.
+    void SetPreviewComputation(PreviewComputation computation) { m_computePreview = std::move(computation); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -119,6 +125,7 @@ private:
     UserPrompts& m_prompts;
     FileSystem& m_fileSystem;
     Clock m_clock;
+    PreviewComputation m_computePreview;
 
     std::unique_ptr<WorkProgress> m_progress;  // while a command that reports progress runs
 };

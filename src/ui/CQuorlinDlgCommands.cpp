@@ -8,6 +8,9 @@
 #include "ftpcheck/FtpRootPath.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleGenerator.h"
+#include "common/DeferredMessages.h"
+#include "common/ReleaseFreedMemory.h"
+#include "ui/BackgroundWork.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPreviewDlg.h"
 
@@ -135,20 +138,34 @@ void CQuorlinDlg::OnBnClickedInit()
 void CQuorlinDlg::OnBnClickedPreview()
 {
     const GenerationRequest request = CurrentRequest();
-    BeginWait();
-    const RunPreviewResult preview = PreviewRun(request, *this);
-    EndWait();
-    if (!preview.accepted) {
-        if (preview.refusedField)
-            FocusField(*preview.refusedField);
+    // The run is made off this thread, so that the windows paint and the progress window's Cancel
+    // can be pressed; its messages wait until it has ended.
+    auto preview = std::make_unique<RunPreviewResult>();
+    DeferredMessages messages;
+    BeginProgress(QStringLiteral("Preparing the preview..."));
+    BackgroundWork(*m_progress).Run([&](ProgressObserver& progress) {
+        *preview = m_computePreview(request, messages, progress);
+    });
+    const bool stopped = m_progress->StopRequested() || preview->stopped;
+    EndProgress();
+    if (stopped)
+        return;  // the person who pressed Cancel needs no message
+    messages.Replay(*this);
+    if (!preview->accepted) {
+        if (preview->refusedField)
+            FocusField(*preview->refusedField);
         return;
     }
     std::vector<std::string> adOrder;
     for (const AdEntry& ad : request.ads)
         adOrder.push_back(ad.FileName);
-    CPreviewDlg dialog(preview, adOrder, m_prompts, m_fileSystem,
-                       QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
-    dialog.exec();
+    {
+        CPreviewDlg dialog(*preview, adOrder, m_prompts, m_fileSystem,
+                           QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
+        preview.reset();  // the window keeps what it shows; a year's run need not stay twice
+        dialog.exec();
+    }
+    ReleaseFreedMemory();
 }
 
 }  // namespace quorlin
