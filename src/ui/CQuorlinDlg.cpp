@@ -8,13 +8,13 @@
 #include "schedule/TimeZoneTable.h"
 #include "ui/CAboutDlg.h"
 #include "ui/ControlLookup.h"
+#include "ui/DatePicker.h"
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -100,13 +100,9 @@ void CQuorlinDlg::CreateControls()
         return c;
     };
     const auto datePicker = [&](int id, const QString& name, int x, int y) {
-        auto* d = new QDateEdit(this);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        d->setAlignment(Qt::AlignLeft);
+        auto* d = new DatePicker(this);
         SetControlId(d, id, name);
         units.Place(d, x, y, 64, 15);
-        d->installEventFilter(this);  // one Tab stop, not one per part of the date
         return d;
     };
     const auto timePicker = [&](int id, const QString& name, int x, int y) {
@@ -220,7 +216,7 @@ void CQuorlinDlg::OnInitDialog()
 void CQuorlinDlg::ConnectHandlers()
 {
     connect(m_zoneIdEdit, &QLineEdit::textChanged, this, &CQuorlinDlg::OnEnChangeZoneId);
-    connect(m_firstDate, &QDateEdit::dateChanged, this, &CQuorlinDlg::OnDtnDatetimechangeDate);
+    connect(m_firstDate, &DatePicker::dateChanged, this, &CQuorlinDlg::OnDtnDatetimechangeDate);
     // "activated" comes from the user only, as the list's own selection-change notice does.
     connect(m_revisionList, &QComboBox::activated, this, &CQuorlinDlg::OnCbnSelchangeRevision);
     connect(m_dayOffsetList, &QComboBox::activated, this, &CQuorlinDlg::OnCbnSelchangeDayOffset);
@@ -391,21 +387,6 @@ void CQuorlinDlg::keyPressEvent(QKeyEvent* event)
 {
     if (!HandleEnterKey(*this, *event))
         QDialog::keyPressEvent(event);
-}
-
-bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
-{
-    // A date picker would take Tab to move between day, month and year; typing the separator or
-    // the arrow keys do that, and Tab goes on to the next control.
-    if ((watched == m_firstDate || watched == m_lastDate) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-            !(key->modifiers() & Qt::ControlModifier)) {
-            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)

@@ -17,13 +17,14 @@
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimeEdit;
 
 namespace quorlin {
+
+class DatePicker;
 
 // The program's window: it shows the persisted settings, holds the working copy of them and of
 // the ad list while the program runs, and binds every button to the logic that does the work.
@@ -69,7 +70,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -94,6 +94,8 @@ private:
 
     // What Generate and Preview take from the window's controls as they stand.
     GenerationRequest CurrentRequest() const;
+    // Whether both date fields hold dates; if one does not, says so and puts the focus there.
+    bool CheckDates();
 
     AdList CurrentAdList() const;
     void ShowAdList(const AdList& list);
@@ -104,8 +106,8 @@ private:
     QIcon m_icon;
     bool m_aboutInSystemMenu = false;  // Windows: the About item is in the native system menu
     QLineEdit* m_zoneIdEdit = nullptr;
-    QDateEdit* m_firstDate = nullptr;
-    QDateEdit* m_lastDate = nullptr;
+    DatePicker* m_firstDate = nullptr;
+    DatePicker* m_lastDate = nullptr;
     QComboBox* m_revisionList = nullptr;
     QLineEdit* m_scheduleEdit = nullptr;
     QComboBox* m_timeZoneList = nullptr;

@@ -13,10 +13,11 @@
 #include "ui/BackgroundWork.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPreviewDlg.h"
+#include "ui/DatePicker.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 #include <QTimeEdit>
 
@@ -99,8 +100,29 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
     return request;
 }
 
+bool CQuorlinDlg::CheckDates()
+{
+    for (DatePicker* picker : {m_firstDate, m_lastDate}) {
+        if (picker->hasAcceptableInput())
+            continue;
+        const QString typed = picker->currentText().trimmed();
+        const QString example = QStringLiteral("type it as %1 or as %2.")
+                                    .arg(QLocale().toString(picker->date(), picker->DisplayFormat()),
+                                         picker->date().toString(QStringLiteral("yyyy-MM-dd")));
+        ShowMessage((typed.isEmpty() ? QStringLiteral("A date is missing: ") + example
+                                     : QStringLiteral("'%1' is not a date: ").arg(typed) + example)
+                        .toStdString());
+        picker->setFocus(Qt::OtherFocusReason);
+        picker->lineEdit()->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void CQuorlinDlg::OnBnClickedGenerate()
 {
+    if (!CheckDates())
+        return;
     const GenerationRequest request = CurrentRequest();
     BeginProgress(QStringLiteral("Writing schedules..."));
     GenerateSchedules(request, m_settings, *this, m_fileSystem);
@@ -137,6 +159,8 @@ void CQuorlinDlg::OnBnClickedInit()
 
 void CQuorlinDlg::OnBnClickedPreview()
 {
+    if (!CheckDates())
+        return;
     const GenerationRequest request = CurrentRequest();
     // The run is made off this thread, so that the windows paint and the progress window's Cancel
     // can be pressed; its messages wait until it has ended.

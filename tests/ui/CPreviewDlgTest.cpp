@@ -9,11 +9,11 @@
 #include "support/TimeZoneScope.h"
 #include "ui/CQuorlinDlg.h"
 #include "ui/ControlLookup.h"
+#include "ui/DatePicker.h"
 #include "ui/DayTimelineView.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QImage>
 #include <QPushButton>
@@ -197,7 +197,7 @@ TEST_F(CPreviewDlgTest, TheMainWindowsPreviewRunsWhatItShowsAndWritesNothing)
                                    QString::fromStdString(m_dir / "media/b.ts"),
                                    QString::fromStdString(m_dir / "media/c.ts")});
     QTest::mouseClick(FindControlAs<QPushButton>(&window, kAddButton), Qt::LeftButton);
-    FindControlAs<QDateEdit>(&window, kLastDate)->setDate(QDate(2017, 12, 6));
+    FindControlAs<DatePicker>(&window, kLastDate)->setDate(QDate(2017, 12, 6));
 
     int avails = -1;
     int rows = -1;

@@ -9,11 +9,11 @@
 #include "ui/CPreviewDlg.h"
 #include "ui/CQuorlinDlg.h"
 #include "ui/ControlLookup.h"
+#include "ui/DatePicker.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractButton>
-#include <QDateEdit>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -135,8 +135,8 @@ TEST_P(LayoutTest, MainWindowFits)
     // The widest times the pickers show: noon and the last second of the day before it.
     FindControlAs<QTimeEdit>(&dialog, kFromTime)->setTime(QTime(12, 58, 58));
     FindControlAs<QTimeEdit>(&dialog, kToTime)->setTime(QTime(23, 58, 58));
-    FindControlAs<QDateEdit>(&dialog, kFirstDate)->setDate(QDate(2028, 12, 28));
-    FindControlAs<QDateEdit>(&dialog, kLastDate)->setDate(QDate(2028, 9, 28));
+    FindControlAs<DatePicker>(&dialog, kFirstDate)->setDate(QDate(2028, 12, 28));
+    FindControlAs<DatePicker>(&dialog, kLastDate)->setDate(QDate(2028, 9, 28));
     ExpectFits(dialog);
 }
 

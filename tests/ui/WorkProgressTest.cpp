@@ -9,12 +9,12 @@
 #include "support/TimeZoneScope.h"
 #include "ui/CQuorlinDlg.h"
 #include "ui/ControlLookup.h"
+#include "ui/DatePicker.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <gtest/gtest.h>
 
-#include <QDateEdit>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -143,7 +143,7 @@ TEST_F(WorkProgressCancelTest, CancelStopsGenerateBetweenDaysAndSaysHowFarItGot)
     m_prompts.openAnswers.push_back({Media("a.ts")});
     Click(*window, kAddButton);
     // Three years at a ten-second period: far more than the progress window's delay.
-    FindControlAs<QDateEdit>(window.get(), kLastDate)->setDate(QDate(2020, 12, 31));
+    FindControlAs<DatePicker>(window.get(), kLastDate)->setDate(QDate(2020, 12, 31));
 
     ProgressSeen seen;
     StopWhenProgressShows(seen, StopBy::Click);
