@@ -1,5 +1,6 @@
 // quorlin-cli report, and the airtime that generate --dry-run prints.
 #include "adlist/AddMediaFiles.h"
+#include "adlist/RestoreAdList.h"
 #include "airtime/AirtimeReport.h"
 #include "airtime/RunPreview.h"
 #include "cli/CommandContext.h"
@@ -88,11 +89,18 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
 }
 
 int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles,
-                      GenerationRequest request, std::string mediaPath, std::optional<int> startIndex)
+                      const StoredAdList& keptList, GenerationRequest request, std::string mediaPath,
+                      std::optional<int> startIndex)
 {
     DryRunHost host(context.Err());
     AdList list;
-    AddMediaFiles(mediaFiles, list, mediaPath, host, context.Files(), MediaCompanions::Skip);
+    if (mediaFiles.empty()) {
+        list = RestoreAdList(keptList, host, context.Files()).list;
+        if (!startIndex && list.Selected())
+            startIndex = static_cast<int>(*list.Selected());
+    } else {
+        AddMediaFiles(mediaFiles, list, mediaPath, host, context.Files(), MediaCompanions::Skip);
+    }
     if (list.Empty())
         return kExitProblem;
     if (startIndex && static_cast<std::size_t>(*startIndex) >= list.Size()) {

@@ -6,6 +6,7 @@
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/TimeZoneTable.h"
+#include "adlist/RestoreAdList.h"
 #include "ui/CAboutDlg.h"
 #include "ui/ControlLookup.h"
 #include "ui/DatePicker.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +34,9 @@
 
 namespace quorlin {
 namespace {
+
+// Where a row of the ad list keeps the full path of its file, beside its duration.
+constexpr int kPathRole = Qt::UserRole + 1;
 
 // The caption of the window and of its message boxes: the shipped program's name.
 constexpr const char* kApplicationName = "Quorlin";
@@ -294,16 +299,42 @@ AdList CQuorlinDlg::CurrentAdList() const
     return list;
 }
 
-void CQuorlinDlg::ShowAdList(const AdList& list)
+std::vector<std::string> CQuorlinDlg::CurrentAdPaths() const
+{
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(m_adList->count()));
+    for (int row = 0; row < m_adList->count(); ++row)
+        paths.push_back(m_adList->item(row)->data(kPathRole).toString().toStdString());
+    return paths;
+}
+
+void CQuorlinDlg::ShowAdList(const AdList& list, const std::vector<std::string>& paths)
 {
     m_adList->clear();
-    for (const AdEntry& entry : list.Entries()) {
-        // Each row keeps its file name and its duration together.
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        // Each row keeps its file name, its duration and its file's path together.
+        const AdEntry& entry = list.Entries()[i];
         auto* item = new QListWidgetItem(QString::fromStdString(entry.FileName), m_adList);
         item->setData(Qt::UserRole, entry.Duration);
+        item->setData(kPathRole, QString::fromStdString(i < paths.size() ? paths[i] : std::string()));
+        item->setToolTip(QDir::toNativeSeparators(item->data(kPathRole).toString()));
     }
     if (const auto selected = list.Selected())
         m_adList->setCurrentRow(static_cast<int>(*selected), QItemSelectionModel::ClearAndSelect);
+}
+
+void CQuorlinDlg::RestoreAdList(const StoredAdList& stored)
+{
+    if (stored.paths.empty())
+        return;
+    const RestoredAdList restored = quorlin::RestoreAdList(stored, *this, m_fileSystem);
+    ShowAdList(restored.list, restored.paths);
+    UpdateButtonStates();
+}
+
+StoredAdList CQuorlinDlg::AdListToStore() const
+{
+    return {CurrentAdPaths(), CurrentAdList().Selected()};
 }
 
 // --- What the logic asks of the window --------------------------------------------------------

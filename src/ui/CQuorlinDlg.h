@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adlist/AdList.h"
+#include "adlist/StoredAdList.h"
 #include "airtime/RunPreview.h"
 #include "common/FileSystem.h"
 #include "ftpcheck/FtpCredentials.h"
@@ -45,6 +46,12 @@ public:
 
     // The eight persisted values as they stand now; the texts of the fields are not among them.
     const ScheduleSettings& Settings() const { return m_settings; }
+
+    // The ad list of the last run, taken as "Add..." would take its files now, without hashing
+    // them; a file refused is said and left out. It replaces the list shown.
+    void RestoreAdList(const StoredAdList& stored);
+    // The ad list as it is to be kept for the next run.
+    StoredAdList AdListToStore() const;
 
     // Rebuilds the schedule file name in the folder of the path from the first date, the zone ID
     // and the revision; an empty path only empties the Schedule field.
@@ -98,7 +105,9 @@ private:
     bool CheckDates();
 
     AdList CurrentAdList() const;
-    void ShowAdList(const AdList& list);
+    std::vector<std::string> CurrentAdPaths() const;
+    // Shows the list; paths holds the full path of each entry's file.
+    void ShowAdList(const AdList& list, const std::vector<std::string>& paths);
     void ChangeAdList(bool (AdList::*change)());
     void BeginProgress(const QString& label);
     void EndProgress();

@@ -46,8 +46,12 @@ void CQuorlinDlg::OnBnClickedAdd()
         BeginWait();
         BeginProgress(QStringLiteral("Adding media files..."));
         AdList list = CurrentAdList();
-        AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this, m_fileSystem);
-        ShowAdList(list);
+        std::vector<std::string> paths = CurrentAdPaths();
+        std::vector<std::string> added;
+        AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this, m_fileSystem, MediaCompanions::Write,
+                      &added);
+        paths.insert(paths.end(), added.begin(), added.end());
+        ShowAdList(list, paths);
         EndProgress();
         EndWait();
     }
@@ -56,10 +60,24 @@ void CQuorlinDlg::OnBnClickedAdd()
 
 void CQuorlinDlg::ChangeAdList(bool (AdList::*change)())
 {
-    AdList list = CurrentAdList();
-    if (!(list.*change)())
+    // The change is made to a list of the rows' numbers, so that each row's path follows its
+    // entry wherever the change puts it.
+    const AdList list = CurrentAdList();
+    AdList rows;
+    for (std::size_t row = 0; row < list.Size(); ++row)
+        rows.Append({std::string(), static_cast<std::int32_t>(row)});
+    rows.Select(list.Selected());
+    if (!(rows.*change)())
         return;  // nothing fitting is selected: nothing at all happens
-    ShowAdList(list);
+    const std::vector<std::string> paths = CurrentAdPaths();
+    AdList changed;
+    std::vector<std::string> changedPaths;
+    for (const AdEntry& row : rows.Entries()) {
+        changed.Append(list.Entries()[static_cast<std::size_t>(row.Duration)]);
+        changedPaths.push_back(paths[static_cast<std::size_t>(row.Duration)]);
+    }
+    changed.Select(rows.Selected());
+    ShowAdList(changed, changedPaths);
     UpdateButtonStates();
 }
 
