@@ -122,7 +122,6 @@ QTableWidget* CPreviewDlg::MakeTable(const AirtimeReport& report, std::size_t fi
     table->verticalHeader()->setResizeContentsPrecision(-1);
     table->horizontalHeader()->setResizeContentsPrecision(-1);
     table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
     return table;
 }
 
