@@ -46,6 +46,7 @@ RestoredAdList RestoreAdList(const StoredAdList& stored, MessageSink& messages, 
             selected = restored.list.Size();
         restored.list.Append({fileName, duration});
         restored.paths.push_back(path);
+        restored.storedRows.push_back(i);
     }
     restored.list.Select(selected);
     return restored;

@@ -13,6 +13,7 @@ namespace quorlin {
 struct RestoredAdList {
     AdList list;
     std::vector<std::string> paths;  // of each entry of the list
+    std::vector<std::size_t> storedRows;  // the row of the stored list each entry came from
 };
 
 // Builds the ad list again from what was kept, as "Add..." would take each file now: a file that

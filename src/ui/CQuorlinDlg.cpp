@@ -328,13 +328,22 @@ void CQuorlinDlg::RestoreAdList(const StoredAdList& stored)
     if (stored.paths.empty())
         return;
     const RestoredAdList restored = quorlin::RestoreAdList(stored, *this, m_fileSystem);
+    m_restoredFrom = stored;
+    m_restoredRows = restored.storedRows;
+    m_adListChanged = false;
     ShowAdList(restored.list, restored.paths);
     UpdateButtonStates();
 }
 
 StoredAdList CQuorlinDlg::AdListToStore() const
 {
-    return {CurrentAdPaths(), CurrentAdList().Selected()};
+    const std::optional<std::size_t> selected = CurrentAdList().Selected();
+    if (m_adListChanged || m_restoredFrom.paths.empty())
+        return {CurrentAdPaths(), selected};
+    StoredAdList kept = m_restoredFrom;
+    // A selected row that was refused stays selected, with the file.
+    kept.selected = selected ? std::optional(m_restoredRows[*selected]) : m_restoredFrom.selected;
+    return kept;
 }
 
 // --- What the logic asks of the window --------------------------------------------------------

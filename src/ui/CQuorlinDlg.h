@@ -50,7 +50,9 @@ public:
     // The ad list of the last run, taken as "Add..." would take its files now, without hashing
     // them; a file refused is said and left out. It replaces the list shown.
     void RestoreAdList(const StoredAdList& stored);
-    // The ad list as it is to be kept for the next run.
+    // The ad list as it is to be kept for the next run. Until a command changes the list, that is
+    // the list restored with the files it refused: a share that was offline at the start must not
+    // cost the operator the list.
     StoredAdList AdListToStore() const;
 
     // Rebuilds the schedule file name in the folder of the path from the first date, the zone ID
@@ -137,6 +139,9 @@ private:
     FileSystem& m_fileSystem;
     Clock m_clock;
     PreviewComputation m_computePreview;
+    StoredAdList m_restoredFrom;  // the list kept by the last run, as it was restored
+    std::vector<std::size_t> m_restoredRows;  // the stored row of each row restored
+    bool m_adListChanged = false;  // by a command since the restore
 
     std::unique_ptr<WorkProgress> m_progress;  // while a command that reports progress runs
 };

@@ -52,6 +52,7 @@ void CQuorlinDlg::OnBnClickedAdd()
                       &added);
         paths.insert(paths.end(), added.begin(), added.end());
         ShowAdList(list, paths);
+        m_adListChanged = true;
         EndProgress();
         EndWait();
     }
@@ -78,6 +79,7 @@ void CQuorlinDlg::ChangeAdList(bool (AdList::*change)())
     }
     changed.Select(rows.Selected());
     ShowAdList(changed, changedPaths);
+    m_adListChanged = true;
     UpdateButtonStates();
 }
 

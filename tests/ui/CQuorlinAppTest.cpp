@@ -145,6 +145,11 @@ TEST_F(CQuorlinAppTest, TheAdListAndItsSelectionComeBackAtTheNextStart)
     EXPECT_EQ(restored, QStringList{"a.ts"});
     EXPECT_EQ(third.Texts(),
               std::vector<std::string>{"Media file '" + (m_dir / "media/b.ts") + "' does not exist!!!"});
+    // Until the operator changes the list, the file refused stays kept: it may be on a share that
+    // was offline at the start.
+    const StoredAdList kept = SettingsStore(QStringLiteral("quorlin-test")).LoadAdList();
+    EXPECT_EQ(kept.paths, (std::vector<std::string>{m_dir / "media/a.ts", m_dir / "media/b.ts"}));
+    EXPECT_EQ(kept.selected, 1u);  // b.ts, selected when it was kept
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ui/ScriptedPrompts.h"
 
 #include <QCalendarWidget>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -68,7 +69,8 @@ protected:
     }
     static QString ScheduleName(const CQuorlinDlg& window)
     {
-        return FindControlAs<QLineEdit>(&window, kScheduleEdit)->text().section(QLatin1Char('/'), -1);
+        return QDir::fromNativeSeparators(FindControlAs<QLineEdit>(&window, kScheduleEdit)->text())
+            .section(QLatin1Char('/'), -1);
     }
 
     test::TimeZoneScope m_zone{"Europe/Moscow"};
