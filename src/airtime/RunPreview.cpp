@@ -98,15 +98,31 @@ private:
 // stay out of it.
 class PreviewHost final : public GenerationHost {
 public:
-    PreviewHost(MessageSink& messages, PreviewSink& sink, RunPreviewResult& result)
-        : m_messages(messages), m_sink(sink), m_result(result)
+    PreviewHost(MessageSink& messages, ProgressObserver* progress, PreviewSink& sink,
+                RunPreviewResult& result)
+        : m_messages(messages), m_progress(progress), m_sink(sink), m_result(result)
     {}
-    void ShowMessage(const std::string& text) override { m_messages.ShowMessage(text); }
+    void ShowMessage(const std::string& text) override
+    {
+        if (!m_result.stopped)
+            m_messages.ShowMessage(text);
+    }
     void ShowCompleted(const std::string&) override { m_completed = true; }
-    void ShowProgress(double) override {}
+    void ShowProgress(double fraction) override
+    {
+        if (m_progress)
+            m_progress->ShowProgress(fraction);
+    }
+    bool StopRequested() override
+    {
+        if (m_progress && m_progress->StopRequested())
+            m_result.stopped = true;
+        return m_result.stopped;
+    }
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
     {
-        m_messages.ShowCaptionedMessage(caption, text, icon);
+        if (!m_result.stopped)
+            m_messages.ShowCaptionedMessage(caption, text, icon);
     }
     void ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
                              const std::string& details) override
@@ -121,20 +137,20 @@ public:
 
 private:
     MessageSink& m_messages;
+    ProgressObserver* m_progress;
     PreviewSink& m_sink;
     RunPreviewResult& m_result;
     bool m_completed = false;
 };
 
-}  // namespace
-
-RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages)
+RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messages,
+                            ProgressObserver* progress)
 {
     RunPreviewResult result;
     result.spotBudget = LeadingInteger(request.spotBudgetText);
     PreviewSink sink(result, result.spotBudget);
     PreviewFileSystem fileSystem(sink);
-    PreviewHost host(messages, sink, result);
+    PreviewHost host(messages, progress, sink, result);
 
     GenerationRequest run = request;
     run.firstPath = sink.NameDay();
@@ -146,6 +162,19 @@ RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messa
     for (const AdEntry& ad : request.ads)
         result.airtime.DeclareAd(ad.FileName);
     return result;
+}
+
+}  // namespace
+
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages)
+{
+    return RunPreview(request, messages, nullptr);
+}
+
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
+                            ProgressObserver& progress)
+{
+    return RunPreview(request, messages, &progress);
 }
 
 }  // namespace quorlin

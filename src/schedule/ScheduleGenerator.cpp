@@ -10,6 +10,7 @@
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleDocumentWriter.h"
+#include "schedule/ScheduleValueText.h"
 #include "schedule/ScheduleWriteBehind.h"
 #include "schedule/TimeZoneTable.h"
 
@@ -53,7 +54,36 @@ void StopAt(std::string_view message, const std::string& details, ScheduleWriteB
     host.FocusField(kScheduleEdit);
 }
 
+// A stop asked for between days: the days handed over are finished first, so every day is left a
+// whole pair of schedule and companion or as it was. If one of them failed, that failure is told
+// instead. The first-date field keeps the first day not written.
+void StopOnRequest(ScheduleWriteBehind& writer, const CalendarDate& firstDate, int shownDay,
+                   std::int64_t dayCount, GenerationHost& host)
+{
+    host.BeginWait();
+    const bool earlierWritten = writer.Finish();
+    host.EndWait();
+    if (!earlierWritten)
+        return ReportFailedDay(writer.Failed(), shownDay, host);
+    host.ShowMessage(StoppedMessage(firstDate, shownDay - 1, dayCount));
+}
+
 }  // namespace
+
+std::string StoppedMessage(const CalendarDate& firstDate, std::int64_t written, std::int64_t days)
+{
+    if (written <= 0)
+        return "Stopped before the first day: no schedule was written.";
+    const std::string first = DateText(firstDate);
+    const std::string next = DateText(AddDays(firstDate, written));
+    std::string text = "Stopped after " + std::to_string(written) + " of " + std::to_string(days) + " days: ";
+    if (written == 1)
+        text += "the schedule of " + first + " is written with its MD5 file";
+    else
+        text += "the schedules of " + first + " to " + DateText(AddDays(firstDate, written - 1)) +
+            " are written with their MD5 files";
+    return text + "; the days from " + next + " on are as they were.";
+}
 
 bool IsValidZoneId(std::string_view text)
 {
@@ -176,6 +206,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     CalendarDate date = request.firstDate;
     for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
         const int shownDay = static_cast<int>(dayNumber);
+        if (host.StopRequested())
+            return StopOnRequest(writer, request.firstDate, shownDay, dayCount, host);
         std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(path);
         if (!file)
             return StopAt(kCannotCreate, FileFailureDetails(path, fileSystem.FailureReason()), writer,
