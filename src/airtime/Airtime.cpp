@@ -10,6 +10,7 @@ namespace quorlin {
 void Airtime::DeclareAd(const std::string& name)
 {
     m_adTotals.try_emplace(name);
+    m_declared.insert(name);
     for (DayAirtime& day : m_days)
         day.ads.try_emplace(name);
 }
@@ -23,7 +24,7 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
     else if (const auto begin = ParseIsoDateTime(root.Value("begDateTime")))
         day.date = begin->local.date;
     day.zone = root.Value("zoneName");
-    for (const auto& [name, total] : m_adTotals)
+    for (const std::string& name : m_declared)
         day.ads.try_emplace(name);
     document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
         ++day.avails;
@@ -46,11 +47,6 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
         AirtimeCount& total = m_adTotals[name];
         total.plays += count.plays;
         total.seconds += count.seconds;
-    }
-    // A new ad gets a row of zeros on the days before it.
-    for (DayAirtime& earlier : m_days) {
-        for (const auto& [name, count] : day.ads)
-            earlier.ads.try_emplace(name);
     }
     const auto at =
         std::upper_bound(m_days.begin(), m_days.end(), day, [](const DayAirtime& a, const DayAirtime& b) {

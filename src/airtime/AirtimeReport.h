@@ -22,10 +22,12 @@ public:
     // Whether the row sums up all ads of a day or of the set, rather than one ad.
     bool IsSummary(std::size_t row) const { return m_summary[row]; }
 
-    // Columns padded to their widest cell, numbers to the right; one line per row.
+    // Columns padded to their widest cell, numbers to the right; one line per row, with the
+    // controls in names and zones shown escaped (EscapedForDisplay).
     std::string Text() const;
-    // RFC 4180 with CR LF line ends and a header row. A name that a spreadsheet would take for a
-    // formula is written with a leading apostrophe.
+    // RFC 4180 with CR LF line ends and a header row; a cell that holds a control character is
+    // quoted. A text cell that a spreadsheet would take for a formula is written with a leading
+    // apostrophe.
     std::string Csv() const;
 
 private:

@@ -72,10 +72,12 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     checker.SetSpotBudget(budget);
     ScheduleCheckReport report;
     Airtime airtime;
-    for (const QString& file : files) {
-        if (const auto document = checker.CheckFile(ArgumentBytes(file), report))
-            airtime.AddDay(*document, budget);
-    }
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(files.size()));
+    for (const QString& file : files)
+        paths.push_back(ArgumentBytes(file));
+    checker.CheckFiles(paths, report,
+                       [&](const ScheduleDocument& document) { airtime.AddDay(document, budget); });
     checker.CheckDays(report);
     for (const ScheduleProblem& problem : report.Problems())
         context.Err() << problem.Text() << '\n';

@@ -4,18 +4,25 @@
 #include "digest/TCMD5.h"
 #include "schedule/LocalClockInstants.h"
 #include "schedule/ScheduleDocumentReader.h"
+#include "schedule/ScheduleSizeLimit.h"
 #include "schedule/ScheduleValueText.h"
 #include "schedulecheck/ScheduleRules.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace quorlin {
 namespace {
 
+constexpr std::size_t kDigestLength = 32;
+
 bool IsLowerHexDigest(std::string_view text)
 {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+    return text.size() == kDigestLength && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
 }
@@ -26,37 +33,65 @@ std::vector<Instant> Instants(std::string_view text)
     return parsed ? InstantsOfLocalTime(parsed->local) : std::vector<Instant>{};
 }
 
-}  // namespace
+enum class ReadOutcome { Read, CannotRead, TooLarge };
 
-std::optional<std::string> ReadWholeFile(const std::string& path, FileSystem& fileSystem)
+// Reads the file into the buffer, but never more than limit bytes: a file that holds more is
+// TooLarge, found by its size where it has one, or by reading one byte past the limit. The buffer
+// keeps its size from one file to the next, so its bytes are not cleared each time.
+ReadOutcome ReadAtMost(const std::string& path, FileSystem& fileSystem, std::uint64_t limit,
+                       std::string& buffer)
 {
     const std::unique_ptr<InputFile> input = fileSystem.OpenInput(path, OpenMode::Read);
     if (!input)
-        return std::nullopt;
-    std::string bytes;
-    if (const auto size = input->Size())
-        bytes.reserve(static_cast<std::size_t>(*size));
-    char buffer[1 << 16];
+        return ReadOutcome::CannotRead;
+    const std::optional<std::uint64_t> size = input->Size();
+    if (size && *size > limit)
+        return ReadOutcome::TooLarge;
+    const std::uint64_t room = size ? *size + 1 : std::min<std::uint64_t>(limit + 1, 1 << 16);
+    if (buffer.size() < room)
+        buffer.resize(static_cast<std::size_t>(room));
+    std::size_t filled = 0;
     for (;;) {
-        const std::ptrdiff_t count = input->Read(buffer, sizeof buffer);
+        if (filled == buffer.size()) {
+            if (filled > limit)
+                return ReadOutcome::TooLarge;
+            buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, 2 * buffer.size())));
+        }
+        const std::ptrdiff_t count = input->Read(buffer.data() + filled, buffer.size() - filled);
         if (count < 0)
-            return std::nullopt;
+            return ReadOutcome::CannotRead;
         if (count == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+            break;
+        filled += static_cast<std::size_t>(count);
     }
+    buffer.resize(filled);
+    return filled > limit ? ReadOutcome::TooLarge : ReadOutcome::Read;
 }
+
+}  // namespace
 
 ScheduleChecker::ScheduleChecker(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
-std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string& path,
-                                                               std::string_view bytes,
-                                                               ScheduleCheckReport& report)
+ScheduleChecker::FileFindings ScheduleChecker::ExamineDocument(const std::string& path,
+                                                               std::string_view bytes) const
 {
+    FileFindings findings;
+    ScheduleCheckReport& report = findings.report;
+    if (bytes.size() > static_cast<std::uint64_t>(kLargestScheduleBytes)) {
+        report.Add(path, 0, ScheduleRule::Reading,
+                   "is " + std::to_string(bytes.size()) +
+                       " bytes long, more than any schedule this program writes (" +
+                       std::to_string(kLargestScheduleBytes) + " bytes); it is not read");
+        return findings;
+    }
+    // The bytes' own rule holds whether or not they read: a character XML does not allow stops
+    // the reading where it stands, and is then the one finding of that fault.
+    const int badCharacterLine = CheckScheduleBytes(path, bytes, report);
     ScheduleReadResult read = ScheduleDocumentReader::Read(bytes);
     if (!read.ok) {
-        report.Add(path, read.errorLine, ScheduleRule::Reading, "not well-formed XML: " + read.error);
-        return std::nullopt;
+        if (badCharacterLine == 0 || read.errorLine < badCharacterLine)
+            report.Add(path, read.errorLine, ScheduleRule::Reading, read.error);
+        return findings;
     }
     const ScheduleFileView view{path, bytes, read.document, m_spotBudget};
     for (const ScheduleDocumentRule rule : ScheduleDocumentRules())
@@ -64,44 +99,140 @@ std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string
 
     const ScheduleNode& root = read.document.root;
     if (const auto date = ParseBroadcastDate(root.Value("broadcastDate"))) {
-        m_days.push_back({path, root.line, std::string(root.Value("zoneName")), *date,
-                          std::string(root.Value("begDateTime")), std::string(root.Value("endDateTime"))});
+        findings.day = DaySummary{path,
+                                  root.line,
+                                  std::string(root.Value("zoneName")),
+                                  *date,
+                                  std::string(root.Value("begDateTime")),
+                                  std::string(root.Value("endDateTime"))};
     }
-    return std::move(read.document);
+    findings.document = std::move(read.document);
+    return findings;
+}
+
+ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& path, std::string& buffer) const
+{
+    switch (ReadAtMost(path, m_fileSystem, kLargestScheduleBytes, buffer)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::CannotRead: {
+        FileFindings findings;
+        findings.report.Add(path, 0, ScheduleRule::Reading, "cannot be read");
+        return findings;
+    }
+    case ReadOutcome::TooLarge: {
+        FileFindings findings;
+        findings.report.Add(path, 0, ScheduleRule::Reading,
+                            "is larger than any schedule this program writes (" +
+                                std::to_string(kLargestScheduleBytes) + " bytes); it is not read");
+        return findings;
+    }
+    }
+    ScheduleCheckReport companion;
+    CheckCompanion(path, buffer, companion);
+    FileFindings findings = ExamineDocument(path, buffer);
+    companion.Append(std::move(findings.report));
+    findings.report = std::move(companion);
+    return findings;
+}
+
+std::optional<ScheduleDocument> ScheduleChecker::Take(FileFindings&& findings, ScheduleCheckReport& report)
+{
+    report.Append(std::move(findings.report));
+    if (findings.day)
+        m_days.push_back(std::move(*findings.day));
+    return std::move(findings.document);
+}
+
+std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string& path,
+                                                               std::string_view bytes,
+                                                               ScheduleCheckReport& report)
+{
+    return Take(ExamineDocument(path, bytes), report);
 }
 
 std::optional<ScheduleDocument> ScheduleChecker::CheckFile(const std::string& path,
                                                            ScheduleCheckReport& report)
 {
-    const std::optional<std::string> bytes = ReadWholeFile(path, m_fileSystem);
-    if (!bytes) {
-        report.Add(path, 0, ScheduleRule::Reading, "cannot be read");
-        return std::nullopt;
+    std::string buffer;
+    return Take(ExamineFile(path, buffer), report);
+}
+
+void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
+                                 const std::function<void(const ScheduleDocument&)>& eachDocument)
+{
+    // Workers take the next file as long as fewer than kInHand files are taken but not yet
+    // handed on, and leave what they found in its slot; this thread hands the slots on in order.
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 2);
+    const std::size_t inHand = workers + 1;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::optional<FileFindings>> slots;  // from file number `handedOn` on
+    std::size_t next = 0;
+    std::size_t handedOn = 0;
+    bool stop = false;
+
+    const auto work = [&] {
+        std::string buffer;
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stop || next == paths.size() || next < handedOn + inHand; });
+            if (stop || next == paths.size())
+                return;
+            const std::size_t number = next++;
+            slots.emplace_back();
+            lock.unlock();
+            FileFindings found = ExamineFile(paths[number], buffer);
+            if (buffer.capacity() > (1u << 26))
+                std::string().swap(buffer);  // a rare large day gives its memory back
+            lock.lock();
+            slots[number - handedOn] = std::move(found);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < std::min(workers, paths.size()); ++i)
+        threads.emplace_back(work);
+
+    for (std::size_t number = 0; number < paths.size(); ++number) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !slots.empty() && slots.front().has_value(); });
+        FileFindings found = std::move(*slots.front());
+        slots.pop_front();
+        ++handedOn;
+        changed.notify_all();
+        lock.unlock();
+        const std::optional<ScheduleDocument> document = Take(std::move(found), report);
+        if (document && eachDocument)
+            eachDocument(*document);
     }
-    CheckCompanion(path, *bytes, report);
-    return CheckDocument(path, *bytes, report);
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
 }
 
 void ScheduleChecker::CheckCompanion(const std::string& path, std::string_view bytes,
-                                     ScheduleCheckReport& report)
+                                     ScheduleCheckReport& report) const
 {
     const std::string companionPath = Md5CompanionPath(path);
-    const std::optional<std::string> companion = ReadWholeFile(companionPath, m_fileSystem);
-    if (!companion) {
+    // One byte more than a digest tells a companion that holds more from one that holds just it.
+    std::string companion;
+    if (ReadAtMost(companionPath, m_fileSystem, kDigestLength, companion) == ReadOutcome::CannotRead) {
         report.Add(path, 0, ScheduleRule::Companion, "has no MD5 companion " + companionPath);
         return;
     }
-    if (!IsLowerHexDigest(*companion)) {
+    if (!IsLowerHexDigest(companion)) {
         report.Add(path, 0, ScheduleRule::Companion,
                    "the MD5 companion " + companionPath +
                        " does not hold just 32 lower-case hexadecimal digits");
         return;
     }
     const std::string digest = TCMD5().HashData(bytes.data(), bytes.size());
-    if (*companion != digest) {
+    if (companion != digest) {
         report.Add(path, 0, ScheduleRule::Companion,
-                   "the MD5 companion " + companionPath + " holds " + *companion +
-                       ", but the file's MD5 is " + digest);
+                   "the MD5 companion " + companionPath + " holds " + companion + ", but the file's MD5 is " +
+                       digest);
     }
 }
 

@@ -24,15 +24,18 @@ constexpr std::string_view kNamespace = "http://www.scte.org/schemas/118-3/201X"
 // there were, so that a file broken throughout does not bury everything else.
 class Findings {
 public:
+    Findings(std::string_view path, ScheduleCheckReport& report, ScheduleRule rule)
+        : m_path(path), m_report(report), m_rule(rule)
+    {}
     Findings(const ScheduleFileView& file, ScheduleCheckReport& report, ScheduleRule rule)
-        : m_file(file), m_report(report), m_rule(rule)
+        : Findings(file.path, report, rule)
     {}
     Findings(const Findings&) = delete;
     Findings& operator=(const Findings&) = delete;
     ~Findings()
     {
         if (m_count > kFindingsPerRule) {
-            m_report.Add(std::string(m_file.path), 0, m_rule,
+            m_report.Add(std::string(m_path), 0, m_rule,
                          std::to_string(m_count - kFindingsPerRule) + " more like these");
         }
     }
@@ -40,11 +43,11 @@ public:
     void Add(int line, std::string message)
     {
         if (++m_count <= kFindingsPerRule)
-            m_report.Add(std::string(m_file.path), line, m_rule, std::move(message));
+            m_report.Add(std::string(m_path), line, m_rule, std::move(message));
     }
 
 private:
-    const ScheduleFileView& m_file;
+    std::string_view m_path;
     ScheduleCheckReport& m_report;
     ScheduleRule m_rule;
     int m_count = 0;
@@ -57,42 +60,16 @@ std::string Quoted(std::string_view text)
 
 std::string Element(const ScheduleNode& node)
 {
-    return "<" + node.name + ">";
+    return "<" + std::string(node.name) + ">";
 }
 
 // --- Bytes ----------------------------------------------------------------------------------
 
-void CheckEncoding(const ScheduleFileView& file, ScheduleCheckReport& report)
+// Bytes that XML 1.0 does not allow stand out among the ASCII of a schedule: every C0 control but
+// TAB, LF and CR.
+bool IsForbiddenControl(unsigned char c)
 {
-    Findings findings(file, report, ScheduleRule::Encoding);
-    const std::string_view bytes = file.bytes;
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        findings.Add(1, "starts with a byte-order mark; schedules are UTF-8 without one");
-    int line = 1;
-    int bareLineFeeds = 0;
-    int firstBare = 0;
-    bool reportedUtf8 = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\n') {
-            if (i == 0 || bytes[i - 1] != '\r') {
-                if (bareLineFeeds++ == 0)
-                    firstBare = line;
-            }
-            ++line;
-            ++i;
-        } else if (c < 0x80) {
-            ++i;
-        } else if (DecodeUtf8(bytes, i) == kInvalidCodePoint && !reportedUtf8) {
-            findings.Add(line, "holds bytes that are not UTF-8");
-            reportedUtf8 = true;
-        }
-    }
-    if (bareLineFeeds > 0) {
-        findings.Add(firstBare,
-                     "line ends in LF without CR (" + std::to_string(bareLineFeeds) +
-                         " such lines); schedules end their lines with CR LF");
-    }
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
 // --- Elements -------------------------------------------------------------------------------
@@ -200,9 +177,9 @@ public:
     void Check(const ScheduleNode& node, std::span<const AttributeRule> rules)
     {
         for (std::size_t i = 0; i < node.attributes.size(); ++i) {
-            const std::string& name = node.attributes[i].first;
+            const std::string name(node.attributes[i].name);
             for (std::size_t j = 0; j < i; ++j) {
-                if (node.attributes[j].first == name)
+                if (node.attributes[j].name == name)
                     m_findings.Add(node.line, Element(node) + " has the attribute " + name + " twice");
             }
             if (std::none_of(rules.begin(), rules.end(),
@@ -211,7 +188,7 @@ public:
                                Element(node) + " has an attribute " + name + " that schedules do not carry");
         }
         for (const AttributeRule& rule : rules) {
-            const std::string* value = node.Find(rule.name);
+            const std::string_view* value = node.Find(rule.name);
             if (!value)
                 m_findings.Add(node.line, Element(node) + " has no " + std::string(rule.name) + " attribute");
             else if (std::string problem = Judge(node, rule, *value); !problem.empty())
@@ -222,7 +199,7 @@ public:
     }
 
 private:
-    std::string Judge(const ScheduleNode& node, const AttributeRule& rule, const std::string& value)
+    std::string Judge(const ScheduleNode& node, const AttributeRule& rule, std::string_view value)
     {
         switch (rule.kind) {
         case ValueKind::Fixed: return value == rule.fixed ? "" : "written as " + Quoted(rule.fixed);
@@ -282,8 +259,8 @@ void CheckAttributes(const ScheduleFileView& file, ScheduleCheckReport& report)
     // The program starts with its day.
     Findings findings(file, report, ScheduleRule::Attributes);
     for (const ScheduleProgram& program : document.programs) {
-        const std::string* start = program.node.Find("programStart");
-        const std::string* begin = document.root.Find("begDateTime");
+        const std::string_view* start = program.node.Find("programStart");
+        const std::string_view* begin = document.root.Find("begDateTime");
         if (start && begin && *start != *begin)
             findings.Add(program.node.line,
                          "<Program> programStart=" + Quoted(*start) + " differs from begDateTime " +
@@ -532,19 +509,19 @@ void CheckFileName(const ScheduleFileView& file, ScheduleCheckReport& report)
         return;
     }
     const auto compare = [&](std::string_view what, std::string_view attribute, const std::string& inName) {
-        const std::string* value = root.Find(attribute);
+        const std::string_view* value = root.Find(attribute);
         if (value && *value != inName)
             findings.Add(root.line,
                          "the file name gives the " + std::string(what) + " " + inName + ", the document " +
-                             *value);
+                             std::string(*value));
     };
     compare("broadcast date", "broadcastDate", parts[0]);
     compare("zone ID", "zoneName", parts[1]);
     compare("network", "networkName", parts[2]);
 }
 
-constexpr std::array<ScheduleDocumentRule, 7> kRules{
-    CheckEncoding, CheckStructure, CheckAttributes, CheckCounting, CheckTimes, CheckSpotBudget, CheckFileName,
+constexpr std::array<ScheduleDocumentRule, 6> kRules{
+    CheckStructure, CheckAttributes, CheckCounting, CheckTimes, CheckSpotBudget, CheckFileName,
 };
 
 }  // namespace
@@ -552,6 +529,53 @@ constexpr std::array<ScheduleDocumentRule, 7> kRules{
 std::span<const ScheduleDocumentRule> ScheduleDocumentRules()
 {
     return kRules;
+}
+
+int CheckScheduleBytes(std::string_view path, std::string_view bytes, ScheduleCheckReport& report)
+{
+    Findings findings(path, report, ScheduleRule::Encoding);
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        findings.Add(1, "starts with a byte-order mark; schedules are UTF-8 without one");
+    int line = 1;
+    int bareLineFeeds = 0;
+    int firstBare = 0;
+    int firstBadCharacter = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') {
+            if (i == 0 || bytes[i - 1] != '\r') {
+                if (bareLineFeeds++ == 0)
+                    firstBare = line;
+            }
+            ++line;
+            ++i;
+        } else if (c < 0x80) {
+            if (IsForbiddenControl(c) && firstBadCharacter == 0) {
+                firstBadCharacter = line;
+                findings.Add(line,
+                             "holds the control character " + std::string(1, static_cast<char>(c)) +
+                                 ", which XML does not allow");
+            }
+            ++i;
+        } else {
+            const std::size_t start = i;
+            const char32_t decoded = DecodeUtf8(bytes, i);
+            if (firstBadCharacter == 0 && (decoded == kInvalidCodePoint || !IsXmlChar(decoded))) {
+                firstBadCharacter = line;
+                findings.Add(line,
+                             decoded == kInvalidCodePoint
+                                 ? "holds bytes that are not UTF-8"
+                                 : "holds the character " + std::string(bytes.substr(start, i - start)) +
+                                     ", which XML does not allow");
+            }
+        }
+    }
+    if (bareLineFeeds > 0) {
+        findings.Add(firstBare,
+                     "line ends in LF without CR (" + std::to_string(bareLineFeeds) +
+                         " such lines); schedules end their lines with CR LF");
+    }
+    return firstBadCharacter;
 }
 
 }  // namespace quorlin

@@ -63,7 +63,7 @@ TEST(ScheduleDocumentReaderTest, NamesTheLineWhereTheDocumentBreaks)
     };
     for (const Case& c : {
              Case{"<Schedule>\r\n <Program>\r\n</Schedule>", 3},  // Program never closed
-             Case{"<Schedule a=\"1\" a=\"2\">\r\n\r\n<", 3},  // cut off in a tag
+             Case{"<Schedule a=\"1\" b=\"2\">\r\n\r\n<", 3},  // cut off in a tag
              Case{"<?xml version=\"1.0\"?>\r\n<Schedule><Program></Schedule>", 2},  // crossed tags
              Case{"", 0},  // nothing at all
          }) {
