@@ -26,17 +26,33 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
     day.zone = root.Value("zoneName");
     for (const std::string& name : m_declared)
         day.ads.try_emplace(name);
+    // Counted by name first: a day holds few ads and many spots.
+    std::vector<std::pair<std::string_view, AirtimeCount>> counts;
+    std::size_t last = 0;
     document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
         ++day.avails;
         for (const ScheduleSpot& spot : avail.spots) {
             const std::int64_t seconds = ParseAdIdSeconds(spot.node.Value("adId")).value_or(0);
-            AirtimeCount& ad = day.ads[std::string(spot.node.Value("spotId"))];
+            const std::string_view name = spot.node.Value("spotId");
+            if (last >= counts.size() || counts[last].first != name) {
+                last = static_cast<std::size_t>(std::find_if(counts.begin(), counts.end(),
+                                                             [&](const auto& c) { return c.first == name; }) -
+                                                counts.begin());
+                if (last == counts.size())
+                    counts.emplace_back(name, AirtimeCount{});
+            }
+            AirtimeCount& ad = counts[last].second;
             ++ad.plays;
             ad.seconds += seconds;
             ++day.spots.plays;
             day.spots.seconds += seconds;
         }
     });
+    for (const auto& [name, count] : counts) {
+        AirtimeCount& ad = day.ads[std::string(name)];
+        ad.plays += count.plays;
+        ad.seconds += count.seconds;
+    }
     if (knownBudget) {
         day.spotBudget = knownBudget;
     } else if (const auto range = InferSpotBudget(document)) {

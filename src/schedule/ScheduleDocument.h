@@ -24,7 +24,7 @@ struct ScheduleNode {
     const std::string_view* Find(std::string_view attribute) const
     {
         for (const ScheduleAttribute& a : attributes) {
-            if (a.name == attribute)
+            if (a.name.size() == attribute.size() && a.name == attribute)
                 return &a.value;
         }
         return nullptr;
@@ -64,6 +64,7 @@ struct ScheduleDocument {
     ScheduleNode root;  // the document element, whatever its name
     std::vector<ScheduleProgram> programs;
     std::vector<ScheduleNode> strays;  // elements out of place; text appears as "#text"
+    std::string_view bytes;  // the document's own bytes, which the storage holds
     std::shared_ptr<const void> storage;  // what the spans and texts above point into
 
     // Every avail in document order, whichever window holds it.

@@ -22,7 +22,11 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
 
 bool IsRealDate(const CalendarDate& date)
 {
-    return date.month >= 1 && date.month <= 12 && date.day >= 1 && CivilFromDays(DaysFromCivil(date)) == date;
+    if (date.month < 1 || date.month > 12 || date.day < 1)
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+    return date.day <= kDays[date.month - 1] + (date.month == 2 && leap ? 1 : 0);
 }
 
 }  // namespace

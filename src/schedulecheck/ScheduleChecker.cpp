@@ -3,6 +3,7 @@
 #include "digest/Md5Companion.h"
 #include "digest/TCMD5.h"
 #include "schedule/LocalClockInstants.h"
+#include "schedule/ScheduleDocumentBuilder.h"
 #include "schedule/ScheduleDocumentReader.h"
 #include "schedule/ScheduleSizeLimit.h"
 #include "schedule/ScheduleValueText.h"
@@ -73,7 +74,7 @@ ReadOutcome ReadAtMost(const std::string& path, FileSystem& fileSystem, std::uin
 ScheduleChecker::ScheduleChecker(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
 ScheduleChecker::FileFindings ScheduleChecker::ExamineDocument(const std::string& path,
-                                                               std::string_view bytes) const
+                                                               std::string bytes) const
 {
     FileFindings findings;
     ScheduleCheckReport& report = findings.report;
@@ -84,16 +85,19 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineDocument(const std::string
                        std::to_string(kLargestScheduleBytes) + " bytes); it is not read");
         return findings;
     }
-    // The bytes' own rule holds whether or not they read: a character XML does not allow stops
-    // the reading where it stands, and is then the one finding of that fault.
-    const int badCharacterLine = CheckScheduleBytes(path, bytes, report);
-    ScheduleReadResult read = ScheduleDocumentReader::Read(bytes);
-    if (!read.ok) {
-        if (badCharacterLine == 0 || read.errorLine < badCharacterLine)
+    ScheduleReadResult read = ScheduleDocumentReader::ReadOwned(std::move(bytes));
+    // The bytes' own rule holds whether or not they read, and has nothing to find in the form the
+    // writer gives. A character XML does not allow stops the reading where it stands, and is then
+    // the one finding of that fault.
+    if (!read.inWrittenForm) {
+        const std::string_view own = read.ok ? read.document.bytes : std::string_view(read.bytes);
+        const int badCharacterLine = CheckScheduleBytes(path, own, report);
+        if (!read.ok && (badCharacterLine == 0 || read.errorLine < badCharacterLine))
             report.Add(path, read.errorLine, ScheduleRule::Reading, read.error);
-        return findings;
     }
-    const ScheduleFileView view{path, bytes, read.document, m_spotBudget};
+    if (!read.ok)
+        return findings;
+    const ScheduleFileView view{path, read.document.bytes, read.document, m_spotBudget};
     for (const ScheduleDocumentRule rule : ScheduleDocumentRules())
         rule(view, report);
 
@@ -110,8 +114,9 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineDocument(const std::string
     return findings;
 }
 
-ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& path, std::string& buffer) const
+ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& path) const
 {
+    std::string buffer = TakeRecycledBuffer();
     switch (ReadAtMost(path, m_fileSystem, kLargestScheduleBytes, buffer)) {
     case ReadOutcome::Read: break;
     case ReadOutcome::CannotRead: {
@@ -129,7 +134,7 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& pa
     }
     ScheduleCheckReport companion;
     CheckCompanion(path, buffer, companion);
-    FileFindings findings = ExamineDocument(path, buffer);
+    FileFindings findings = ExamineDocument(path, std::move(buffer));
     companion.Append(std::move(findings.report));
     findings.report = std::move(companion);
     return findings;
@@ -147,23 +152,23 @@ std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string
                                                                std::string_view bytes,
                                                                ScheduleCheckReport& report)
 {
-    return Take(ExamineDocument(path, bytes), report);
+    return Take(ExamineDocument(path, std::string(bytes)), report);
 }
 
 std::optional<ScheduleDocument> ScheduleChecker::CheckFile(const std::string& path,
                                                            ScheduleCheckReport& report)
 {
-    std::string buffer;
-    return Take(ExamineFile(path, buffer), report);
+    return Take(ExamineFile(path), report);
 }
 
 void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
                                  const std::function<void(const ScheduleDocument&)>& eachDocument)
 {
-    // Workers take the next file as long as fewer than kInHand files are taken but not yet
-    // handed on, and leave what they found in its slot; this thread hands the slots on in order.
+    // Workers take the next file as long as fewer than inHand files are taken but not yet handed
+    // on, and leave what they found in its slot; this thread hands the slots on in order. So at
+    // most three days are in memory: one with each worker, one being handed on.
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 2);
-    const std::size_t inHand = workers + 1;
+    const std::size_t inHand = workers;
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::optional<FileFindings>> slots;  // from file number `handedOn` on
@@ -172,7 +177,6 @@ void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleChe
     bool stop = false;
 
     const auto work = [&] {
-        std::string buffer;
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stop || next == paths.size() || next < handedOn + inHand; });
@@ -181,9 +185,7 @@ void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleChe
             const std::size_t number = next++;
             slots.emplace_back();
             lock.unlock();
-            FileFindings found = ExamineFile(paths[number], buffer);
-            if (buffer.capacity() > (1u << 26))
-                std::string().swap(buffer);  // a rare large day gives its memory back
+            FileFindings found = ExamineFile(paths[number]);
             lock.lock();
             slots[number - handedOn] = std::move(found);
             changed.notify_all();

@@ -68,9 +68,8 @@ private:
         std::optional<DaySummary> day;
     };
 
-    FileFindings ExamineDocument(const std::string& path, std::string_view bytes) const;
-    // The buffer holds the file's bytes afterwards; it is reused from file to file.
-    FileFindings ExamineFile(const std::string& path, std::string& buffer) const;
+    FileFindings ExamineDocument(const std::string& path, std::string bytes) const;
+    FileFindings ExamineFile(const std::string& path) const;
     void CheckCompanion(const std::string& path, std::string_view bytes, ScheduleCheckReport& report) const;
     std::optional<ScheduleDocument> Take(FileFindings&& findings, ScheduleCheckReport& report);
 

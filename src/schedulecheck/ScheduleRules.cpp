@@ -170,12 +170,23 @@ public:
     AttributeCheck(const ScheduleFileView& file, ScheduleCheckReport& report)
         : m_findings(file, report, ScheduleRule::Attributes)
     {
-        if (const auto begin = ParseIsoDateTime(file.document.root.Value("begDateTime")))
+        if (const auto begin = ParseIsoDateTime(file.document.root.Value("begDateTime"))) {
             m_suffix = begin->suffix;
+            m_suffixIsRow = FindTimeZoneByLabel(begin->suffix).has_value();
+        }
     }
 
     void Check(const ScheduleNode& node, std::span<const AttributeRule> rules)
     {
+        // As written, each attribute stands once, in the order of the rules, and is judged there.
+        if (node.attributes.size() == rules.size() &&
+            std::equal(
+                rules.begin(), rules.end(), node.attributes.begin(),
+                [](const AttributeRule& rule, const ScheduleAttribute& a) { return rule.name == a.name; })) {
+            for (std::size_t i = 0; i < rules.size(); ++i)
+                Judge(node, rules[i], node.attributes[i].value);
+            return;
+        }
         for (std::size_t i = 0; i < node.attributes.size(); ++i) {
             const std::string name(node.attributes[i].name);
             for (std::size_t j = 0; j < i; ++j) {
@@ -191,15 +202,21 @@ public:
             const std::string_view* value = node.Find(rule.name);
             if (!value)
                 m_findings.Add(node.line, Element(node) + " has no " + std::string(rule.name) + " attribute");
-            else if (std::string problem = Judge(node, rule, *value); !problem.empty())
-                m_findings.Add(node.line,
-                               Element(node) + " " + std::string(rule.name) + "=" + Quoted(*value) + ": " +
-                                   problem);
+            else
+                Judge(node, rule, *value);
         }
     }
 
 private:
-    std::string Judge(const ScheduleNode& node, const AttributeRule& rule, std::string_view value)
+    void Judge(const ScheduleNode& node, const AttributeRule& rule, std::string_view value)
+    {
+        if (std::string problem = Problem(node, rule, value); !problem.empty())
+            m_findings.Add(node.line,
+                           Element(node) + " " + std::string(rule.name) + "=" + Quoted(value) + ": " +
+                               problem);
+    }
+
+    std::string Problem(const ScheduleNode& node, const AttributeRule& rule, std::string_view value)
     {
         switch (rule.kind) {
         case ValueKind::Fixed: return value == rule.fixed ? "" : "written as " + Quoted(rule.fixed);
@@ -210,9 +227,10 @@ private:
             const auto parsed = ParseIsoDateTime(value);
             if (!parsed)
                 return "not a date and time written YYYY-MM-DDThh:mm:ss with a zone suffix";
-            if (!FindTimeZoneByLabel(parsed->suffix))
+            const bool sameAsBegin = m_suffix && parsed->suffix == *m_suffix;
+            if (sameAsBegin ? !m_suffixIsRow : !FindTimeZoneByLabel(parsed->suffix).has_value())
                 return "the suffix " + Quoted(parsed->suffix) + " is not a row of the time-zone list";
-            if (m_suffix && parsed->suffix != *m_suffix)
+            if (m_suffix && !sameAsBegin)
                 return "the suffix differs from begDateTime's " + Quoted(*m_suffix);
             return "";
         }
@@ -225,18 +243,39 @@ private:
             return ParseAdIdSeconds(value) ? "" : "not the ad's seconds followed by \"sec\"";
         case ValueKind::Name: return value.empty() ? "no media file name" : "";
         case ValueKind::Length: {
-            const auto seconds = ParseAdIdSeconds(node.Value("adId"));
-            if (!seconds)
+            const std::string_view adId = node.Value("adId");
+            const std::string* expected = ExpectedLength(adId);
+            if (!expected)
                 return IsDurationText(value) ? "" : "not a duration written hhmmssff";
-            const std::string expected = FormatDuration(*seconds);
-            return value == expected ? "" : "adId gives " + Quoted(expected);
+            return value == *expected ? "" : "adId gives " + Quoted(*expected);
         }
         }
         return "";
     }
 
+    // The length an adId gives, null when it gives none; the few ads of a document are worked
+    // out once each.
+    const std::string* ExpectedLength(std::string_view adId)
+    {
+        for (const auto& [id, length] : m_lengths) {
+            if (id == adId)
+                return length ? &*length : nullptr;
+        }
+        const auto seconds = ParseAdIdSeconds(adId);
+        std::optional<std::string> length;
+        if (seconds)
+            length = FormatDuration(*seconds);
+        if (m_lengths.size() >= kRememberedLengths)
+            m_lengths.erase(m_lengths.begin());
+        m_lengths.emplace_back(std::string(adId), std::move(length));
+        return m_lengths.back().second ? &*m_lengths.back().second : nullptr;
+    }
+
+    static constexpr std::size_t kRememberedLengths = 16;
     Findings m_findings;
     std::optional<std::string> m_suffix;
+    bool m_suffixIsRow = false;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_lengths;
 };
 
 void CheckAttributes(const ScheduleFileView& file, ScheduleCheckReport& report)
@@ -331,45 +370,60 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
     const auto add = [&](int line, std::string message) { found.emplace_back(line, std::move(message)); };
     std::optional<Instant> previous;
     std::optional<std::int64_t> period;
+    std::string windowLength;  // of three periods, once the period is known
+    // Whether the clock reads the text at the instant: the avail where the day's rhythm puts it, as
+    // almost every avail is, is found without asking the clock which instants read its text.
+    LocalTimeCache clock;
+    const auto reads = [&](Instant instant, const LocalDateTime& local) {
+        return clock.Convert(instant) == local;
+    };
     file.document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
         const std::string_view startText = avail.node.Value("availStart");
         const auto parsed = ParseIsoDateTime(startText);
         if (!parsed)
             return;
-        const std::vector<Instant> starts = InstantsOfLocalTime(parsed->local);
         const int line = avail.node.line;
-        if (starts.empty()) {
-            add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
-            return;
-        }
-        // A clock time the clock shows twice (the hour repeated in autumn) has two instants. The
-        // one that keeps the day's rhythm is taken: the day's start for the first avail, one
-        // period after the avail before, or, before the period is known, the one whose step
-        // agrees with the window's length; otherwise the earliest after the avail before.
-        std::optional<Instant> start;
         const std::string_view windowDuration = window.node.Value("windowDuration");
-        for (const Instant candidate : starts) {
-            if (start)
-                break;
-            if (!previous) {
-                if (candidate == dayStart)
-                    start = candidate;
-            } else if (period) {
-                if (candidate == *previous + *period)
-                    start = candidate;
-            } else if (candidate > *previous &&
-                       FormatDuration(3 * (candidate - *previous)) == windowDuration) {
-                start = candidate;
+        const bool firstOfWindow = &avail == &window.avails.front();
+        std::optional<Instant> start;
+        if (previous && period && reads(*previous + *period, parsed->local)) {
+            start = *previous + *period;
+        } else if (!previous && reads(dayStart, parsed->local)) {
+            start = dayStart;
+        } else {
+            const std::vector<Instant> starts = InstantsOfLocalTime(parsed->local);
+            if (starts.empty()) {
+                add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
+                return;
             }
-        }
-        if (!start)
-            start = FirstAfter(starts, previous ? *previous : dayStart - 1);
-        if (!start) {
-            add(line,
-                previous ? "the avail at " + std::string(startText) + " does not come after the one before"
-                         : "the first avail, at " + std::string(startText) + ", starts before the day");
-            previous = starts.back();
-            return;
+            // A clock time the clock shows twice (the hour repeated in autumn) has two instants.
+            // The one that keeps the day's rhythm is taken: the day's start for the first avail,
+            // one period after the avail before, or, before the period is known, the one whose step
+            // agrees with the window's length; otherwise the earliest after the avail before.
+            for (const Instant candidate : starts) {
+                if (start)
+                    break;
+                if (!previous) {
+                    if (candidate == dayStart)
+                        start = candidate;
+                } else if (period) {
+                    if (candidate == *previous + *period)
+                        start = candidate;
+                } else if (candidate > *previous &&
+                           FormatDuration(3 * (candidate - *previous)) == windowDuration) {
+                    start = candidate;
+                }
+            }
+            if (!start)
+                start = FirstAfter(starts, previous ? *previous : dayStart - 1);
+            if (!start) {
+                add(line,
+                    previous
+                        ? "the avail at " + std::string(startText) + " does not come after the one before"
+                        : "the first avail, at " + std::string(startText) + ", starts before the day");
+                previous = starts.back();
+                return;
+            }
         }
         if (!previous && *start != dayStart)
             add(line, "the first avail starts at " + std::string(startText) + ", not when the day begins");
@@ -377,21 +431,27 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
             add(line, "the avail at " + std::string(startText) + " starts when the day has ended");
         if (previous) {
             const std::int64_t step = *start - *previous;
-            if (!period)
+            if (!period) {
                 period = step;
-            else if (step != *period)
+                windowLength = FormatDuration(3 * step);
+            } else if (step != *period) {
                 add(line,
                     "the avail at " + std::string(startText) + " starts " + Seconds(step) +
                         " after the one before; the avails before came every " + Seconds(*period));
+            }
         }
         // The window begins one period before its avail and lasts three periods.
         const auto windowStart = ParseIsoDateTime(window.node.Value("windowStart"));
-        if (windowStart && !windowDuration.empty() && &avail == &window.avails.front()) {
-            bool framed = false;
-            for (const Instant w : InstantsOfLocalTime(windowStart->local)) {
-                const std::int64_t lead = *start - w;
-                if (lead > 0 && (!period || lead == *period) && FormatDuration(3 * lead) == windowDuration)
-                    framed = true;
+        if (windowStart && !windowDuration.empty() && firstOfWindow) {
+            bool framed =
+                period && windowDuration == windowLength && reads(*start - *period, windowStart->local);
+            if (!framed) {
+                for (const Instant w : InstantsOfLocalTime(windowStart->local)) {
+                    const std::int64_t lead = *start - w;
+                    if (lead > 0 && (!period || lead == *period) &&
+                        FormatDuration(3 * lead) == windowDuration)
+                        framed = true;
+                }
             }
             if (!framed)
                 add(window.node.line,

@@ -30,15 +30,16 @@ std::optional<SpotBudgetRange> InferSpotBudget(const ScheduleDocument& document)
     struct Load {
         std::int64_t seconds = 0;
         bool passesRanOut = false;  // an ad fitted every pass: the budget may lie anywhere above
+        auto operator<=>(const Load&) const = default;
     };
     std::int64_t shortest = kUnbounded;
-    std::vector<Load> loads;
+    std::map<Load, std::int64_t> loads;  // avails by what they hold: a day's avails hold few loads
+    std::size_t total = 0;
     bool readable = true;
-    std::map<std::string_view, std::size_t> plays;
+    std::vector<std::string_view> names;
     document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
         if (avail.spots.empty() || !readable)
             return;
-        plays.clear();
         Load load;
         for (const ScheduleSpot& spot : avail.spots) {
             const auto duration = ParseAdIdSeconds(spot.node.Value("adId"));
@@ -48,25 +49,35 @@ std::optional<SpotBudgetRange> InferSpotBudget(const ScheduleDocument& document)
             }
             shortest = std::min<std::int64_t>(shortest, *duration);
             load.seconds += *duration;
-            // Counted by name, so an ad listed twice counts double: that only widens the range.
-            if (++plays[spot.node.Value("spotId")] >= kAvailFillPasses)
-                load.passesRanOut = true;
         }
-        loads.push_back(load);
+        // An ad played in every pass: counted by name, so an ad listed twice counts double, which
+        // only widens the range. An avail of fewer spots than passes cannot show it.
+        if (avail.spots.size() >= kAvailFillPasses) {
+            names.clear();
+            for (const ScheduleSpot& spot : avail.spots)
+                names.push_back(spot.node.Value("spotId"));
+            std::sort(names.begin(), names.end());
+            for (std::size_t i = 0; i + kAvailFillPasses <= names.size(); ++i) {
+                if (names[i] == names[i + kAvailFillPasses - 1])
+                    load.passesRanOut = true;
+            }
+        }
+        ++loads[load];
+        ++total;
     });
     if (!readable || loads.empty())
         return std::nullopt;
 
     // Each avail allows [seconds, seconds + shortest), or everything from its seconds up when the
     // passes may have run out before the budget; sweep for the point most of them allow.
-    std::vector<std::pair<std::int64_t, int>> events;
-    for (const Load& load : loads) {
-        events.emplace_back(load.seconds, +1);
-        events.emplace_back(load.passesRanOut ? kUnbounded : load.seconds + shortest, -1);
+    std::vector<std::pair<std::int64_t, std::int64_t>> events;
+    for (const auto& [load, count] : loads) {
+        events.emplace_back(load.seconds, +count);
+        events.emplace_back(load.passesRanOut ? kUnbounded : load.seconds + shortest, -count);
     }
-    std::sort(events.begin(), events.end());  // at one point, ends (-1) come before starts
-    int covering = 0;
-    int best = 0;
+    std::sort(events.begin(), events.end());  // at one point, ends (-) come before starts
+    std::int64_t covering = 0;
+    std::int64_t best = 0;
     SpotBudgetRange range;
     for (std::size_t i = 0; i < events.size(); ++i) {
         covering += events[i].second;
@@ -77,7 +88,7 @@ std::optional<SpotBudgetRange> InferSpotBudget(const ScheduleDocument& document)
         }
     }
     range.agreeing = static_cast<std::size_t>(best);
-    range.total = loads.size();
+    range.total = total;
     if (2 * range.agreeing <= range.total)
         return std::nullopt;
     return range;
