@@ -76,8 +76,11 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     paths.reserve(static_cast<std::size_t>(files.size()));
     for (const QString& file : files)
         paths.push_back(ArgumentBytes(file));
+    // The checker gives each day's budget, inferred already where none is set.
     checker.CheckFiles(paths, report,
-                       [&](const ScheduleDocument& document) { airtime.AddDay(document, budget); });
+                       [&](const ScheduleDocument& document, std::optional<std::int64_t> dayBudget) {
+                           airtime.AddDay(document, dayBudget);
+                       });
     checker.CheckDays(report);
     for (const ScheduleProblem& problem : report.Problems())
         context.Err() << problem.Text() << '\n';

@@ -10,8 +10,8 @@
 namespace quorlin {
 namespace {
 
-constexpr std::size_t kBlock = 256 * 1024;
-constexpr std::size_t kModelSlack = 64 * 1024;
+constexpr std::size_t kBlock = std::size_t{256} * 1024;
+constexpr std::size_t kModelSlack = std::size_t{64} * 1024;
 constexpr std::string_view kText = "#text";
 
 // Memory that documents gave back, for the next document to fill: fresh memory costs a page

@@ -105,17 +105,17 @@ public:
     {
         m_attributes.clear();
         for (int i = 0; i < attributeCount; ++i) {
-            const xmlChar** a = attributes + 5 * i;  // local name, prefix, URI, value, end
+            const xmlChar** a = attributes + std::ptrdiff_t{5} * i;  // local name, prefix, URI, value, end
             m_attributes.push_back(
                 {Name(a[0], a[1]),
                  Value({reinterpret_cast<const char*>(a[3]), static_cast<std::size_t>(a[4] - a[3])})});
         }
         // Namespace declarations come apart from the other attributes; they go after them.
         for (int i = 0; i < namespaceCount; ++i) {
-            const xmlChar* declared = namespaces[2 * i];
+            const xmlChar* declared = namespaces[std::ptrdiff_t{2} * i];
             const std::string_view name = declared ? Name(declared, reinterpret_cast<const xmlChar*>("xmlns"))
                                                    : Name(reinterpret_cast<const xmlChar*>("xmlns"), nullptr);
-            m_attributes.push_back({name, m_builder.Keep(View(namespaces[2 * i + 1]))});
+            m_attributes.push_back({name, m_builder.Keep(View(namespaces[std::ptrdiff_t{2} * i + 1]))});
         }
         if (!m_builder.StartElement(Name(localName, prefix), m_attributes, TagLine()))
             Stop(m_tooMuch);

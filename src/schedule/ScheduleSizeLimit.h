@@ -15,7 +15,7 @@ namespace schedulesize {
 // A broadcast day runs from From to To on the local clock: 24 hours, plus whatever the clock is
 // set back within it. The largest step back on record is a whole day (zones that moved across the
 // date line repeated a date), so no day is longer than 48 hours.
-inline constexpr std::int64_t kLongestDaySeconds = 2 * 86400;
+inline constexpr std::int64_t kLongestDaySeconds = std::int64_t{2} * 86400;
 // Avails start every period, from the day's start to strictly before its end.
 inline constexpr std::int64_t kMostAvails = kLongestDaySeconds / kMinimumSeconds;
 
@@ -23,7 +23,7 @@ inline constexpr std::int64_t kNumber = 20;  // digits of any 64-bit count, sign
 inline constexpr std::int64_t kDateTime = 19 + 16;  // YYYY-MM-DDThh:mm:ss and the longest zone suffix
 inline constexpr std::int64_t kDuration = 8;  // hhmmssff
 // A media file name is at most 255 characters; each becomes at most six bytes ("&quot;").
-inline constexpr std::int64_t kLongestName = 255 * 6;
+inline constexpr std::int64_t kLongestName = std::int64_t{255} * 6;
 
 inline constexpr std::int64_t kWindowLine =
     std::string_view("\t<Window windowStart=\"\" windowDuration=\"\">\r\n").size() + kDateTime + kDuration;

@@ -55,33 +55,6 @@ std::optional<CalendarDate> ParseBroadcastDate(std::string_view text)
     return date;
 }
 
-std::optional<std::int64_t> ParseDecimal(std::string_view text)
-{
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0') ||
-        (negative && digits == "0"))
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
-}
-
-std::optional<std::int32_t> ParseAdIdSeconds(std::string_view text)
-{
-    if (!text.ends_with("sec"))
-        return std::nullopt;
-    const auto value = ParseDecimal(text.substr(0, text.size() - 3));
-    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
-        *value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(*value);
-}
-
 std::string DateText(const CalendarDate& date)
 {
     std::string text;

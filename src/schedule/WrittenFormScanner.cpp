@@ -2,8 +2,10 @@
 
 #include "common/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <span>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -49,16 +51,29 @@ std::uint64_t NotPlain(std::uint64_t bytes)
         zeroByte(bytes ^ (kOnes * '&')) | zeroByte(bytes ^ (kOnes * '<'));
 }
 
-// Whether the bytes at text are those of the name; reads no further than end.
-bool NameAt(const char* text, const char* end, std::string_view name)
+// Whether the bytes at text are those of the piece, which fits before the end of the text; read
+// eight at a time.
+bool SameBytes(const char* text, std::string_view piece)
 {
-    if (static_cast<std::size_t>(end - text) < name.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (text[i] != name[i])
+    const std::size_t n = piece.size();
+    if (n < sizeof(std::uint64_t)) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (text[i] != piece[i])
+                return false;
+        }
+        return true;
+    }
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    for (std::size_t i = 0; i + sizeof a <= n; i += sizeof a) {
+        std::memcpy(&a, text + i, sizeof a);
+        std::memcpy(&b, piece.data() + i, sizeof b);
+        if (a != b)
             return false;
     }
-    return true;
+    std::memcpy(&a, text + n - sizeof a, sizeof a);
+    std::memcpy(&b, piece.data() + n - sizeof b, sizeof b);
+    return a == b;
 }
 
 class Scanner {
@@ -127,11 +142,14 @@ private:
         return m_bytes.substr(start, m_at - start);
     }
 
-    // The attribute names of the last element of a name, in order: the next element of that name
-    // most likely has the same.
+    // The attributes of the last element of a name, in order, each as its name and as the text
+    // from the blank before it to the opening quote of its value: the next element of that name
+    // most likely has the same, and is read by comparing that text at once. Its names are then the
+    // pattern's own views, which a check can compare by where they point.
     struct Pattern {
         std::string_view element;
         std::vector<std::string_view> names;
+        std::vector<std::string_view> leads;  // ' name="'
     };
 
     Pattern& PatternOf(std::string_view element)
@@ -142,7 +160,7 @@ private:
         }
         if (m_patterns.size() == kPatterns)
             m_patterns.erase(m_patterns.begin());
-        m_patterns.push_back({element, {}});
+        m_patterns.push_back({element, {}, {}});
         return m_patterns.back();
     }
 
@@ -152,25 +170,32 @@ private:
         if (name.empty() || m_open.size() >= kDeepest)
             return false;
         Pattern& pattern = PatternOf(name);
-        m_attributes.clear();
+        std::size_t count = 0;
         std::size_t namespaceAt = kMostAttributes;
         bool asBefore = true;  // every name so far that of the pattern, which holds none twice
-        while (Take(' ')) {
+        for (;;) {
+            const std::size_t index = count;
             std::string_view attribute;
-            const std::size_t index = m_attributes.size();
-            if (asBefore && index < pattern.names.size() &&
-                NameAt(m_bytes.data() + m_at, m_bytes.data() + m_bytes.size(), pattern.names[index]) &&
-                m_at + pattern.names[index].size() < m_bytes.size() &&
-                !IsLetter(m_bytes[m_at + pattern.names[index].size()])) {
-                attribute = m_bytes.substr(m_at, pattern.names[index].size());
-                m_at += attribute.size();
+            std::string_view lead;
+            if (asBefore && index < pattern.leads.size() &&
+                m_bytes.size() - m_at > pattern.leads[index].size() &&
+                SameBytes(m_bytes.data() + m_at, pattern.leads[index])) {
+                attribute = pattern.names[index];
+                lead = pattern.leads[index];
+                m_at += lead.size();
             } else {
+                const std::size_t leadStart = m_at;
+                if (!Take(' '))
+                    break;
                 asBefore = false;
                 attribute = Name();
+                if (attribute.empty() || !Take("=\""))
+                    return false;
+                lead = m_bytes.substr(leadStart, m_at - leadStart);
             }
-            if (attribute.empty() || !Take("=\"") || m_attributes.size() == kMostAttributes)
+            if (count == kMostAttributes)
                 return false;
-            for (std::size_t i = 0; !asBefore && i < m_attributes.size(); ++i) {
+            for (std::size_t i = 0; !asBefore && i < count; ++i) {
                 if (m_attributes[i].name == attribute)
                     return false;  // not well-formed
             }
@@ -180,23 +205,28 @@ private:
             if (attribute == "xmlns") {
                 if (value != kNamespace)
                     return false;
-                namespaceAt = m_attributes.size();
+                namespaceAt = count;
             }
-            m_attributes.push_back({attribute, value});
+            m_attributes[count] = {attribute, value};
+            m_leads[count] = lead;
+            ++count;
         }
-        if (!asBefore || m_attributes.size() != pattern.names.size()) {
+        if (!asBefore || count != pattern.names.size()) {
             pattern.names.clear();
-            for (const ScheduleAttribute& attribute : m_attributes)
-                pattern.names.push_back(attribute.name);
+            pattern.leads.assign(m_leads.begin(), m_leads.begin() + static_cast<std::ptrdiff_t>(count));
+            for (std::size_t i = 0; i < count; ++i)
+                pattern.names.push_back(m_attributes[i].name);
         }
         // A conforming parser gives namespace declarations after the other attributes.
-        if (namespaceAt < m_attributes.size()) {
+        if (namespaceAt < count) {
             const ScheduleAttribute declaration = m_attributes[namespaceAt];
-            m_attributes.erase(m_attributes.begin() + static_cast<std::ptrdiff_t>(namespaceAt));
-            m_attributes.push_back(declaration);
+            std::copy(m_attributes.begin() + static_cast<std::ptrdiff_t>(namespaceAt) + 1,
+                      m_attributes.begin() + static_cast<std::ptrdiff_t>(count),
+                      m_attributes.begin() + static_cast<std::ptrdiff_t>(namespaceAt));
+            m_attributes[count - 1] = declaration;
         }
         empty = Take('/');
-        if (!Take('>') || !m_builder.StartElement(name, m_attributes, m_line))
+        if (!Take('>') || !m_builder.StartElement(name, std::span(m_attributes.data(), count), m_line))
             return false;
         if (empty)
             m_builder.EndElement();
@@ -284,7 +314,8 @@ private:
     static constexpr std::size_t kPatterns = 8;
     std::vector<std::string_view> m_open;
     std::vector<Pattern> m_patterns;
-    std::vector<ScheduleAttribute> m_attributes;
+    std::array<ScheduleAttribute, kMostAttributes> m_attributes;
+    std::array<std::string_view, kMostAttributes> m_leads;
     std::string m_value;
 };
 

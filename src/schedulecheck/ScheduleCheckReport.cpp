@@ -18,7 +18,9 @@ std::string ScheduleProblem::Text() const
 
 void ScheduleCheckReport::Add(const std::string& file, int line, ScheduleRule rule, std::string message)
 {
-    m_problems.push_back({file, line, rule, EscapedForDisplay(message)});
+    if (NeedsEscapeForDisplay(message))
+        message = EscapedForDisplay(message);
+    m_problems.push_back({file, line, rule, std::move(message)});
 }
 
 void ScheduleCheckReport::Append(ScheduleCheckReport&& other)

@@ -97,9 +97,15 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineDocument(const std::string
     }
     if (!read.ok)
         return findings;
-    const ScheduleFileView view{path, read.document.bytes, read.document, m_spotBudget};
+    ScheduleFileView view{path, read.document.bytes, read.document, m_spotBudget};
+    if (!m_spotBudget)
+        view.inferredBudget = InferSpotBudget(read.document);
     for (const ScheduleDocumentRule rule : ScheduleDocumentRules())
         rule(view, report);
+    // The airtime's budget, as Airtime::AddDay would infer it.
+    findings.spotBudget = m_spotBudget;
+    if (view.inferredBudget)
+        findings.spotBudget = view.inferredBudget->lowest;
 
     const ScheduleNode& root = read.document.root;
     if (const auto date = ParseBroadcastDate(root.Value("broadcastDate"))) {
@@ -161,8 +167,9 @@ std::optional<ScheduleDocument> ScheduleChecker::CheckFile(const std::string& pa
     return Take(ExamineFile(path), report);
 }
 
-void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
-                                 const std::function<void(const ScheduleDocument&)>& eachDocument)
+void ScheduleChecker::CheckFiles(
+    std::span<const std::string> paths, ScheduleCheckReport& report,
+    const std::function<void(const ScheduleDocument&, std::optional<std::int64_t>)>& eachDocument)
 {
     // Workers take the next file as long as fewer than inHand files are taken but not yet handed
     // on, and leave what they found in its slot; this thread hands the slots on in order. So at
@@ -203,9 +210,10 @@ void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleChe
         ++handedOn;
         changed.notify_all();
         lock.unlock();
+        const std::optional<std::int64_t> spotBudget = found.spotBudget;
         const std::optional<ScheduleDocument> document = Take(std::move(found), report);
         if (document && eachDocument)
-            eachDocument(*document);
+            eachDocument(*document, spotBudget);
     }
     {
         const std::lock_guard lock(mutex);

@@ -39,11 +39,13 @@ public:
 
     // CheckFile for each file, with the same problems in the same order, but up to two files at a
     // time, each read, hashed and checked on a thread of its own: each document that could be read
-    // goes to eachDocument on the calling thread, in the order of the files. Only a few files are
-    // in hand at any moment, so memory is that of a few days however many files there are. The
-    // file system is used from those threads.
+    // goes to eachDocument on the calling thread, in the order of the files, with its spot budget:
+    // the one set, or the one its avails show (as Airtime::AddDay would infer it), or none. Only a
+    // few files are in hand at any moment, so memory is that of a few days however many files
+    // there are. The file system is used from those threads.
     void CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
-                    const std::function<void(const ScheduleDocument&)>& eachDocument);
+                    const std::function<void(const ScheduleDocument&,
+                                             std::optional<std::int64_t> spotBudget)>& eachDocument);
 
     // The rule across the documents checked so far: for each zone, consecutive dates must meet,
     // the end of one day one second before the beginning of the next, no date may come twice
@@ -66,6 +68,7 @@ private:
         ScheduleCheckReport report;
         std::optional<ScheduleDocument> document;
         std::optional<DaySummary> day;
+        std::optional<std::int64_t> spotBudget;  // for the airtime
     };
 
     FileFindings ExamineDocument(const std::string& path, std::string bytes) const;

@@ -179,10 +179,7 @@ public:
     void Check(const ScheduleNode& node, std::span<const AttributeRule> rules)
     {
         // As written, each attribute stands once, in the order of the rules, and is judged there.
-        if (node.attributes.size() == rules.size() &&
-            std::equal(
-                rules.begin(), rules.end(), node.attributes.begin(),
-                [](const AttributeRule& rule, const ScheduleAttribute& a) { return rule.name == a.name; })) {
+        if (InRuleOrder(node, rules)) {
             for (std::size_t i = 0; i < rules.size(); ++i)
                 Judge(node, rules[i], node.attributes[i].value);
             return;
@@ -208,8 +205,66 @@ public:
     }
 
 private:
+    // The names of the last node found in rule order, by where they point: the reader gives the
+    // nodes of a document one copy of each name where it can, and names that point to the same
+    // text are the same.
+    struct Confirmed {
+        const AttributeRule* rules = nullptr;
+        std::vector<const char*> names;
+    };
+
+    bool InRuleOrder(const ScheduleNode& node, std::span<const AttributeRule> rules)
+    {
+        if (node.attributes.size() != rules.size())
+            return false;
+        Confirmed* confirmed = nullptr;
+        for (Confirmed& c : m_confirmed) {
+            if (c.rules == rules.data())
+                confirmed = &c;
+        }
+        if (confirmed &&
+            std::equal(confirmed->names.begin(), confirmed->names.end(), node.attributes.begin(),
+                       [](const char* name, const ScheduleAttribute& a) { return name == a.name.data(); }))
+            return true;
+        if (!std::equal(
+                rules.begin(), rules.end(), node.attributes.begin(),
+                [](const AttributeRule& rule, const ScheduleAttribute& a) { return rule.name == a.name; }))
+            return false;
+        if (!confirmed)
+            confirmed = &m_confirmed.emplace_back(Confirmed{rules.data(), {}});
+        confirmed->names.clear();
+        for (const ScheduleAttribute& a : node.attributes)
+            confirmed->names.push_back(a.name.data());
+        return true;
+    }
+
     void Judge(const ScheduleNode& node, const AttributeRule& rule, std::string_view value)
     {
+        // What almost every value is, seen without making a message.
+        switch (rule.kind) {
+        case ValueKind::Fixed:
+            if (value == rule.fixed)
+                return;
+            break;
+        case ValueKind::Count:
+            if (const auto number = ParseDecimal(value); number && *number >= 1)
+                return;
+            break;
+        case ValueKind::AdId:
+            if (ParseAdIdSeconds(value))
+                return;
+            break;
+        case ValueKind::Name:
+            if (!value.empty())
+                return;
+            break;
+        case ValueKind::Length:
+            if (const std::string* expected = ExpectedLength(node.Value("adId"));
+                expected && value == *expected)
+                return;
+            break;
+        default: break;
+        }
         if (std::string problem = Problem(node, rule, value); !problem.empty())
             m_findings.Add(node.line,
                            Element(node) + " " + std::string(rule.name) + "=" + Quoted(value) + ": " +
@@ -276,6 +331,7 @@ private:
     std::optional<std::string> m_suffix;
     bool m_suffixIsRow = false;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_lengths;
+    std::vector<Confirmed> m_confirmed;
 };
 
 void CheckAttributes(const ScheduleFileView& file, ScheduleCheckReport& report)
@@ -524,7 +580,7 @@ void CheckSpotBudget(const ScheduleFileView& file, ScheduleCheckReport& report)
     if (file.spotBudget) {
         highest = *file.spotBudget;
         budget = "the spot budget of " + Seconds(highest);
-    } else if (const auto range = InferSpotBudget(file.document)) {
+    } else if (const std::optional<SpotBudgetRange>& range = file.inferredBudget) {
         highest = range->highest;
         budget = range->lowest == range->highest
             ? "the spot budget of " + Seconds(range->lowest)

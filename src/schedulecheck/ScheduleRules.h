@@ -2,6 +2,7 @@
 
 #include "schedule/ScheduleDocument.h"
 #include "schedulecheck/ScheduleCheckReport.h"
+#include "schedulecheck/SpotBudgetInference.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,9 @@ struct ScheduleFileView {
     std::string_view bytes;
     const ScheduleDocument& document;
     std::optional<std::int64_t> spotBudget;  // known budget; otherwise it is inferred
+    // What the avails show of the budget when it is not known (InferSpotBudget, worked out once
+    // for every rule that needs it); none when it is known or cannot be inferred.
+    std::optional<SpotBudgetRange> inferredBudget = {};
 };
 
 // A rule looks at one document and adds what it finds to the report. Each rule stands alone:

@@ -30,7 +30,10 @@ std::optional<SpotBudgetRange> InferSpotBudget(const ScheduleDocument& document)
     struct Load {
         std::int64_t seconds = 0;
         bool passesRanOut = false;  // an ad fitted every pass: the budget may lie anywhere above
-        auto operator<=>(const Load&) const = default;
+        bool operator<(const Load& other) const
+        {
+            return seconds != other.seconds ? seconds < other.seconds : passesRanOut < other.passesRanOut;
+        }
     };
     std::int64_t shortest = kUnbounded;
     std::map<Load, std::int64_t> loads;  // avails by what they hold: a day's avails hold few loads
