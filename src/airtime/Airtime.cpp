@@ -1,5 +1,7 @@
 #include "airtime/Airtime.h"
 
+#include "common/SameText.h"
+
 #include "schedule/ScheduleValueText.h"
 #include "schedulecheck/SpotBudgetInference.h"
 
@@ -34,10 +36,11 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
         for (const ScheduleSpot& spot : avail.spots) {
             const std::int64_t seconds = ParseAdIdSeconds(spot.node.Value("adId")).value_or(0);
             const std::string_view name = spot.node.Value("spotId");
-            if (last >= counts.size() || counts[last].first != name) {
-                last = static_cast<std::size_t>(std::find_if(counts.begin(), counts.end(),
-                                                             [&](const auto& c) { return c.first == name; }) -
-                                                counts.begin());
+            if (last >= counts.size() || !SameText(counts[last].first, name)) {
+                last = static_cast<std::size_t>(
+                    std::find_if(counts.begin(), counts.end(),
+                                 [&](const auto& c) { return SameText(c.first, name); }) -
+                    counts.begin());
                 if (last == counts.size())
                     counts.emplace_back(name, AirtimeCount{});
             }

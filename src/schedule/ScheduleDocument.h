@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SameText.h"
+
 #include <memory>
 #include <span>
 #include <string_view>
@@ -24,7 +26,7 @@ struct ScheduleNode {
     const std::string_view* Find(std::string_view attribute) const
     {
         for (const ScheduleAttribute& a : attributes) {
-            if (a.name.size() == attribute.size() && a.name == attribute)
+            if (SameText(a.name, attribute))
                 return &a.value;
         }
         return nullptr;

@@ -1,5 +1,7 @@
 #include "schedule/ScheduleDocumentBuilder.h"
 
+#include "common/SameText.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -184,7 +186,7 @@ bool ScheduleDocumentBuilder::StartElement(std::string_view name,
     }
     static constexpr std::array<std::string_view, 5> kExpected{"", "Program", "Window", "Avail", "Spot"};
     const std::size_t level = static_cast<std::size_t>(m_depth - 1);
-    if (level > 0 && (level >= kExpected.size() || name != kExpected[level])) {
+    if (level > 0 && (level >= kExpected.size() || !SameText(name, kExpected[level]))) {
         m_document.strays.push_back({name, {}, line});
         m_skipFrom = m_depth;
         return true;

@@ -1,5 +1,6 @@
 #include "schedule/WrittenFormScanner.h"
 
+#include "common/SameText.h"
 #include "common/Utf8.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ public:
                 return false;
             if (Take('/')) {
                 const std::string_view name = Name();
-                if (name.empty() || m_open.empty() || m_open.back() != name || !Take('>'))
+                if (name.empty() || m_open.empty() || !SameText(m_open.back(), name) || !Take('>'))
                     return false;
                 m_open.pop_back();
                 m_builder.EndElement();
@@ -155,7 +156,7 @@ private:
     Pattern& PatternOf(std::string_view element)
     {
         for (Pattern& pattern : m_patterns) {
-            if (pattern.element == element)
+            if (SameText(pattern.element, element))
                 return pattern;
         }
         if (m_patterns.size() == kPatterns)

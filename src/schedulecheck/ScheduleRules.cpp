@@ -1,6 +1,7 @@
 #include "schedulecheck/ScheduleRules.h"
 
 #include "common/PathRules.h"
+#include "common/SameText.h"
 #include "common/Utf8.h"
 #include "schedule/LocalClockInstants.h"
 #include "schedule/NetworkName.h"
@@ -243,7 +244,7 @@ private:
         // What almost every value is, seen without making a message.
         switch (rule.kind) {
         case ValueKind::Fixed:
-            if (value == rule.fixed)
+            if (SameText(value, rule.fixed))
                 return;
             break;
         case ValueKind::Count:
@@ -313,7 +314,7 @@ private:
     const std::string* ExpectedLength(std::string_view adId)
     {
         for (const auto& [id, length] : m_lengths) {
-            if (id == adId)
+            if (SameText(id, adId))
                 return length ? &*length : nullptr;
         }
         const auto seconds = ParseAdIdSeconds(adId);

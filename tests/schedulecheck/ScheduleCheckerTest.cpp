@@ -359,6 +359,14 @@ std::string BillionLaughs()
     return doctype + "]>";
 }
 
+std::string ManyTimes(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
 struct HostileCase {
     const char* name;
     std::string bytes;
@@ -431,7 +439,12 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"a reference to a control character",
                     Replace(kExample, kFirstSpot, "spotId=\"a&#27;[2J.ts\""), ScheduleRule::Reading, 6, true},
         HostileCase{"a less-than sign in a value", Replace(kExample, kFirstSpot, "spotId=\"a<b.ts\""),
-                    ScheduleRule::Reading, 6, true}));
+                    ScheduleRule::Reading, 6, true},
+        // Well-formed, but it would take ten times its bytes in memory.
+        HostileCase{"a multitude of tiny elements",
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Schedule>" + ManyTimes("<x/>", 200000) +
+                        "</Schedule>",
+                    ScheduleRule::Reading, 2, false}));
 
 TEST(ScheduleCheckerTest, EchoedValuesCannotForgeAProblemLineOrReachTheTerminal)
 {
