@@ -100,7 +100,7 @@ TEST(ScheduleDocumentReaderTest, TheWrittenFormReadsAsTheConformingParserReadsIt
         params.networkName = "VORN";
         params.zoneSuffix = "+03:00";
         params.dayStart = 1512442800;  // 2017-12-05 06:00 Moscow
-        params.dayEnd = params.dayStart + 6 * 3600;
+        params.dayEnd = params.dayStart + Instant{6} * 3600;
         params.period = 1800;
         params.spotBudget = 60;
         params.ads = c.ads;
