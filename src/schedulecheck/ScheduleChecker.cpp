@@ -171,22 +171,23 @@ void ScheduleChecker::CheckFiles(
     std::span<const std::string> paths, ScheduleCheckReport& report,
     const std::function<void(const ScheduleDocument&, std::optional<std::int64_t>)>& eachDocument)
 {
-    // Workers take the next file as long as fewer than inHand files are taken but not yet handed
-    // on, and leave what they found in its slot; this thread hands the slots on in order. So at
-    // most three days are in memory: one with each worker, one being handed on.
+    // Workers take the next file as long as fewer than inHand files are taken whose day is still
+    // in memory, and leave what they found in its slot; this thread hands the slots on in order.
+    // So at most two days are in memory: a worker waits, briefly, for the airtime to take a day.
     const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 2);
     const std::size_t inHand = workers;
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::optional<FileFindings>> slots;  // from file number `handedOn` on
     std::size_t next = 0;
-    std::size_t handedOn = 0;
+    std::size_t handedOn = 0;  // files whose slot this thread has taken
+    std::size_t letGo = 0;  // files whose day is gone from memory
     bool stop = false;
 
     const auto work = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
-            changed.wait(lock, [&] { return stop || next == paths.size() || next < handedOn + inHand; });
+            changed.wait(lock, [&] { return stop || next == paths.size() || next < letGo + inHand; });
             if (stop || next == paths.size())
                 return;
             const std::size_t number = next++;
@@ -210,10 +211,15 @@ void ScheduleChecker::CheckFiles(
         ++handedOn;
         changed.notify_all();
         lock.unlock();
-        const std::optional<std::int64_t> spotBudget = found.spotBudget;
-        const std::optional<ScheduleDocument> document = Take(std::move(found), report);
-        if (document && eachDocument)
-            eachDocument(*document, spotBudget);
+        {
+            const std::optional<std::int64_t> spotBudget = found.spotBudget;
+            const std::optional<ScheduleDocument> document = Take(std::move(found), report);
+            if (document && eachDocument)
+                eachDocument(*document, spotBudget);
+        }
+        lock.lock();
+        ++letGo;
+        changed.notify_all();
     }
     {
         const std::lock_guard lock(mutex);
