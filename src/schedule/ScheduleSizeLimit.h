@@ -44,7 +44,7 @@ inline constexpr std::int64_t kHead = 1024;
 
 }  // namespace schedulesize
 
-// About 297 MB.
+// 299,135,104 bytes, about 300 MB.
 inline constexpr std::int64_t kLargestScheduleBytes = schedulesize::kHead +
     schedulesize::kMostAvails *
         (schedulesize::kWindowLine + schedulesize::kAvailLine + schedulesize::kAvailEnd +
