@@ -108,6 +108,10 @@ TEST_F(RunPreviewTest, WithCampaignRulesEqualsTheAirtimeReadBackToo)
         fromFiles.AddDay(*document, 75);
     }
     EXPECT_TRUE(report.Empty());
+    // The preview gives every ad of the list a row on every day, also where its rules keep it off.
+    for (const AdEntry& ad : request.ads)
+        fromFiles.DeclareAd(ad.FileName);
+    EXPECT_EQ(AirtimeReport(preview.airtime).Csv(), AirtimeReport(fromFiles).Csv());
     EXPECT_EQ(preview.airtime, fromFiles);
     // The rules took effect: c.ts plays at most 7 times a day.
     for (const DayAirtime& day : fromFiles.Days())
