@@ -1,4 +1,5 @@
 #include "common/FileSystem.h"
+#include "common/LocalFileSystem.h"
 
 #include "support/TempDir.h"
 
@@ -23,6 +24,63 @@ namespace fs = std::filesystem;
 using test::ListNames;
 using test::ReadFile;
 using test::TempDir;
+
+// The steps of each commit in their order, with the target's bytes as each step began; the sync
+// can be made to fail.
+class WatchedCommitSteps final : public LocalFileSystem::CommitSteps {
+public:
+    explicit WatchedCommitSteps(std::string target) : m_target(std::move(target)) {}
+
+    bool Sync(std::FILE* file) override
+    {
+        events.push_back("sync, the target holding '" + ReadFile(m_target) + "'");
+        return !failSync && CommitSteps::Sync(file);
+    }
+    bool Replace(const fs::path& temporary, const ReplacedFile& target, std::string& reason) override
+    {
+        events.push_back("rename, the target holding '" + ReadFile(m_target) + "'");
+        return CommitSteps::Replace(temporary, target, reason);
+    }
+
+    std::vector<std::string> events;
+    bool failSync = false;
+
+private:
+    std::string m_target;
+};
+
+// A power cut must never leave a cut-off file under the target's name: the temporary file's bytes
+// reach the disk before it takes the name, and a sync that fails leaves the target as it was.
+TEST(LocalFileSystemCommitTest, SyncsTheBytesBeforeTheFileTakesItsName)
+{
+    const TempDir dir;
+    const std::string target = dir.Write("plan.sch", "yesterday");
+    WatchedCommitSteps steps(target);
+    LocalFileSystem disk(steps);
+    std::unique_ptr<OutputFile> file = disk.CreateOutput(target);
+    ASSERT_TRUE(file && file->Write("today"));
+    ASSERT_TRUE(file->Commit());
+    EXPECT_EQ(steps.events,
+              (std::vector<std::string>{"sync, the target holding 'yesterday'",
+                                        "rename, the target holding 'yesterday'"}));
+    EXPECT_EQ(ReadFile(target), "today");
+}
+
+TEST(LocalFileSystemCommitTest, AFailedSyncLeavesTheTargetAndNoTemporaryFile)
+{
+    const TempDir dir;
+    const std::string target = dir.Write("plan.sch", "yesterday");
+    WatchedCommitSteps steps(target);
+    steps.failSync = true;
+    LocalFileSystem disk(steps);
+    std::unique_ptr<OutputFile> file = disk.CreateOutput(target);
+    ASSERT_TRUE(file && file->Write("today"));
+    EXPECT_FALSE(file->Commit());
+    file.reset();
+    EXPECT_EQ(steps.events, std::vector<std::string>{"sync, the target holding 'yesterday'"});
+    EXPECT_EQ(ReadFile(target), "yesterday");
+    EXPECT_EQ(ListNames(dir.Path()), std::vector<std::string>{"plan.sch"});
+}
 
 #ifndef _WIN32
 

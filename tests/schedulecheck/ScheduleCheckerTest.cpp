@@ -299,6 +299,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Replace(kExample, "availStart=\"2017-12-05T07:00:00+03:00\"",
                           "availStart=\"2017-12-05T07:00:00+03:15\""),
                   ScheduleRule::Attributes, 11},
+        // A suffix of the list, but not the day's: the clock times read on, so only the suffix
+        // rule can see it.
+        FaultCase{"a suffix of another row",
+                  Replace(kExample, "availStart=\"2017-12-05T07:00:00+03:00\"",
+                          "availStart=\"2017-12-05T07:00:00+04:00\""),
+                  ScheduleRule::Attributes, 11},
         FaultCase{"an attribute not written",
                   Replace(kExample, "eventType=\"LOI\"", "eventType=\"LOI\" extra=\"1\"", 4),
                   ScheduleRule::Attributes, 13},
