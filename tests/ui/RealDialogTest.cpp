@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,13 +39,21 @@ struct BoxSeen {
     bool closedByTheAnswer = false;
 };
 
+// The box that WatchNextBox waits for or answers. Any other box that comes up is a fault of the
+// window under test: nothing would answer it, and the test would hang in its event loop until
+// ctest's timeout.
+bool g_boxAwaited = false;
+QPointer<QMessageBox> g_claimedBox;
+
 // Waits for the next message box, leaves it open half as long again as the progress delay, notes
 // which window is the active modal one, then answers it as a person would: Enter goes to the
 // window that has the keyboard focus, a click goes through the window system to the OK button.
-// A box that the answer did not close is closed here, so that a failing test does not hang.
-void WatchNextBox(BoxSeen& seen, Answer answer)
+// A box that the answer did not close is closed here, so that a failing test does not hang. The
+// watch ends with its scope.
+void WatchNextBox(QObject& scope, BoxSeen& seen, Answer answer)
 {
-    auto* poll = new QTimer;
+    g_boxAwaited = true;
+    auto* poll = new QTimer(&scope);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, [poll, &seen, answer] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -52,6 +61,8 @@ void WatchNextBox(BoxSeen& seen, Answer answer)
             return;
         poll->stop();
         poll->deleteLater();
+        g_boxAwaited = false;
+        g_claimedBox = box;
         seen.opened = true;
         seen.text = box->text();
         seen.details = box->detailedText();
@@ -89,6 +100,19 @@ class RealDialogTest : public testing::TestWithParam<Answer> {
 protected:
     RealDialogTest()
     {
+        g_boxAwaited = false;
+        g_claimedBox = nullptr;
+        // A box no watch waits for fails the test at once, naming its text, and is closed.
+        auto* strayBoxes = new QTimer(&m_scope);
+        strayBoxes->setInterval(50);
+        QObject::connect(strayBoxes, &QTimer::timeout, [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || g_boxAwaited || box == g_claimedBox)
+                return;
+            ADD_FAILURE() << "a message box that no one expected: " << box->text().toStdString();
+            box->done(QMessageBox::Cancel);
+        });
+        strayBoxes->start();
         m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\n");
         for (const char* name : {"a.ts", "b.ts", "unlisted.ts"})
             m_dir.Write(std::string("media/") + name, name);
@@ -136,9 +160,12 @@ protected:
         return FindControlAs<QListWidget>(&dialog, kAdList)->count();
     }
 
+    void WatchNextBox(BoxSeen& seen, Answer answer) { quorlin::WatchNextBox(m_scope, seen, answer); }
+
     test::TimeZoneScope m_zone{"Europe/Moscow"};
     TempDir m_dir;
     QtUserPrompts m_prompts;
+    QObject m_scope;  // the test's watches end with it
 };
 
 TEST_P(RealDialogTest, AllDoneAfterGenerateTakesTheAnswer)
@@ -203,7 +230,7 @@ TEST_P(RealDialogTest, AStoppedMakeMd5SaysSoAndTakesTheAnswer)
     m_dir.Write("media/slow.ts", std::string(4 << 20, 's'));  // seconds to read from a slow share
     test::SlowFileSystem disk("slow.ts");
     const auto dialog = Open(disk);
-    auto* poll = new QTimer;
+    auto* poll = new QTimer(&m_scope);
     poll->setInterval(20);
     QObject::connect(poll, &QTimer::timeout, [poll] {
         auto* progress = qobject_cast<WorkProgress*>(QApplication::activeModalWidget());
