@@ -45,6 +45,11 @@ Instant ToInstant(const CalendarDate& date, const TimeOfDay& time);
 // moves a skipped time forward by the size of the jump, it never lands after a later local time.
 Instant FirstInstantAtOrAfter(const CalendarDate& date, const TimeOfDay& time);
 
+// The local clock's reading as one count of seconds, as if the clock were UTC's: differences of
+// two readings are clock differences, and reading minus instant is the offset in force.
+std::int64_t LocalSeconds(const LocalDateTime& local);
+LocalDateTime FromSecondsOfDayCount(std::int64_t localSeconds);
+
 // Day counts of the proleptic Gregorian calendar, day 0 being 1970-01-01.
 std::int64_t DaysFromCivil(const CalendarDate& date);
 CalendarDate CivilFromDays(std::int64_t days);
