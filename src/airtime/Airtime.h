@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 #include "schedule/ScheduleDocument.h"
 
 #include <cstdint>

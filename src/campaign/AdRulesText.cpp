@@ -1,6 +1,6 @@
 #include "campaign/AdRulesText.h"
 
-#include "schedule/ScheduleValueText.h"
+#include "clock/LocalTime.h"
 
 #include <algorithm>
 #include <array>

@@ -42,11 +42,6 @@ std::optional<int> ParseWhole(const QString& text, int lowest, int highest)
     return static_cast<int>(value);
 }
 
-QString DateText(const CalendarDate& date)
-{
-    return ToQDate(date).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // The media files that exist, in order. The file dialog of "Add..." returns nothing else; a name
 // that is not there (or names a folder) is refused with its message, before the ad list is built.
 std::vector<std::string> ExistingMediaFiles(const std::vector<std::string>& paths, ConsoleHost& host)
@@ -162,10 +157,10 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
                                .arg(kFirstRevision)
                                .arg(kLastRevision),
                            QStringLiteral("n")),
-        QCommandLineOption(
-            QStringLiteral("first"),
-            QStringLiteral("First broadcast date. Default: today (%1).").arg(DateText(defaults.today)),
-            QStringLiteral("yyyy-mm-dd")),
+        QCommandLineOption(QStringLiteral("first"),
+                           QStringLiteral("First broadcast date. Default: today (%1).")
+                               .arg(QString::fromStdString(DateText(defaults.today))),
+                           QStringLiteral("yyyy-mm-dd")),
         QCommandLineOption(QStringLiteral("last"),
                            QStringLiteral("Last broadcast date, included. Default: the first date."),
                            QStringLiteral("yyyy-mm-dd")),

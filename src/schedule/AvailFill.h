@@ -2,7 +2,7 @@
 
 #include "adlist/AdEntry.h"
 #include "campaign/CampaignRules.h"
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "digest/Md5Host.h"
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "adlist/AdEntry.h"
 #include "campaign/CampaignRules.h"
 #include "schedule/DayOffsetTimes.h"
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <algorithm>
 #include <cstdint>

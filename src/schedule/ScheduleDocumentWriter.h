@@ -4,7 +4,7 @@
 #include "campaign/CampaignRules.h"
 #include "common/ByteSink.h"
 #include "schedule/AvailFill.h"
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/PathRules.h"
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "schedule/ScheduleSettings.h"
 
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 #include "schedule/TimeZoneTable.h"
 
 #include <algorithm>

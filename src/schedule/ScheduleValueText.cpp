@@ -55,15 +55,4 @@ std::optional<CalendarDate> ParseBroadcastDate(std::string_view text)
     return date;
 }
 
-std::string DateText(const CalendarDate& date)
-{
-    std::string text;
-    AppendPadded(text, date.year, 4);
-    text += '-';
-    AppendPadded(text, date.month, 2);
-    text += '-';
-    AppendPadded(text, date.day, 2);
-    return text;
-}
-
 }  // namespace quorlin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <cstdint>
 #include <limits>
@@ -57,8 +57,5 @@ inline std::optional<std::int32_t> ParseAdIdSeconds(std::string_view text)
         return std::nullopt;
     return static_cast<std::int32_t>(*value);
 }
-
-// "YYYY-MM-DD", for people.
-std::string DateText(const CalendarDate& date);
 
 }  // namespace quorlin

@@ -2,7 +2,7 @@
 
 #include "common/DeferredMessages.h"
 #include "common/FileSystem.h"
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <condition_variable>
 #include <cstddef>

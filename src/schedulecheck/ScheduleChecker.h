@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/FileSystem.h"
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 #include "schedule/ScheduleDocument.h"
 #include "schedulecheck/ScheduleCheckReport.h"
 

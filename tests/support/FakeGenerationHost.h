@@ -2,7 +2,7 @@
 
 #include "common/FileSystem.h"
 #include "schedule/GenerationHost.h"
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 #include "schedule/ScheduleFileName.h"
 #include "support/RecordingMessages.h"
 

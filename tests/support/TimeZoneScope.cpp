@@ -4,7 +4,7 @@
 #include <ctime>
 
 #ifdef _WIN32
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <gtest/gtest.h>
 

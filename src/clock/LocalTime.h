@@ -2,9 +2,7 @@
 
 #include <compare>
 #include <cstdint>
-#ifdef _WIN32
 #include <string>
-#endif
 
 namespace quorlin {
 
@@ -54,6 +52,9 @@ LocalDateTime FromSecondsOfDayCount(std::int64_t localSeconds);
 std::int64_t DaysFromCivil(const CalendarDate& date);
 CalendarDate CivilFromDays(std::int64_t days);
 CalendarDate AddDays(const CalendarDate& date, std::int64_t days);
+
+// "YYYY-MM-DD", for people.
+std::string DateText(const CalendarDate& date);
 
 Instant CurrentInstant();
 

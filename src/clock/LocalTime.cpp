@@ -1,6 +1,7 @@
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <chrono>
+#include <cstdio>
 
 namespace quorlin {
 
@@ -37,6 +38,13 @@ CalendarDate CivilFromDays(std::int64_t days)
     const year_month_day date{sys_days{std::chrono::days{days}}};
     return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
             static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
+std::string DateText(const CalendarDate& date)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
 }
 
 CalendarDate AddDays(const CalendarDate& date, std::int64_t days)

@@ -1,5 +1,5 @@
 // Local time by the C library's time-zone rules (the TZ variable or the system's zone).
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #include <algorithm>
 #include <ctime>

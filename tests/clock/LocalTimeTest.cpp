@@ -1,4 +1,4 @@
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 #include "schedule/TimeFormat.h"
 #include "support/TimeZoneScope.h"
 

@@ -1,5 +1,5 @@
 // Local time by the system's time zone through the time-zone API.
-#include "schedule/LocalTime.h"
+#include "clock/LocalTime.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

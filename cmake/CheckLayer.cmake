@@ -1,0 +1,23 @@
+cmake_minimum_required(VERSION 3.20)
+# Fails when a file of one logic folder includes a header of a folder that its library does not
+# link: the libraries' link graph is the map of the layers, and this keeps the includes to it.
+#   cmake -DFOLDER=<src folder> -DNAME=<its name> -DUSES=<names;...> -DSTAMP=<file> -P CheckLayer.cmake
+file(GLOB files "${FOLDER}/*.h" "${FOLDER}/*.cpp")
+set(allowed ${NAME} ${USES})
+set(faults "")
+foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[A-Za-z0-9_]+/")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([A-Za-z0-9_]+)/.*" "\\1" used "${line}")
+        if(NOT used IN_LIST allowed)
+            get_filename_component(name "${file}" NAME)
+            string(STRIP "${line}" line)
+            string(APPEND faults "\n  ${NAME}/${name}: ${line}")
+        endif()
+    endforeach()
+endforeach()
+if(faults)
+    string(REPLACE ";" ", " uses "${USES}")
+    message(FATAL_ERROR "${NAME}/ may use only ${uses}; these include other folders:${faults}")
+endif()
+file(TOUCH "${STAMP}")
