@@ -23,8 +23,6 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
     else if (const auto begin = ParseIsoDateTime(root.Value("begDateTime")))
         day.date = begin->local.date;
     day.zone = root.Value("zoneName");
-    for (const auto& [name, total] : m_adTotals)
-        day.ads.try_emplace(name);
     document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
         ++day.avails;
         for (const ScheduleSpot& spot : avail.spots) {
@@ -41,23 +39,37 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
     } else {
         day.spotBudget = InferSpotBudget(document);
     }
+    AddDay(std::move(day));
+}
 
+void Airtime::AddDay(DayAirtime day)
+{
+    bool newAd = false;
     for (const auto& [name, count] : day.ads) {
-        AirtimeCount& total = m_adTotals[name];
-        total.plays += count.plays;
-        total.seconds += count.seconds;
+        const auto [total, added] = m_adTotals.try_emplace(name);
+        newAd = newAd || added;
+        total->second.plays += count.plays;
+        total->second.seconds += count.seconds;
     }
-    // A new ad gets a row of zeros on the days before it.
-    for (DayAirtime& earlier : m_days) {
-        for (const auto& [name, count] : day.ads)
-            earlier.ads.try_emplace(name);
+    // Every day has a row for every ad: a new ad gets a row of zeros on the days before it, and
+    // this day one for each ad it does not play.
+    if (newAd) {
+        for (DayAirtime& earlier : m_days) {
+            for (const auto& [name, count] : day.ads)
+                earlier.ads.try_emplace(name);
+        }
     }
-    const auto at =
-        std::upper_bound(m_days.begin(), m_days.end(), day, [](const DayAirtime& a, const DayAirtime& b) {
-            const std::int64_t dayA = DaysFromCivil(a.date);
-            const std::int64_t dayB = DaysFromCivil(b.date);
-            return dayA != dayB ? dayA < dayB : a.zone < b.zone;
-        });
+    for (const auto& [name, total] : m_adTotals)
+        day.ads.try_emplace(name);
+    const auto later = [](const DayAirtime& a, const DayAirtime& b) {
+        const std::int64_t dayA = DaysFromCivil(a.date);
+        const std::int64_t dayB = DaysFromCivil(b.date);
+        return dayA != dayB ? dayA < dayB : a.zone < b.zone;
+    };
+    // Days mostly come in order: the end is the place to look first.
+    const auto at = m_days.empty() || !later(day, m_days.back())
+        ? m_days.end()
+        : std::upper_bound(m_days.begin(), m_days.end(), day, later);
     m_days.insert(at, std::move(day));
 }
 

@@ -1,108 +1,52 @@
 #include "airtime/RunPreview.h"
 
+#include "airtime/AirtimeCounter.h"
 #include "common/LeadingInteger.h"
 #include "schedule/ScheduleDocumentReader.h"
+#include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleGenerator.h"
 #include "schedule/ScheduleSettings.h"
-#include "schedule/ScheduleValueText.h"
-
-#include <mutex>
-#include <set>
 
 namespace quorlin {
 namespace {
 
-// Takes the documents of a run as they are committed. The run may write on a second thread, so
-// everything shared is behind the mutex.
-class PreviewSink {
+// The run's decisions go into the airtime; the first day, when it is wanted, is also written into
+// memory as Generate would write it, for its picture.
+class PreviewObserver final : public ScheduleObserver {
 public:
-    PreviewSink(RunPreviewResult& result, std::int64_t budget) : m_result(result), m_budget(budget) {}
+    PreviewObserver(Airtime& airtime, bool keepFirstDay)
+        : m_counter(airtime), m_keepFirstDay(keepFirstDay), m_sink(m_firstDay)
+    {}
 
-    std::string NameDay()
+    void BeginDay(const ScheduleDocumentParams& params, const CalendarDate& broadcastDate) override
     {
-        const std::lock_guard lock(m_mutex);
-        std::string name = "preview-day-" + std::to_string(m_schedules.size() + 1) + ".sch";
-        m_schedules.insert(name);
-        return name;
+        m_counter.BeginDay(params, broadcastDate);
+    }
+    void Avail(std::int64_t availNum, Instant start, const LocalDateTime& local,
+               std::span<const std::size_t> rows) override
+    {
+        m_counter.Avail(availNum, start, local, rows);
+    }
+    void EndDay() override { m_counter.EndDay(); }
+    ByteSink* DocumentOfDay(std::int64_t number) override
+    {
+        return m_keepFirstDay && number == 1 ? &m_sink : nullptr;
     }
 
-    void Committed(const std::string& target, const std::string& bytes)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_schedules.contains(target))
-            return;  // a companion
-        ScheduleReadResult read = ScheduleDocumentReader::Read(bytes);
-        if (!read.ok)
-            return;  // cannot happen to what the writer wrote; the tests compare both paths
-        m_result.airtime.AddDay(read.document, m_budget);
-        ++m_result.days;
-        const auto date = ParseBroadcastDate(read.document.root.Value("broadcastDate"));
-        if (!m_result.firstDay ||
-            (date && m_firstDate && DaysFromCivil(*date) < DaysFromCivil(*m_firstDate))) {
-            m_result.firstDay = std::move(read.document);
-            m_firstDate = date;
-        }
-    }
+    const std::string& FirstDay() const { return m_firstDay; }
 
 private:
-    std::mutex m_mutex;
-    RunPreviewResult& m_result;
-    std::int64_t m_budget;
-    std::set<std::string> m_schedules;
-    std::optional<CalendarDate> m_firstDate;
+    AirtimeCounter m_counter;
+    bool m_keepFirstDay;
+    std::string m_firstDay;
+    StringSink m_sink;
 };
 
-class MemoryOutput final : public OutputFile {
-public:
-    MemoryOutput(PreviewSink& sink, std::string target) : m_sink(sink), m_target(std::move(target)) {}
-    bool Write(std::string_view bytes) override
-    {
-        m_bytes.append(bytes);
-        return true;
-    }
-    bool Seal() override { return true; }
-    bool RemoveTarget() override { return true; }
-    bool Commit() override
-    {
-        m_sink.Committed(m_target, m_bytes);
-        m_bytes.clear();
-        return true;
-    }
-
-private:
-    PreviewSink& m_sink;
-    std::string m_target;
-    std::string m_bytes;
-};
-
-// Files that go nowhere but into the preview.
-class PreviewFileSystem final : public FileSystem {
-public:
-    explicit PreviewFileSystem(PreviewSink& sink) : m_sink(sink) {}
-    bool IsFolder(const std::string&) override { return true; }
-    std::unique_ptr<InputFile> OpenInput(const std::string&, OpenMode) override { return nullptr; }
-    std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override
-    {
-        return std::make_unique<MemoryOutput>(m_sink, target);
-    }
-    std::optional<std::vector<std::string>> ListFolder(const std::string&) override
-    {
-        return std::vector<std::string>{};
-    }
-
-private:
-    PreviewSink& m_sink;
-};
-
-// The window's part in the run: messages pass on, the success message and the window's fields
-// stay out of it.
+// The window's part in the run: messages pass on, the window's fields stay out of it.
 class PreviewHost final : public GenerationHost {
 public:
-    PreviewHost(MessageSink& messages, PreviewSink& sink, RunPreviewResult& result)
-        : m_messages(messages), m_sink(sink), m_result(result)
-    {}
+    PreviewHost(MessageSink& messages, RunPreviewResult& result) : m_messages(messages), m_result(result) {}
     void ShowMessage(const std::string& text) override { m_messages.ShowMessage(text); }
-    void ShowCompleted(const std::string&) override { m_completed = true; }
     void ShowProgress(double) override {}
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
     {
@@ -116,35 +60,35 @@ public:
     void FocusField(int control) override { m_result.refusedField = control; }
     void BeginWait() override {}
     void EndWait() override {}
-    std::string ShowDay(Instant) override { return m_sink.NameDay(); }
-    bool Completed() const { return m_completed; }
+    std::string ShowDay(Instant) override { return {}; }
 
 private:
     MessageSink& m_messages;
-    PreviewSink& m_sink;
     RunPreviewResult& m_result;
-    bool m_completed = false;
 };
 
 }  // namespace
 
-RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages)
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages, PreviewDay day)
 {
     RunPreviewResult result;
     result.spotBudget = LeadingInteger(request.spotBudgetText);
-    PreviewSink sink(result, result.spotBudget);
-    PreviewFileSystem fileSystem(sink);
-    PreviewHost host(messages, sink, result);
-
-    GenerationRequest run = request;
-    run.firstPath = sink.NameDay();
+    PreviewObserver observer(result.airtime, day == PreviewDay::First);
+    PreviewHost host(messages, result);
     ScheduleSettings scratch;  // the run stores what it accepts; a preview keeps nothing
-    GenerateSchedules(run, scratch, host, fileSystem);
-    result.accepted = host.Completed();
-    if (result.accepted)
+    result.accepted = PlanSchedules(request, scratch, host, observer);
+    if (result.accepted) {
+        result.days = static_cast<std::int64_t>(result.airtime.Days().size());
+        if (!observer.FirstDay().empty()) {
+            ScheduleReadResult read = ScheduleDocumentReader::Read(observer.FirstDay());
+            if (read.ok)  // cannot fail on what the writer wrote; the tests compare both paths
+                result.firstDay = std::move(read.document);
+        }
         result.unplayed = FindUnplayedAds(request, result.airtime);
+    }
+    // Under the name the documents hold, which is the name a report of them shows.
     for (const AdEntry& ad : request.ads)
-        result.airtime.DeclareAd(ad.FileName);
+        result.airtime.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
     return result;
 }
 

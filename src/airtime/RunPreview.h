@@ -21,11 +21,15 @@ struct RunPreviewResult {
     std::vector<UnplayedAd> unplayed;  // the ads of the list that never play in the whole run
 };
 
+// Whether a preview also keeps its first day as the document Generate would write.
+enum class PreviewDay { First, None };
+
 // What Generate would write for the request, without writing anything: the run itself goes
-// through its checks and writes every document and companion into memory, where each document is
-// read back into the airtime as it is finished and then dropped (the first day is kept). Being the
-// same run, it cannot drift from what Generate writes. Messages of a refused request go to the
-// sink; the success message does not.
-RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages);
+// through its checks and makes the same decisions for every day (PlanSchedules), which are
+// counted into the airtime as they are made, so it cannot drift from what Generate writes. The
+// first day, when asked for, is written into memory and read back. Messages of a refused request
+// go to the sink; nothing is said of a run that goes through.
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
+                            PreviewDay day = PreviewDay::First);
 
 }  // namespace quorlin
