@@ -1,5 +1,6 @@
 // media.duration of any content: reading never fails once the file opens, and every record read
-// can be looked up again, giving the first record of that name.
+// can be looked up again, giving the first record of that name, or refused when that record's
+// duration is not positive.
 #include "MemoryFileSystem.h"
 #include "adlist/MediaDurationCatalogue.h"
 
@@ -17,15 +18,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const MovieDuration& record : catalogue.records) {
         if (record.Movie.empty() || record.Movie.find('\t') != std::string::npos)
             std::abort();
-        std::int32_t duration = 0;
-        if (!FindMovieDuration(record.Movie, catalogue, duration, messages))
-            std::abort();
+        const MovieDuration* first = &record;
         for (const MovieDuration& earlier : catalogue.records) {
             if (earlier.Movie == record.Movie) {
-                if (earlier.Duration != duration)
-                    std::abort();
+                first = &earlier;
                 break;
             }
+        }
+        // A duration no ad can have is refused with one message, never handed out.
+        std::int32_t duration = 0;
+        const int before = messages.shown;
+        const bool found = FindMovieDuration(record.Movie, catalogue, duration, messages);
+        if (first->Duration <= 0) {
+            if (found || messages.shown != before + 1)
+                std::abort();
+        } else if (!found || duration != first->Duration || messages.shown != before) {
+            std::abort();
         }
     }
     std::int32_t unused = 0;

@@ -6,6 +6,8 @@
 #include "common/Utf8.h"
 #include "digest/Md5Batch.h"
 
+#include <algorithm>
+
 namespace quorlin {
 namespace {
 
@@ -36,9 +38,16 @@ bool IsSchedulableFileName(std::string_view fileName)
     return true;
 }
 
-std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, std::string& mediaPath,
-                          Md5Host& host, FileSystem& fileSystem, MediaCompanions companions)
+std::string UnschedulableNameMessage(std::string_view fileName)
 {
+    return "File name '" + ShowableName(fileName) + "' has characters that a schedule cannot hold!!!";
+}
+
+std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, std::string& mediaPath,
+                          Md5Host& host, FileSystem& fileSystem, MediaCompanions companions,
+                          std::vector<std::string>* addedPaths)
+{
+    const std::size_t before = list.Size();
     // First every file is taken or left out, its messages kept; then the files taken are hashed
     // several at a time, and the messages of both steps are shown in the order of the files.
     MediaDurationCatalogue catalogue;
@@ -57,10 +66,7 @@ std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, s
             mediaPath = folder + "*.ts";
         }
         if (!IsSchedulableFileName(fileName)) {
-            std::string message = "File name '";
-            message += ShowableName(fileName);
-            message += "' has characters that a schedule cannot hold!!!";
-            said[i].ShowMessage(message);
+            said[i].ShowMessage(UnschedulableNameMessage(fileName));
             continue;
         }
         std::int32_t duration = 0;
@@ -76,11 +82,40 @@ std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, s
         for (; shownUpTo < end; ++shownUpTo)
             said[shownUpTo].Replay(host);
     };
+    std::vector<std::string> added = toHash;
     if (companions == MediaCompanions::Skip)
         toHash.clear();
-    Md5Batch(fileSystem).Run(toHash, host, [&](std::size_t hashed) { showUpTo(hashedIndex[hashed] + 1); });
+    Md5Batch batch(fileSystem);
+    batch.Run(toHash, host, [&](std::size_t hashed) { showUpTo(hashedIndex[hashed] + 1); });
     showUpTo(paths.size());
-    return hashedIndex.size();
+
+    // A file whose hashing a stop cut short is not added: an entry stands for a file with its
+    // companion, unless writing the companion failed and the person was told.
+    const std::vector<bool>& stopped = batch.Stopped();
+    const auto notHashed = static_cast<std::size_t>(std::count(stopped.begin(), stopped.end(), true));
+    if (notHashed > 0) {
+        AdList kept;
+        std::vector<std::string> keptPaths;
+        for (std::size_t i = 0; i < list.Size(); ++i) {
+            if (i < before || !stopped[i - before]) {
+                kept.Append(list.Entries()[i]);
+                if (i >= before)
+                    keptPaths.push_back(added[i - before]);
+            }
+        }
+        kept.Select(list.Selected());
+        list = std::move(kept);
+        added = std::move(keptPaths);
+        host.ShowMessage(paths.size() == 1
+                             ? std::string("Stopped: the file chosen was not hashed and not added.")
+                             : "Stopped: " + std::to_string(notHashed) + " of the " +
+                                 std::to_string(paths.size()) + " files chosen " +
+                                 (notHashed == 1 ? "was" : "were") + " not hashed and not added.");
+    }
+    const std::size_t count = added.size();
+    if (addedPaths)
+        *addedPaths = std::move(added);
+    return count;
 }
 
 }  // namespace quorlin

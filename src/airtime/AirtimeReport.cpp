@@ -86,6 +86,7 @@ AirtimeReport::AirtimeReport(const Airtime& airtime)
     }
     const std::string zone = zones.size() == 1 ? *zones.begin() : "";
     const AirtimeCount total = airtime.Total();
+    m_firstTotalRow = m_rows.size();
     for (const auto& [name, count] : airtime.AdTotals()) {
         AddRow({kTotal, zone, name, std::to_string(count.plays), std::to_string(count.seconds),
                 Percent(count.plays, total.plays), "", "", ""},

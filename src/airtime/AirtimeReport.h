@@ -21,6 +21,8 @@ public:
     const std::vector<std::vector<std::string>>& Rows() const { return m_rows; }
     // Whether the row sums up all ads of a day or of the set, rather than one ad.
     bool IsSummary(std::size_t row) const { return m_summary[row]; }
+    // The rows from here on are the whole set's totals; those before it are the days'.
+    std::size_t FirstTotalRow() const { return m_firstTotalRow; }
 
     // Columns padded to their widest cell, numbers to the right; one line per row.
     std::string Text() const;
@@ -33,6 +35,7 @@ private:
 
     std::vector<std::vector<std::string>> m_rows;
     std::vector<bool> m_summary;
+    std::size_t m_firstTotalRow = 0;
 };
 
 }  // namespace quorlin

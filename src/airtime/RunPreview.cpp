@@ -45,12 +45,29 @@ private:
 // The window's part in the run: messages pass on, the window's fields stay out of it.
 class PreviewHost final : public GenerationHost {
 public:
-    PreviewHost(MessageSink& messages, RunPreviewResult& result) : m_messages(messages), m_result(result) {}
-    void ShowMessage(const std::string& text) override { m_messages.ShowMessage(text); }
-    void ShowProgress(double) override {}
+    PreviewHost(MessageSink& messages, ProgressObserver* progress, RunPreviewResult& result)
+        : m_messages(messages), m_progress(progress), m_result(result)
+    {}
+    void ShowMessage(const std::string& text) override
+    {
+        if (!m_result.stopped)
+            m_messages.ShowMessage(text);
+    }
+    void ShowProgress(double fraction) override
+    {
+        if (m_progress)
+            m_progress->ShowProgress(fraction);
+    }
+    bool StopRequested() override
+    {
+        if (m_progress && m_progress->StopRequested())
+            m_result.stopped = true;
+        return m_result.stopped;
+    }
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override
     {
-        m_messages.ShowCaptionedMessage(caption, text, icon);
+        if (!m_result.stopped)
+            m_messages.ShowCaptionedMessage(caption, text, icon);
     }
     void ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
                              const std::string& details) override
@@ -64,17 +81,17 @@ public:
 
 private:
     MessageSink& m_messages;
+    ProgressObserver* m_progress;
     RunPreviewResult& m_result;
 };
 
-}  // namespace
-
-RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages, PreviewDay day)
+RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messages,
+                            ProgressObserver* progress, PreviewDay day)
 {
     RunPreviewResult result;
     result.spotBudget = LeadingInteger(request.spotBudgetText);
     PreviewObserver observer(result.airtime, day == PreviewDay::First);
-    PreviewHost host(messages, result);
+    PreviewHost host(messages, progress, result);
     ScheduleSettings scratch;  // the run stores what it accepts; a preview keeps nothing
     result.accepted = PlanSchedules(request, scratch, host, observer);
     if (result.accepted) {
@@ -90,6 +107,19 @@ RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messa
     for (const AdEntry& ad : request.ads)
         result.airtime.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
     return result;
+}
+
+}  // namespace
+
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages, PreviewDay day)
+{
+    return RunPreview(request, messages, nullptr, day);
+}
+
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
+                            ProgressObserver& progress, PreviewDay day)
+{
+    return RunPreview(request, messages, &progress, day);
 }
 
 }  // namespace quorlin

@@ -3,16 +3,19 @@
 #include "airtime/Airtime.h"
 #include "airtime/UnplayedAds.h"
 #include "common/MessageSink.h"
+#include "common/ProgressObserver.h"
 #include "schedule/GenerationRequest.h"
 #include "schedule/ScheduleDocument.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace quorlin {
 
 struct RunPreviewResult {
     bool accepted = false;  // the run's checks passed and every day was made
+    bool stopped = false;  // a stop was requested before the run had made every day
     std::optional<int> refusedField;  // the control the run would move the focus to
     Airtime airtime;
     std::optional<ScheduleDocument> firstDay;
@@ -31,5 +34,16 @@ enum class PreviewDay { First, None };
 // go to the sink; nothing is said of a run that goes through.
 RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
                             PreviewDay day = PreviewDay::First);
+
+// The same, telling the progress in days and stopping between days when asked. A stopped preview
+// says nothing of its stop: whoever asked for it knows.
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
+                            ProgressObserver& progress, PreviewDay day = PreviewDay::First);
+
+// What computes a preview for the window, on a thread of its own: the messages and the progress
+// are told on that thread. The window depends on nothing else, so what computes the airtime can
+// change without the window changing.
+using PreviewComputation =
+    std::function<RunPreviewResult(const GenerationRequest&, MessageSink&, ProgressObserver&)>;
 
 }  // namespace quorlin

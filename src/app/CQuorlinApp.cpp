@@ -6,8 +6,10 @@ namespace quorlin {
 
 int CQuorlinApp::InitInstance(SettingsStore& store, MainWindowRunner& mainWindow)
 {
-    const ScheduleSettings stored = store.LoadSettings();
-    store.SaveSettings(mainWindow.Run(stored));
+    const WindowState stored{store.LoadSettings(), store.LoadAdList()};
+    const WindowState ended = mainWindow.Run(stored);
+    store.SaveSettings(ended.settings);
+    store.SaveAdList(ended.adList);
     return 0;
 }
 

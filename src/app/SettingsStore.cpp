@@ -40,6 +40,11 @@ constexpr TextSetting kTextSettings[] = {
     {"IP", &ScheduleSettings::IP, QUORLIN_DEFAULT_IP},
 };
 
+// The ad list: an array of entries, each with its path, and the selected row.
+constexpr const char* kAdList = "AdList";
+constexpr const char* kAdListPath = "Path";
+constexpr const char* kAdListSelected = "AdListSelected";
+
 constexpr const char* kFtpUserName = "FtpUserName";
 constexpr const char* kFtpPassword = "FtpPassword";
 constexpr const char* kFtpAccountDefault = "morvant";
@@ -147,6 +152,39 @@ void SettingsStore::SaveSettings(const ScheduleSettings& settings)
         m_settings.setValue(QString::fromLatin1(s.name), static_cast<int>(settings.*s.member));
     for (const TextSetting& s : kTextSettings)
         m_settings.setValue(QString::fromLatin1(s.name), QString::fromStdString(settings.*s.member));
+    m_settings.sync();
+}
+
+StoredAdList SettingsStore::LoadAdList() const
+{
+    StoredAdList list;
+    const int size = m_settings.beginReadArray(QString::fromLatin1(kAdList));
+    for (int i = 0; i < size; ++i) {
+        m_settings.setArrayIndex(i);
+        const std::string path = ReadText(m_settings, kAdListPath, "");
+        if (!path.empty())
+            list.paths.push_back(path);
+    }
+    m_settings.endArray();
+    // A row that is not in the list selects nothing, as the list control would have it.
+    const std::int32_t selected = ReadInteger(m_settings, kAdListSelected, -1);
+    if (selected >= 0 && static_cast<std::size_t>(selected) < list.paths.size())
+        list.selected = static_cast<std::size_t>(selected);
+    return list;
+}
+
+void SettingsStore::SaveAdList(const StoredAdList& list)
+{
+    // Entries of a longer list saved before must not outlive it.
+    m_settings.remove(QString::fromLatin1(kAdList));
+    m_settings.beginWriteArray(QString::fromLatin1(kAdList), static_cast<int>(list.paths.size()));
+    for (std::size_t i = 0; i < list.paths.size(); ++i) {
+        m_settings.setArrayIndex(static_cast<int>(i));
+        m_settings.setValue(QString::fromLatin1(kAdListPath), QString::fromStdString(list.paths[i]));
+    }
+    m_settings.endArray();
+    m_settings.setValue(QString::fromLatin1(kAdListSelected),
+                        list.selected ? static_cast<int>(*list.selected) : -1);
     m_settings.sync();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BuildInfo.h"
+#include "adlist/StoredAdList.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "schedule/ScheduleSettings.h"
 
@@ -20,6 +21,12 @@ public:
 
     ScheduleSettings LoadSettings() const;
     void SaveSettings(const ScheduleSettings& settings);
+
+    // The ad list of the last run, beside the eight values and apart from them: the key AdList
+    // holds one Path per entry, AdListSelected the selected row (-1 for none). A list that cannot
+    // be read is an empty one.
+    StoredAdList LoadAdList() const;
+    void SaveAdList(const StoredAdList& list);
 
     // Read only: the program never writes the FTP account.
     FtpCredentials LoadFtpCredentials() const;

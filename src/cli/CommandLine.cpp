@@ -16,7 +16,8 @@ constexpr const char* kOverview =
     "it never changes. Messages that the desktop program shows in a box go to standard error.\n"
     "\n"
     "Commands:\n"
-    "  generate [options] MEDIA_FILE...   add the media files to an ad list as \"Add...\" does,\n"
+    "  generate [options] [MEDIA_FILE...] add the media files to an ad list as \"Add...\" does\n"
+    "                                     (none: take the desktop program's kept ad list),\n"
     "                                     then write the schedules as \"Generate\" does\n"
     "  md5 FILE...                        write the MD5 companion of each file\n"
     "  check-ftp [--ip A.B.C.D] FOLDER    check the FTP root FOLDER of the ad insertion system\n"
@@ -26,7 +27,8 @@ constexpr const char* kOverview =
     "  quorlin-cli --version              the version\n"
     "\n"
     "Exit status: 0 when the job completed without a message, 1 when anything was refused,\n"
-    "skipped or failed (or the FTP check found a problem), 2 for a wrong command line.\n";
+    "skipped or failed (or the FTP check found a problem), 2 for a wrong command line, 130 or\n"
+    "143 when SIGINT or SIGTERM stopped it (at a point where every file is whole).\n";
 
 }  // namespace
 
@@ -46,7 +48,7 @@ int RunCommandLine(const QStringList& arguments, const SettingsStore& store, Fil
     QStringList rest = arguments.mid(2);
     rest.prepend(arguments.value(0) + QLatin1Char(' ') + first);
     if (first == QLatin1String("generate")) {
-        CommandContext context(first, QStringLiteral("generate [options] MEDIA_FILE..."), out, err,
+        CommandContext context(first, QStringLiteral("generate [options] [MEDIA_FILE...]"), out, err,
                                fileSystem);
         return RunGenerateCommand(context, rest, store);
     }

@@ -10,6 +10,7 @@
 namespace quorlin {
 
 class CommandContext;
+struct StoredAdList;
 class FileSystem;
 class SettingsStore;
 struct GenerationRequest;
@@ -27,8 +28,10 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
 int RunMd5Command(CommandContext& context, const QStringList& arguments);
 int RunCheckFtpCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store);
 int RunReportCommand(CommandContext& context, const QStringList& arguments);
-// generate --dry-run: the airtime of the run the request would write, with nothing written.
+// generate --dry-run: the airtime of the run the request would write, with nothing written. The
+// ads are the media files', or without any, the kept list's.
 int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles,
-                      GenerationRequest request, std::string mediaPath, std::optional<int> startIndex);
+                      const StoredAdList& keptList, GenerationRequest request, std::string mediaPath,
+                      std::optional<int> startIndex);
 
 }  // namespace quorlin

@@ -1,5 +1,6 @@
 #include "cli/ConsoleHost.h"
 
+#include "cli/StopSignals.h"
 #include "schedule/ScheduleFileName.h"
 
 #include <ostream>
@@ -39,6 +40,11 @@ std::string ConsoleHost::ShowDay(Instant day)
 {
     m_schedulePath = ScheduleFileNameForDay(m_schedulePath, ToLocalDateTime(day).date, m_zoneId, m_revision);
     return m_schedulePath;
+}
+
+bool ConsoleHost::StopRequested()
+{
+    return StopSignal() != 0;
 }
 
 void ConsoleHost::DayWritten(const std::string& path)

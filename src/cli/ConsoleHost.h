@@ -31,6 +31,8 @@ public:
     // Standard output is the list of files written, which scripts read: no progress goes there,
     // nor to standard error, where every line is a problem.
     void ShowProgress(double) override {}
+    // SIGINT or SIGTERM came (StopSignals.h).
+    bool StopRequested() override;
 
     // A message other than the success message was shown.
     bool ReportedProblems() const { return m_problems > 0; }

@@ -1,4 +1,5 @@
 #include "adlist/AddMediaFiles.h"
+#include "adlist/RestoreAdList.h"
 #include "app/QtConversion.h"
 #include "app/SettingsStore.h"
 #include "campaign/CampaignRulesFile.h"
@@ -77,11 +78,13 @@ std::string PathInFolder(std::string folder)
 struct GenerateDefaults {
     ScheduleSettings settings;
     CalendarDate today;
+    StoredAdList adList;  // the desktop program's, taken when no media file is given
 };
 
 GenerateDefaults LoadDefaults(const SettingsStore& store)
 {
-    GenerateDefaults defaults{store.LoadSettings(), ToLocalDateTime(CurrentInstant()).date};
+    GenerateDefaults defaults{store.LoadSettings(), ToLocalDateTime(CurrentInstant()).date,
+                              store.LoadAdList()};
     RaiseToMinimumSeconds(defaults.settings);
     ChooseDefaultTimeZone(defaults.settings);
     return defaults;
@@ -112,11 +115,18 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
         ? ToQString(TimeZoneTable[settings.TimeOffsetIndex].label)
         : QStringLiteral("none");
 
-    parser.setApplicationDescription(QStringLiteral(
-        "Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
-        "from media.duration in the first file's folder, MD5 companions), then writes one\n"
-        "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
-        "schedule written, then \"All done !!!\"."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
+            "from media.duration in the first file's folder, MD5 companions), then writes one\n"
+            "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
+            "schedule written, then \"All done !!!\".\n"
+            "Without media files it takes the ad list the desktop program kept (%1), its files\n"
+            "checked as \"Add...\" would check them and not hashed again, starting with its\n"
+            "selected row. SIGINT or SIGTERM stop it between days (exit status 130 or 143).")
+            .arg(defaults.adList.paths.empty()
+                     ? QStringLiteral("none kept")
+                     : QStringLiteral("%1 files").arg(defaults.adList.paths.size())));
     GenerateOptions options{
         QCommandLineOption(
             QStringLiteral("schedule"),
@@ -161,7 +171,7 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
                            QStringLiteral("yyyy-mm-dd")),
         QCommandLineOption(QStringLiteral("start-index"),
                            QStringLiteral("The ad the first avail starts with, counted from 0. "
-                                          "Default: the first."),
+                                          "Default: the first, or the kept list's selected row."),
                            QStringLiteral("n")),
         QCommandLineOption(QStringLiteral("dry-run"),
                            QStringLiteral("Write nothing, not even media companions; print the airtime of "
@@ -179,8 +189,10 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
     parser.addOptions({options.schedule, options.zoneId, options.period, options.spot, options.dayOffset,
                        options.timeZone, options.revision, options.first, options.last, options.startIndex,
                        options.dryRun, options.rules, options.noRules});
-    parser.addPositionalArgument(QStringLiteral("MEDIA_FILE"), QStringLiteral("Media files for the ad list."),
-                                 QStringLiteral("MEDIA_FILE..."));
+    parser.addPositionalArgument(QStringLiteral("MEDIA_FILE"),
+                                 QStringLiteral("Media files for the ad list; none: the list the desktop "
+                                                "program kept."),
+                                 QStringLiteral("[MEDIA_FILE...]"));
     return options;
 }
 
@@ -188,7 +200,8 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
 // has everything but its ads and its first path, which come from the media files and the
 // schedule location once the ads are added.
 struct GenerateArguments {
-    std::vector<std::string> mediaFiles;
+    std::vector<std::string> mediaFiles;  // none: the kept ad list
+    StoredAdList keptList;
     std::string schedulePath;
     GenerationRequest request;
     int revision = kFirstRevision;
@@ -216,9 +229,11 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
 
     GenerateArguments parsed;
     const QStringList mediaFiles = context.FileArguments();
-    if (mediaFiles.isEmpty())
-        return usageError(QStringLiteral("no media file given"));
+    if (mediaFiles.isEmpty() && defaults.adList.paths.empty())
+        return usageError(QStringLiteral("no media file given, and the desktop program kept no ad list"));
     parsed.mediaFiles = ArgumentBytes(mediaFiles);
+    if (mediaFiles.isEmpty())
+        parsed.keptList = defaults.adList;
 
     parsed.schedulePath = settings.SchedulePath;
     if (parser.isSet(options.schedule))
@@ -325,7 +340,9 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
         parsed.rulesPath = ArgumentBytes(parser.value(options.rules));
         parsed.rulesKind = RulesFile::Required;
     } else if (!parser.isSet(options.noRules)) {
-        parsed.rulesPath = CampaignRulesPath(parsed.mediaFiles.front());
+        // Beside the first media file, given or kept, as media.duration is.
+        parsed.rulesPath = CampaignRulesPath(parsed.mediaFiles.empty() ? parsed.keptList.paths.front()
+                                                                       : parsed.mediaFiles.front());
     }
     return parsed;
 }
@@ -336,8 +353,16 @@ int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSetti
     GenerationRequest& request = parsed.request;
     ConsoleHost host(context.Out(), context.Err());
     AdList list;
-    AddMediaFiles(ExistingMediaFiles(parsed.mediaFiles, host), list, settings.MediaPath, host,
-                  context.Files());
+    if (parsed.mediaFiles.empty()) {
+        list = RestoreAdList(parsed.keptList, host, context.Files()).list;
+        if (!parsed.startIndex && list.Selected())
+            parsed.startIndex = static_cast<int>(*list.Selected());
+    } else {
+        AddMediaFiles(ExistingMediaFiles(parsed.mediaFiles, host), list, settings.MediaPath, host,
+                      context.Files());
+    }
+    if (host.StopRequested())
+        return kExitProblem;  // stopped while hashing, as it said; no schedule is begun
     // With an empty list the window's Generate button stays disabled; the messages said why.
     if (list.Empty())
         return kExitProblem;
@@ -375,8 +400,8 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
             return kExitProblem;
     }
     if (parsed->dryRun) {
-        return RunGenerateDryRun(context, parsed->mediaFiles, parsed->request, defaults.settings.MediaPath,
-                                 parsed->startIndex);
+        return RunGenerateDryRun(context, parsed->mediaFiles, parsed->keptList, parsed->request,
+                                 defaults.settings.MediaPath, parsed->startIndex);
     }
     return RunGenerate(context, std::move(*parsed), defaults.settings);
 }

@@ -1,5 +1,6 @@
 // quorlin-cli report, and the airtime that generate --dry-run prints.
 #include "adlist/AddMediaFiles.h"
+#include "adlist/RestoreAdList.h"
 #include "airtime/AirtimeReport.h"
 #include "airtime/RunPreview.h"
 #include "campaign/CampaignRulesFile.h"
@@ -7,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
 #include "cli/RawArguments.h"
+#include "cli/StopSignals.h"
 #include "schedulecheck/CampaignRulesCheck.h"
 #include "schedulecheck/ScheduleChecker.h"
 
@@ -30,6 +32,7 @@ public:
         ShowMessage(text);
     }
     void ShowProgress(double) override {}  // nothing is hashed
+    bool StopRequested() override { return StopSignal() != 0; }
     bool ReportedProblems() const { return m_problems > 0; }
 
 private:
@@ -108,11 +111,18 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
 }
 
 int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles,
-                      GenerationRequest request, std::string mediaPath, std::optional<int> startIndex)
+                      const StoredAdList& keptList, GenerationRequest request, std::string mediaPath,
+                      std::optional<int> startIndex)
 {
     DryRunHost host(context.Err());
     AdList list;
-    AddMediaFiles(mediaFiles, list, mediaPath, host, context.Files(), MediaCompanions::Skip);
+    if (mediaFiles.empty()) {
+        list = RestoreAdList(keptList, host, context.Files()).list;
+        if (!startIndex && list.Selected())
+            startIndex = static_cast<int>(*list.Selected());
+    } else {
+        AddMediaFiles(mediaFiles, list, mediaPath, host, context.Files(), MediaCompanions::Skip);
+    }
     if (list.Empty())
         return kExitProblem;
     if (startIndex && static_cast<std::size_t>(*startIndex) >= list.Size()) {
@@ -123,7 +133,7 @@ int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& m
     request.ads = list.Entries();
     if (startIndex)
         request.startIndex = static_cast<std::size_t>(*startIndex);
-    const RunPreviewResult preview = PreviewRun(request, host, PreviewDay::None);
+    const RunPreviewResult preview = PreviewRun(request, host, host, PreviewDay::None);
     if (!preview.accepted)
         return kExitProblem;
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;

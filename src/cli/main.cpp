@@ -2,6 +2,7 @@
 #include "app/SettingsStore.h"
 #include "cli/CommandLine.h"
 #include "cli/RawArguments.h"
+#include "cli/StopSignals.h"
 #include "common/FileSystem.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,7 @@ bool FlushedWhole(std::ostream& stream, std::FILE* file)
 
 int main(int argc, char* argv[])
 {
+    quorlin::CatchStopSignals();
     ReserveClosedStandardStreams();
 #ifdef _WIN32
     // The bytes as written: a text-mode stream would put a CR before every LF, so the CSV's own
@@ -118,6 +120,10 @@ int main(int argc, char* argv[])
     const quorlin::SettingsStore store(quorlin::SettingsStore::DesktopApplicationName());
     int status =
         quorlin::RunCommandLine(arguments, store, quorlin::FileSystem::Local(), std::cout, std::cerr);
+    // A command asked to stop says how far it got on standard error; a script learns of the stop
+    // from the status, as it would had the signal ended the process.
+    if (const int signal = quorlin::StopSignal())
+        status = quorlin::StoppedExitStatus(signal);
 
     // Output that could not be written (a full disk, a closed stream) is no success: a script
     // would take a report or a list of schedules that never reached it for granted.

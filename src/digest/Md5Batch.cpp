@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <unordered_map>
 
@@ -23,6 +24,7 @@ struct Job {
     std::vector<std::size_t> after;  // earlier jobs sharing a name with this one
     enum class State { Waiting, Running, Finished } state = State::Waiting;
     bool failed = false;
+    bool stopped = false;  // ended by a stop request, or never started because of one
     DeferredMessages messages;
     std::atomic<std::uint64_t> done{0};
     std::atomic<std::uint64_t> total{0};
@@ -58,47 +60,73 @@ public:
         std::unique_lock lock(m_mutex);
         for (;;) {
             Job* job = nullptr;
-            m_changed.wait(lock, [&] { return (job = NextReady()) != nullptr || m_firstWaiting == m_count; });
-            if (!job)
+            m_changed.wait(lock, [&] {
+                return m_stop.stop_requested() || (job = NextReady()) != nullptr || m_firstWaiting == m_count;
+            });
+            if (!job || m_stop.stop_requested())
                 return;
             job->state = Job::State::Running;
             lock.unlock();
 
-            const bool written = FillMd5(job->path, job->messages, m_fileSystem,
-                                         [job](std::uint64_t done, std::uint64_t total) {
-                                             job->done.store(done, std::memory_order_relaxed);
-                                             job->total.store(total, std::memory_order_relaxed);
-                                         });
+            const std::stop_token stop = m_stop.get_token();
+            const bool written = FillMd5(
+                job->path, job->messages, m_fileSystem,
+                [job](std::uint64_t done, std::uint64_t total) {
+                    job->done.store(done, std::memory_order_relaxed);
+                    job->total.store(total, std::memory_order_relaxed);
+                },
+                stop);
 
             lock.lock();
+            job->stopped = !written && stop.stop_requested();
             job->failed = !written;
             job->state = Job::State::Finished;
             m_changed.notify_all();
         }
     }
 
-    // The calling thread: shows each file's messages in order as it finishes, and progress.
-    std::vector<bool> Deliver(Md5Host& host, const BeforeFile& beforeFile)
+    // The calling thread: shows each file's messages in order as it finishes, and progress, and
+    // passes a stop request on to the workers. A file stopped, or never started because of the
+    // stop, counts as failed and shows nothing.
+    std::vector<bool> Deliver(Md5Host& host, const BeforeFile& beforeFile, std::vector<bool>& stopped)
     {
         std::vector<bool> failed(m_count);
+        stopped.assign(m_count, false);
         std::unique_lock lock(m_mutex);
-        // Shows the progress with the files before `delivered` done, outside the lock.
+        // Shows the progress with the files before `delivered` done, and asks whether to stop,
+        // outside the lock.
         const auto showProgress = [&](std::size_t delivered) {
             const double fraction = Fraction(delivered);
             lock.unlock();
             host.ShowProgress(fraction);
+            const bool stop = host.StopRequested();
             lock.lock();
+            if (stop && !m_stop.stop_requested()) {
+                m_stop.request_stop();
+                m_changed.notify_all();
+            }
+        };
+        const auto ended = [&](std::size_t i) {
+            return m_jobs[i].state == Job::State::Finished ||
+                (m_stop.stop_requested() && m_jobs[i].state == Job::State::Waiting);
         };
         for (std::size_t i = 0; i < m_count; ++i) {
-            while (!m_changed.wait_for(lock, kProgressInterval,
-                                       [&] { return m_jobs[i].state == Job::State::Finished; }))
+            if (!ended(i)) {
+                lock.unlock();
+                host.ShowCurrentFile(m_jobs[i].path);
+                lock.lock();
+            }
+            while (!m_changed.wait_for(lock, kProgressInterval, [&] { return ended(i); }))
                 showProgress(i);
-            failed[i] = m_jobs[i].failed;
+            stopped[i] = m_jobs[i].state != Job::State::Finished || m_jobs[i].stopped;
+            failed[i] = m_jobs[i].failed || stopped[i];
             lock.unlock();
-            // A finished job is no longer touched by the workers.
+            // A finished job is no longer touched by the workers, and a waiting one is never
+            // taken once the stop is requested.
             if (beforeFile)
                 beforeFile(i);
-            m_jobs[i].messages.Replay(host);
+            if (!stopped[i])
+                m_jobs[i].messages.Replay(host);
             lock.lock();
             // Counts the later files already finished too: reporting only the files delivered
             // would send the bar back after the waits above reported them.
@@ -147,6 +175,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::size_t m_firstWaiting = 0;
+    std::stop_source m_stop;
 };
 
 }  // namespace
@@ -159,6 +188,7 @@ Md5Batch::Md5Batch(FileSystem& fileSystem, unsigned threads)
 std::vector<bool> Md5Batch::Run(const std::vector<std::string>& paths, Md5Host& host,
                                 const BeforeFile& beforeFile)
 {
+    m_stopped.clear();
     if (paths.empty())
         return {};
     Batch batch(paths, m_fileSystem);
@@ -168,7 +198,7 @@ std::vector<bool> Md5Batch::Run(const std::vector<std::string>& paths, Md5Host& 
     workers.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         workers.emplace_back([&batch] { batch.Work(); });
-    return batch.Deliver(host, beforeFile);
+    return batch.Deliver(host, beforeFile, m_stopped);
 }
 
 }  // namespace quorlin

@@ -28,14 +28,22 @@ public:
     explicit Md5Batch(FileSystem& fileSystem, unsigned threads = 0);
 
     // Hashes every file and writes its companion, as FillMd5 does for one; the host hears the
-    // messages and how much of the batch is done. Returns, for each file, whether it failed (after
-    // its message).
+    // messages and how much of the batch is done, and is asked while it waits whether to stop.
+    // Returns, for each file, whether it failed (after its message) or was stopped.
+    //
+    // A stop ends the files being read where they are, with no companion and no message, and
+    // starts no other; files already hashed keep the companions written for them. So every
+    // companion is either written whole from the file's whole content or left as it was.
     std::vector<bool> Run(const std::vector<std::string>& paths, Md5Host& host,
                           const BeforeFile& beforeFile = {});
+
+    // For each file of the last Run: whether a stop left it without a new companion.
+    const std::vector<bool>& Stopped() const { return m_stopped; }
 
 private:
     FileSystem& m_fileSystem;
     unsigned m_threads;
+    std::vector<bool> m_stopped;
 };
 
 }  // namespace quorlin

@@ -39,13 +39,15 @@ bool RefuseOwnMd5Companion(const std::string& path, MessageSink& messages)
 }
 
 bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem,
-             const TCMD5::Progress& progress)
+             const TCMD5::Progress& progress, const std::stop_token& stop)
 {
     const std::string caption(Md5Messages::kCaption);
     if (RefuseOwnMd5Companion(path, messages))
         return false;
     TCMD5 md5;
-    if (!md5.HashFile(path, fileSystem, progress)) {
+    if (!md5.HashFile(path, fileSystem, progress, stop)) {
+        if (stop.stop_requested())
+            return false;
         messages.ShowDetailedMessage(caption, "Can't calculate MD5 from file '" + path + "'",
                                      MessageIcon::Error,
                                      FileFailureDetails(path, fileSystem.FailureReason()));

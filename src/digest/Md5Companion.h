@@ -45,8 +45,8 @@ void ShowCompanionFailure(const std::string& path, MessageSink& messages, const 
 // Writes the file's MD5 companion: exactly 32 lower-case hexadecimal digits, nothing else,
 // replacing any earlier companion whole. A file that is its own companion is refused unread. On failure shows
 // its own message (caption "Fill MD5", error icon) and returns false; a companion that was there stays as it
-// was.
+// was. A stop requested while the file is read ends it there, with no message and no companion.
 bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem,
-             const TCMD5::Progress& progress = {});
+             const TCMD5::Progress& progress = {}, const std::stop_token& stop = {});
 
 }  // namespace quorlin

@@ -20,7 +20,8 @@ std::string TCMD5::HashData(const void* data, std::size_t length)
     return m_Digest;
 }
 
-bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem, const Progress& progress)
+bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem, const Progress& progress,
+                     const std::stop_token& stop)
 {
     const std::unique_ptr<InputFile> file = fileSystem.OpenInput(path, OpenMode::ReadUpdate);
     if (!file)
@@ -42,6 +43,8 @@ bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem, const Prog
         total += static_cast<std::uint64_t>(count);
         if (progress)
             progress(total, size.value_or(0));
+        if (stop.stop_requested())
+            return false;
     }
     // A file that shrank or grew while it was read is not the file whose digest we would report.
     if (!size || total != *size)

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <stop_token>
 #include <string>
 
 namespace quorlin {
@@ -21,8 +22,10 @@ public:
 
     // Hashes the file's bytes. The file is opened for reading and update, so a file that may not
     // be written is refused. False, with the digest unchanged, when the file cannot be opened,
-    // a read fails, or fewer or more bytes arrive than the file held when it was opened.
-    bool HashFile(const std::string& path, FileSystem& fileSystem, const Progress& progress = {});
+    // a read fails, or fewer or more bytes arrive than the file held when it was opened, or a stop
+    // is requested (looked at after every piece).
+    bool HashFile(const std::string& path, FileSystem& fileSystem, const Progress& progress = {},
+                  const std::stop_token& stop = {});
 
     std::string HashData(const void* data, std::size_t length);
 

@@ -11,6 +11,7 @@
 #include "schedule/AvailPlanner.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleDocumentWriter.h"
+#include "schedule/ScheduleValueText.h"
 #include "schedule/ScheduleWriteBehind.h"
 #include "schedule/TimeZoneTable.h"
 
@@ -55,7 +56,36 @@ void StopAt(std::string_view message, const std::string& details, ScheduleWriteB
     host.FocusField(kScheduleEdit);
 }
 
+// A stop asked for between days: the days handed over are finished first, so every day is left a
+// whole pair of schedule and companion or as it was. If one of them failed, that failure is told
+// instead. The first-date field keeps the first day not written.
+void StopOnRequest(ScheduleWriteBehind& writer, const CalendarDate& firstDate, int shownDay,
+                   std::int64_t dayCount, GenerationHost& host)
+{
+    host.BeginWait();
+    const bool earlierWritten = writer.Finish();
+    host.EndWait();
+    if (!earlierWritten)
+        return ReportFailedDay(writer.Failed(), shownDay, host);
+    host.ShowMessage(StoppedMessage(firstDate, shownDay - 1, dayCount));
+}
+
 }  // namespace
+
+std::string StoppedMessage(const CalendarDate& firstDate, std::int64_t written, std::int64_t days)
+{
+    if (written <= 0)
+        return "Stopped before the first day: no schedule was written.";
+    const std::string first = DateText(firstDate);
+    const std::string next = DateText(AddDays(firstDate, written));
+    std::string text = "Stopped after " + std::to_string(written) + " of " + std::to_string(days) + " days: ";
+    if (written == 1)
+        text += "the schedule of " + first + " is written with its MD5 file";
+    else
+        text += "the schedules of " + first + " to " + DateText(AddDays(firstDate, written - 1)) +
+            " are written with their MD5 files";
+    return text + "; the days from " + next + " on are as they were.";
+}
 
 bool IsValidZoneId(std::string_view text)
 {
@@ -144,8 +174,8 @@ std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSe
     run.dayCount = DayCount(request);
     if (run.dayCount > 0) {
         const DayFrame last = MakeDayFrame(
-            request.lastDate, run.dayCount == 1 ? request.fromTime : TimesForDayOffset(request.dayOffset).from,
-            request.toTime);
+            request.lastDate,
+            run.dayCount == 1 ? request.fromTime : TimesForDayOffset(request.dayOffset).from, request.toTime);
         if (ToLocalDateTime(last.end).date.year > 9999)
             return refuse(kDayEndsTooLate, kLastDate);
     }
@@ -167,7 +197,8 @@ std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSe
 class RunDays {
 public:
     explicit RunDays(const GenerationRequest& request)
-        : m_request(request), m_laterStart(TimesForDayOffset(request.dayOffset).from), m_date(request.firstDate),
+        : m_request(request), m_laterStart(TimesForDayOffset(request.dayOffset).from),
+          m_date(request.firstDate),
           m_frame(MakeDayFrame(request.firstDate, request.fromTime, request.toTime))
     {}
 
@@ -235,6 +266,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     std::string path = request.firstPath;
     for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
         const int shownDay = static_cast<int>(dayNumber);
+        if (host.StopRequested())
+            return StopOnRequest(writer, request.firstDate, shownDay, dayCount, host);
         std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(path);
         if (!file)
             return StopAt(kCannotCreate, FileFailureDetails(path, fileSystem.FailureReason()), writer,
@@ -289,6 +322,8 @@ bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings,
     AvailPlanner planner;
     ScheduleDocumentWriter formatter(&observer);
     for (std::int64_t dayNumber = 1; dayNumber <= accepted->dayCount; ++dayNumber, days.Advance()) {
+        if (host.StopRequested())
+            return false;
         document.dayStart = days.Frame().start;
         document.dayEnd = days.Frame().end;
         if (ByteSink* sink = observer.DocumentOfDay(dayNumber)) {

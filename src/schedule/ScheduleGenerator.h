@@ -35,6 +35,9 @@ std::string FolderBusyMessage(const std::string& folder);
 
 // The refusal of a run whose schedule folder cannot be locked against other runs, and why.
 std::string FolderLockRefusedMessage(const std::string& folder, const std::string& reason);
+// What a run stopped on request says: how many of its days it wrote, which they are, and from which
+// day on nothing was touched.
+std::string StoppedMessage(const CalendarDate& firstDate, std::int64_t written, std::int64_t days);
 
 // Exactly four characters, each a digit or a letter A to F in either case.
 bool IsValidZoneId(std::string_view text);
@@ -60,7 +63,9 @@ DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const Tim
 // schedule folder's lock throughout (refused with FolderBusyMessage while another run holds it). Accepted
 // values are stored into the settings as they pass their checks. The host hears of each day written
 // and the progress in days; a run that wrote every day ends with ShowCompleted, any other with a
-// message.
+// message. Between days the run asks the host whether to stop (ProgressObserver::StopRequested);
+// a stopped run finishes the days already handed to the writer, writes nothing further and says how
+// far it got.
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
                        FileSystem& fileSystem);
 
@@ -71,7 +76,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
 // The same run without files: the same checks and messages, the same days and the same decisions
 // as GenerateSchedules, told to the observer and written nowhere. It locks no folder, leaves the
 // window's date and file name alone (no ShowDay) and ends with no message; the host hears of each
-// day's progress. True when every day was planned, false after a refusal.
+// day's progress and is asked between days whether to stop. True when every day was planned,
+// false after a refusal or a stop (which says nothing).
 bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
                    ScheduleObserver& observer);
 

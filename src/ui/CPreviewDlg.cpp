@@ -6,12 +6,15 @@
 #include "common/FileSystem.h"
 #include "schedule/ScheduleValueText.h"
 #include "ui/DayTimelineView.h"
+#include "ui/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -34,19 +37,26 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
     QString heading;
     if (preview.firstDay && !days.empty()) {
         const ScheduleNode& root = preview.firstDay->root;
-        m_baseName = QStringLiteral("airtime-%1-%2")
-                         .arg(ToQString(root.Value("zoneName")), ToQString(root.Value("broadcastDate")));
+        const QString zone = ToQString(root.Value("zoneName"));
+        const QString firstDate = ToQString(DateText(days.front().date));
+        const QString from = ToQString(root.Value("begDateTime"));
+        const QString to = ToQString(root.Value("endDateTime"));
+        m_baseName = QStringLiteral("airtime-%1-%2").arg(zone, ToQString(root.Value("broadcastDate")));
         heading = QStringLiteral(
                       "First day, %1: %2 avails from %3 to %4, spot budget %5 s. Run: %6 days, %7 to %8.")
-                      .arg(ToQString(DateText(days.front().date)))
+                      .arg(firstDate)
                       .arg(days.front().avails)
-                      .arg(ToQString(root.Value("begDateTime")), ToQString(root.Value("endDateTime")))
+                      .arg(from, to)
                       .arg(preview.spotBudget)
                       .arg(preview.days)
-                      .arg(ToQString(DateText(days.front().date)), ToQString(DateText(days.back().date)));
+                      .arg(firstDate, ToQString(DateText(days.back().date)));
+        m_caption = QStringLiteral("Zone ID %1, broadcast day %2, spot budget %3 s")
+                        .arg(zone, firstDate)
+                        .arg(preview.spotBudget);
     } else {
         m_baseName = QStringLiteral("airtime");
         heading = QStringLiteral("The run has no day: the last date comes before the first.");
+        m_caption = heading;
     }
     auto* summary = new QLabel(heading, this);
     summary->setWordWrap(true);
@@ -59,15 +69,40 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
 
     const AirtimeReport report(preview.airtime);
     m_csv = report.Csv();
+    m_tabs = new QTabWidget(this);
+    // What a salesperson asks for first: the whole run per ad, not the last of a year's day rows.
+    m_totals = MakeTable(report, report.FirstTotalRow(), report.Rows().size(), QStringLiteral("Run totals"));
+    m_totals->hideColumn(AirtimeReport::Date);  // "total" in every row; the tab says it
+    m_days = MakeTable(report, 0, report.FirstTotalRow(), QStringLiteral("Days"));
+    m_tabs->addTab(m_totals, QStringLiteral("&Run totals"));
+    m_tabs->addTab(m_days, QStringLiteral("&Days"));
+    layout->addWidget(m_tabs, 2);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    QPushButton* saveCsv = buttons->addButton(QStringLiteral("Save &CSV..."), QDialogButtonBox::ActionRole);
+    QPushButton* savePng = buttons->addButton(QStringLiteral("Save &PNG..."), QDialogButtonBox::ActionRole);
+    saveCsv->setAutoDefault(false);
+    savePng->setAutoDefault(false);
+    connect(saveCsv, &QPushButton::clicked, this, &CPreviewDlg::SaveCsv);
+    connect(savePng, &QPushButton::clicked, this, &CPreviewDlg::SavePng);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    ResizeWithinScreen(*this, QSize(960, 720));
+}
+
+QTableWidget* CPreviewDlg::MakeTable(const AirtimeReport& report, std::size_t firstRow, std::size_t endRow,
+                                     const QString& name)
+{
     const auto& header = AirtimeReport::Header();
-    m_table = new QTableWidget(static_cast<int>(report.Rows().size()), static_cast<int>(header.size()), this);
-    m_table->setAccessibleName(QStringLiteral("Airtime"));
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->verticalHeader()->hide();
+    auto* table =
+        new QTableWidget(static_cast<int>(endRow - firstRow), static_cast<int>(header.size()), this);
+    table->setAccessibleName(name);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->hide();
     for (std::size_t c = 0; c < header.size(); ++c)
-        m_table->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(ToQString(header[c])));
-    for (std::size_t r = 0; r < report.Rows().size(); ++r) {
+        table->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(ToQString(header[c])));
+    for (std::size_t r = firstRow; r < endRow; ++r) {
         const auto& row = report.Rows()[r];
         for (std::size_t c = 0; c < row.size(); ++c) {
             auto* item = new QTableWidgetItem(ToQString(row[c]));
@@ -80,23 +115,38 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
             }
             if (c == AirtimeReport::Ad && !report.IsSummary(r))
                 item->setData(Qt::DecorationRole, m_picture->ColourOf(row[c]));
-            m_table->setItem(static_cast<int>(r), static_cast<int>(c), item);
+            table->setItem(static_cast<int>(r - firstRow), static_cast<int>(c), item);
         }
     }
-    m_table->resizeColumnsToContents();
-    m_table->horizontalHeader()->setSectionResizeMode(AirtimeReport::Ad, QHeaderView::Stretch);
-    layout->addWidget(m_table, 2);
+    // Every row is measured, not only the first thousand: the widest numbers may come last.
+    table->verticalHeader()->setResizeContentsPrecision(-1);
+    table->horizontalHeader()->setResizeContentsPrecision(-1);
+    table->resizeColumnsToContents();
+    return table;
+}
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    QPushButton* saveCsv = buttons->addButton(QStringLiteral("Save &CSV..."), QDialogButtonBox::ActionRole);
-    QPushButton* savePng = buttons->addButton(QStringLiteral("Save &PNG..."), QDialogButtonBox::ActionRole);
-    saveCsv->setAutoDefault(false);
-    savePng->setAutoDefault(false);
-    connect(saveCsv, &QPushButton::clicked, this, &CPreviewDlg::SaveCsv);
-    connect(savePng, &QPushButton::clicked, this, &CPreviewDlg::SavePng);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-    resize(960, 720);
+QImage CPreviewDlg::PictureImage() const
+{
+    const QPixmap picture = m_picture->grab();
+    const qreal ratio = picture.devicePixelRatio();
+    const QSize size = picture.deviceIndependentSize().toSize();
+    const QFontMetrics metrics(m_picture->font());
+    const int band = metrics.height() * 2;
+    QImage image(QSize(size.width(), size.height() + band) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(m_picture->palette().color(QPalette::Base));
+    QPainter painter(&image);
+    painter.setFont(m_picture->font());
+    painter.setPen(m_picture->palette().color(QPalette::Text));
+    const int margin = metrics.averageCharWidth();
+    const QRect line(margin, 0, size.width() - 2 * margin, band);
+    painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(m_caption, Qt::ElideRight, line.width()));
+    painter.drawPixmap(0, band, picture);
+    painter.end();
+    // Also as the file's own title, for a viewer that shows it and for a program that reads it.
+    image.setText(QStringLiteral("Title"), m_caption);
+    return image;
 }
 
 void CPreviewDlg::ShowError(const QString& text)
@@ -134,7 +184,7 @@ void CPreviewDlg::SavePng()
     const QString path = m_prompts.ChooseFileToSave(this, request);
     if (path.isEmpty())
         return;
-    if (!m_picture->grab().save(path, "PNG"))
+    if (!PictureImage().save(path, "PNG"))
         ShowError(QStringLiteral("Can't write file '%1'").arg(path));
 }
 

@@ -4,20 +4,24 @@
 #include "ui/UserPrompts.h"
 
 #include <QDialog>
+#include <QImage>
 
 #include <string>
 #include <vector>
 
+class QTabWidget;
 class QTableWidget;
 
 namespace quorlin {
 
+class AirtimeReport;
 class DayTimelineView;
 struct RunPreviewResult;
 
 // What Generate would write, before it airs: the first day as a picture and the airtime of the
-// whole run as a table, each of which can be saved (CSV, PNG). It shows a preview made in memory
-// and writes nothing but the files the user saves.
+// whole run, the run's totals per ad first and the days in a tab of their own; the table and the
+// picture can be saved (CSV, PNG). It shows a preview made in memory and writes nothing but the
+// files the user saves.
 class CPreviewDlg : public QDialog {
     Q_OBJECT
 
@@ -27,21 +31,35 @@ public:
                 UserPrompts& prompts, FileSystem& fileSystem, QString saveFolder, QWidget* parent = nullptr);
 
     DayTimelineView* Picture() const { return m_picture; }
-    QTableWidget* Table() const { return m_table; }
+    QTabWidget* Tabs() const { return m_tabs; }
+    // The run's totals: a row per ad and one for all ads.
+    QTableWidget* Totals() const { return m_totals; }
+    // A row per ad and day and one for all ads of each day.
+    QTableWidget* Days() const { return m_days; }
+
+    // The picture as saved: a line that says what it shows above it.
+    QImage PictureImage() const;
+    // That line: the zone ID, the day and the spot budget.
+    const QString& PictureCaption() const { return m_caption; }
 
     void SaveCsv();
     void SavePng();
 
 private:
+    QTableWidget* MakeTable(const AirtimeReport& report, std::size_t firstRow, std::size_t endRow,
+                            const QString& name);
     void ShowError(const QString& text);
 
     UserPrompts& m_prompts;
     FileSystem& m_fileSystem;
     QString m_saveFolder;
     QString m_baseName;
+    QString m_caption;
     std::string m_csv;
     DayTimelineView* m_picture = nullptr;
-    QTableWidget* m_table = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QTableWidget* m_totals = nullptr;
+    QTableWidget* m_days = nullptr;
 };
 
 }  // namespace quorlin

@@ -7,8 +7,10 @@
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/TimeZoneTable.h"
+#include "adlist/RestoreAdList.h"
 #include "ui/CAboutDlg.h"
 #include "ui/ControlLookup.h"
+#include "ui/DatePicker.h"
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
 
@@ -16,7 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateEdit>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +38,9 @@
 
 namespace quorlin {
 namespace {
+
+// Where a row of the ad list keeps the full path of its file, beside its duration.
+constexpr int kPathRole = Qt::UserRole + 1;
 
 // The caption of the window and of its message boxes: the shipped program's name.
 constexpr const char* kApplicationName = "Quorlin";
@@ -62,7 +67,9 @@ CQuorlinDlg::CQuorlinDlg(const ScheduleSettings& settings, FtpCredentials creden
                          FileSystem& fileSystem, Clock clock, QWidget* parent)
     : QDialog(parent), m_icon(QApplication::windowIcon()), m_settings(settings),
       m_credentials(std::move(credentials)), m_prompts(prompts), m_fileSystem(fileSystem),
-      m_clock(std::move(clock))
+      m_clock(std::move(clock)),
+      m_computePreview([](const GenerationRequest& request, MessageSink& messages,
+                          ProgressObserver& progress) { return PreviewRun(request, messages, progress); })
 {
     RaiseToMinimumSeconds(m_settings);
     CreateControls();
@@ -102,13 +109,9 @@ void CQuorlinDlg::CreateControls()
         return c;
     };
     const auto datePicker = [&](int id, const QString& name, int x, int y) {
-        auto* d = new QDateEdit(this);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        d->setAlignment(Qt::AlignLeft);
+        auto* d = new DatePicker(this);
         SetControlId(d, id, name);
         units.Place(d, x, y, 64, 15);
-        d->installEventFilter(this);  // one Tab stop, not one per part of the date
         return d;
     };
     const auto timePicker = [&](int id, const QString& name, int x, int y) {
@@ -222,7 +225,7 @@ void CQuorlinDlg::OnInitDialog()
 void CQuorlinDlg::ConnectHandlers()
 {
     connect(m_zoneIdEdit, &QLineEdit::textChanged, this, &CQuorlinDlg::OnEnChangeZoneId);
-    connect(m_firstDate, &QDateEdit::dateChanged, this, &CQuorlinDlg::OnDtnDatetimechangeDate);
+    connect(m_firstDate, &DatePicker::dateChanged, this, &CQuorlinDlg::OnDtnDatetimechangeDate);
     // "activated" comes from the user only, as the list's own selection-change notice does.
     connect(m_revisionList, &QComboBox::activated, this, &CQuorlinDlg::OnCbnSelchangeRevision);
     connect(m_dayOffsetList, &QComboBox::activated, this, &CQuorlinDlg::OnCbnSelchangeDayOffset);
@@ -344,16 +347,51 @@ AdList CQuorlinDlg::CurrentAdList() const
     return list;
 }
 
-void CQuorlinDlg::ShowAdList(const AdList& list)
+std::vector<std::string> CQuorlinDlg::CurrentAdPaths() const
+{
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(m_adList->count()));
+    for (int row = 0; row < m_adList->count(); ++row)
+        paths.push_back(m_adList->item(row)->data(kPathRole).toString().toStdString());
+    return paths;
+}
+
+void CQuorlinDlg::ShowAdList(const AdList& list, const std::vector<std::string>& paths)
 {
     m_adList->clear();
-    for (const AdEntry& entry : list.Entries()) {
-        // Each row keeps its file name and its duration together.
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        // Each row keeps its file name, its duration and its file's path together.
+        const AdEntry& entry = list.Entries()[i];
         auto* item = new QListWidgetItem(QString::fromStdString(entry.FileName), m_adList);
         item->setData(Qt::UserRole, entry.Duration);
+        item->setData(kPathRole, QString::fromStdString(i < paths.size() ? paths[i] : std::string()));
+        item->setToolTip(QDir::toNativeSeparators(item->data(kPathRole).toString()));
     }
     if (const auto selected = list.Selected())
         m_adList->setCurrentRow(static_cast<int>(*selected), QItemSelectionModel::ClearAndSelect);
+}
+
+void CQuorlinDlg::RestoreAdList(const StoredAdList& stored)
+{
+    if (stored.paths.empty())
+        return;
+    const RestoredAdList restored = quorlin::RestoreAdList(stored, *this, m_fileSystem);
+    m_restoredFrom = stored;
+    m_restoredRows = restored.storedRows;
+    m_adListChanged = false;
+    ShowAdList(restored.list, restored.paths);
+    UpdateButtonStates();
+}
+
+StoredAdList CQuorlinDlg::AdListToStore() const
+{
+    const std::optional<std::size_t> selected = CurrentAdList().Selected();
+    if (m_adListChanged || m_restoredFrom.paths.empty())
+        return {CurrentAdPaths(), selected};
+    StoredAdList kept = m_restoredFrom;
+    // A selected row that was refused stays selected, with the file.
+    kept.selected = selected ? std::optional(m_restoredRows[*selected]) : m_restoredFrom.selected;
+    return kept;
 }
 
 // --- What the logic asks of the window --------------------------------------------------------
@@ -418,6 +456,17 @@ void CQuorlinDlg::ShowProgress(double fraction)
         m_progress->ShowProgress(fraction);
 }
 
+void CQuorlinDlg::ShowCurrentFile(const std::string& path)
+{
+    if (m_progress)
+        m_progress->ShowCurrentFile(path);
+}
+
+bool CQuorlinDlg::StopRequested()
+{
+    return m_progress && m_progress->StopRequested();
+}
+
 void CQuorlinDlg::BeginProgress(const QString& label)
 {
     m_progress = std::make_unique<WorkProgress>(this, label);
@@ -447,16 +496,6 @@ bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
         else
             QToolTip::showText(help->globalPos(), text, m_adList->viewport(), m_adList->visualItemRect(item));
         return true;
-    }
-    // A date picker would take Tab to move between day, month and year; typing the separator or
-    // the arrow keys do that, and Tab goes on to the next control.
-    if ((watched == m_firstDate || watched == m_lastDate) && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-            !(key->modifiers() & Qt::ControlModifier)) {
-            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-            return true;
-        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "adlist/AdList.h"
+#include "adlist/StoredAdList.h"
+#include "airtime/RunPreview.h"
 #include "common/FileSystem.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "schedule/GenerationHost.h"
@@ -18,13 +20,14 @@
 class QAction;
 class QComboBox;
 class QPoint;
-class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimeEdit;
 
 namespace quorlin {
+
+class DatePicker;
 
 // The program's window: it shows the persisted settings, holds the working copy of them and of
 // the ad list while the program runs, and binds every button to the logic that does the work.
@@ -46,6 +49,14 @@ public:
     // The eight persisted values as they stand now; the texts of the fields are not among them.
     const ScheduleSettings& Settings() const { return m_settings; }
 
+    // The ad list of the last run, taken as "Add..." would take its files now, without hashing
+    // them; a file refused is said and left out. It replaces the list shown.
+    void RestoreAdList(const StoredAdList& stored);
+    // The ad list as it is to be kept for the next run. Until a command changes the list, that is
+    // the list restored with the files it refused: a share that was offline at the start must not
+    // cost the operator the list.
+    StoredAdList AdListToStore() const;
+
     // Rebuilds the schedule file name in the folder of the path from the first date, the zone ID
     // and the revision; an empty path only empties the Schedule field.
     void RefreshScheduleFileName(const std::string& path);
@@ -64,8 +75,13 @@ public:
     void EndWait() override;
     std::string ShowDay(Instant day) override;
     void ShowProgress(double fraction) override;
+    void ShowCurrentFile(const std::string& path) override;
+    bool StopRequested() override;
 
     void ShowAbout();
+
+    // What Preview... runs off the window's thread; the real run unless a test puts another.
+    void SetPreviewComputation(PreviewComputation computation) { m_computePreview = std::move(computation); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -102,9 +118,13 @@ private:
 
     // What Generate and Preview take from the window's controls as they stand.
     GenerationRequest CurrentRequest() const;
+    // Whether both date fields hold dates; if one does not, says so and puts the focus there.
+    bool CheckDates();
 
     AdList CurrentAdList() const;
-    void ShowAdList(const AdList& list);
+    std::vector<std::string> CurrentAdPaths() const;
+    // Shows the list; paths holds the full path of each entry's file.
+    void ShowAdList(const AdList& list, const std::vector<std::string>& paths);
     void ChangeAdList(bool (AdList::*change)());
     void BeginProgress(const QString& label);
     void EndProgress();
@@ -112,8 +132,8 @@ private:
     QIcon m_icon;
     bool m_aboutInSystemMenu = false;  // Windows: the About item is in the native system menu
     QLineEdit* m_zoneIdEdit = nullptr;
-    QDateEdit* m_firstDate = nullptr;
-    QDateEdit* m_lastDate = nullptr;
+    DatePicker* m_firstDate = nullptr;
+    DatePicker* m_lastDate = nullptr;
     QComboBox* m_revisionList = nullptr;
     QLineEdit* m_scheduleEdit = nullptr;
     QAction* m_missingFolderMark = nullptr;  // on the Schedule field while its folder is missing
@@ -134,6 +154,10 @@ private:
     UserPrompts& m_prompts;
     FileSystem& m_fileSystem;
     Clock m_clock;
+    PreviewComputation m_computePreview;
+    StoredAdList m_restoredFrom;  // the list kept by the last run, as it was restored
+    std::vector<std::size_t> m_restoredRows;  // the stored row of each row restored
+    bool m_adListChanged = false;  // by a command since the restore
 
     std::unique_ptr<WorkProgress> m_progress;  // while a command that reports progress runs
 };

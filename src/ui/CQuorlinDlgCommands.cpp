@@ -12,13 +12,17 @@
 #include "ftpcheck/FtpRootPath.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleGenerator.h"
+#include "common/DeferredMessages.h"
+#include "common/ReleaseFreedMemory.h"
+#include "ui/BackgroundWork.h"
 #include "ui/CAdRulesDlg.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPreviewDlg.h"
+#include "ui/DatePicker.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
+#include <QLocale>
 #include <QListWidget>
 #include <QTimeEdit>
 
@@ -47,8 +51,13 @@ void CQuorlinDlg::OnBnClickedAdd()
         BeginWait();
         BeginProgress(QStringLiteral("Adding media files..."));
         AdList list = CurrentAdList();
-        AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this, m_fileSystem);
-        ShowAdList(list);
+        std::vector<std::string> paths = CurrentAdPaths();
+        std::vector<std::string> added;
+        AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this, m_fileSystem, MediaCompanions::Write,
+                      &added);
+        paths.insert(paths.end(), added.begin(), added.end());
+        ShowAdList(list, paths);
+        m_adListChanged = true;
         EndProgress();
         EndWait();
         MarkMissingFolders();  // the media folder is the one just used
@@ -58,10 +67,25 @@ void CQuorlinDlg::OnBnClickedAdd()
 
 void CQuorlinDlg::ChangeAdList(bool (AdList::*change)())
 {
-    AdList list = CurrentAdList();
-    if (!(list.*change)())
+    // The change is made to a list of the rows' numbers, so that each row's path follows its
+    // entry wherever the change puts it.
+    const AdList list = CurrentAdList();
+    AdList rows;
+    for (std::size_t row = 0; row < list.Size(); ++row)
+        rows.Append({std::string(), static_cast<std::int32_t>(row)});
+    rows.Select(list.Selected());
+    if (!(rows.*change)())
         return;  // nothing fitting is selected: nothing at all happens
-    ShowAdList(list);
+    const std::vector<std::string> paths = CurrentAdPaths();
+    AdList changed;
+    std::vector<std::string> changedPaths;
+    for (const AdEntry& row : rows.Entries()) {
+        changed.Append(list.Entries()[static_cast<std::size_t>(row.Duration)]);
+        changedPaths.push_back(paths[static_cast<std::size_t>(row.Duration)]);
+    }
+    changed.Select(rows.Selected());
+    ShowAdList(changed, changedPaths);
+    m_adListChanged = true;
     UpdateButtonStates();
 }
 
@@ -111,8 +135,29 @@ bool CQuorlinDlg::ReadCampaignRules(GenerationRequest& request)
     return false;
 }
 
+bool CQuorlinDlg::CheckDates()
+{
+    for (DatePicker* picker : {m_firstDate, m_lastDate}) {
+        if (picker->hasAcceptableInput())
+            continue;
+        const QString typed = picker->currentText().trimmed();
+        const QString example = QStringLiteral("type it as %1 or as %2.")
+                                    .arg(QLocale().toString(picker->date(), picker->DisplayFormat()),
+                                         picker->date().toString(QStringLiteral("yyyy-MM-dd")));
+        ShowMessage((typed.isEmpty() ? QStringLiteral("A date is missing: ") + example
+                                     : QStringLiteral("'%1' is not a date: ").arg(typed) + example)
+                        .toStdString());
+        picker->setFocus(Qt::OtherFocusReason);
+        picker->lineEdit()->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void CQuorlinDlg::OnBnClickedGenerate()
 {
+    if (!CheckDates())
+        return;
     GenerationRequest request = CurrentRequest();
     if (!ReadCampaignRules(request))
         return;
@@ -151,26 +196,42 @@ void CQuorlinDlg::OnBnClickedInit()
 
 void CQuorlinDlg::OnBnClickedPreview()
 {
+    if (!CheckDates())
+        return;
     GenerationRequest request = CurrentRequest();
     if (!ReadCampaignRules(request))
         return;
-    BeginWait();
-    const RunPreviewResult preview = PreviewRun(request, *this);
-    EndWait();
-    if (!preview.accepted) {
-        if (preview.refusedField)
-            FocusField(*preview.refusedField);
+    // The run is made off this thread, so that the windows paint and the progress window's Cancel
+    // can be pressed; its messages wait until it has ended.
+    auto preview = std::make_unique<RunPreviewResult>();
+    DeferredMessages messages;
+    BeginProgress(QStringLiteral("Preparing the preview..."));
+    BackgroundWork(*m_progress).Run([&](ProgressObserver& progress) {
+        *preview = m_computePreview(request, messages, progress);
+    });
+    const bool stopped = m_progress->StopRequested() || preview->stopped;
+    EndProgress();
+    if (stopped)
+        return;  // the person who pressed Cancel needs no message
+    messages.Replay(*this);
+    if (!preview->accepted) {
+        if (preview->refusedField)
+            FocusField(*preview->refusedField);
         return;
     }
     // Before the picture: an ad that never airs is what the operator must not miss.
-    if (const std::string unplayed = UnplayedAdsMessage(preview.unplayed); !unplayed.empty())
+    if (const std::string unplayed = UnplayedAdsMessage(preview->unplayed); !unplayed.empty())
         ShowMessage(unplayed);
     std::vector<std::string> adOrder;
     for (const AdEntry& ad : request.ads)
         adOrder.push_back(ad.FileName);
-    CPreviewDlg dialog(preview, adOrder, m_prompts, m_fileSystem,
-                       QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
-    dialog.exec();
+    {
+        CPreviewDlg dialog(*preview, adOrder, m_prompts, m_fileSystem,
+                           QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
+        preview.reset();  // the window keeps what it shows; a year's run need not stay twice
+        dialog.exec();
+    }
+    ReleaseFreedMemory();
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "ui/CQuorlinDlg.h"
 
+#include <QTimer>
+
 namespace quorlin {
 
 DesktopWindowRunner::DesktopWindowRunner(FtpCredentials credentials, UserPrompts& prompts,
@@ -9,11 +11,13 @@ DesktopWindowRunner::DesktopWindowRunner(FtpCredentials credentials, UserPrompts
     : m_credentials(std::move(credentials)), m_prompts(prompts), m_fileSystem(fileSystem)
 {}
 
-ScheduleSettings DesktopWindowRunner::Run(const ScheduleSettings& stored)
+WindowState DesktopWindowRunner::Run(const WindowState& stored)
 {
-    CQuorlinDlg dialog(stored, m_credentials, m_prompts, m_fileSystem);
+    CQuorlinDlg dialog(stored.settings, m_credentials, m_prompts, m_fileSystem);
+    // Once the window is up, so that what restoring the list has to say is said over it.
+    QTimer::singleShot(0, &dialog, [&dialog, &stored] { dialog.RestoreAdList(stored.adList); });
     dialog.exec();  // how it ended makes no difference
-    return dialog.Settings();
+    return {dialog.Settings(), dialog.AdListToStore()};
 }
 
 }  // namespace quorlin

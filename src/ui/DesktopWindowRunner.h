@@ -12,7 +12,7 @@ class UserPrompts;
 class DesktopWindowRunner final : public MainWindowRunner {
 public:
     DesktopWindowRunner(FtpCredentials credentials, UserPrompts& prompts, FileSystem& fileSystem);
-    ScheduleSettings Run(const ScheduleSettings& stored) override;
+    WindowState Run(const WindowState& stored) override;
 
 private:
     FtpCredentials m_credentials;

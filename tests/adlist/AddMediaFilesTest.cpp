@@ -2,6 +2,7 @@
 
 #include "support/FaultyFileSystem.h"
 #include "support/RecordingMd5Host.h"
+#include "support/SlowFileSystem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,28 @@ TEST_F(AddMediaFilesTest, MessagesComeInTheOrderOfTheFiles)
                   "File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
     EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}}));
     EXPECT_EQ(ReadFile(m_dir / "ads/c.md5"), "e042dd634a344389d33f929149bd6a57");  // of "c.ts"
+}
+
+// A stop while the files are hashed leaves out the file it cut short, keeps the ones done and the
+// selection, and says so; the paths of the entries added come back for the window to keep.
+TEST_F(AddMediaFilesTest, AFileAStopKeptFromBeingHashedIsNotAdded)
+{
+    m_dir.Write("ads/b.ts", std::string(1 << 20, 'b'));
+    list.Append({"old.ts", 5});
+    list.Select(0);
+    test::SlowFileSystem disk("ads/b.ts");
+    host.stopWhenWaitingFor = Ad("b.ts");
+    std::vector<std::string> added;
+    EXPECT_EQ(
+        AddMediaFiles({Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host, disk, MediaCompanions::Write, &added),
+        1u);
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"old.ts", 5}, {"a.ts", 30}}));
+    EXPECT_EQ(list.Selected(), 0u);
+    EXPECT_EQ(added, std::vector<std::string>{Ad("a.ts")});
+    EXPECT_EQ(host.messages.Texts(),
+              std::vector<std::string>{"Stopped: 1 of the 2 files chosen was not hashed and not added."});
+    EXPECT_TRUE(test::Exists(m_dir / "ads/a.md5"));
+    EXPECT_FALSE(test::Exists(m_dir / "ads/b.md5"));
 }
 
 #ifndef _WIN32

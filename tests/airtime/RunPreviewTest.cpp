@@ -139,7 +139,8 @@ TEST_F(RunPreviewTest, TheDecisionsToldGiveTheAirtimeOfTheFilesWrittenWhateverTh
         TempDir dir;
         request.ads = c.ads;
         request.rules = CampaignRulesFile(c.rules).Rules();
-        request.firstPath = BuildScheduleFileName(dir / "x.sch", request.firstDate, request.zoneId, "VORN", 1);
+        request.firstPath =
+            BuildScheduleFileName(dir / "x.sch", request.firstDate, request.zoneId, "VORN", 1);
 
         test::RecordingMessages messages;
         const RunPreviewResult preview = PreviewRun(request, messages);

@@ -155,6 +155,39 @@ TEST_F(SettingsStoreTest, AStoreFileLinkedToARegularFileIsRead)
     EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadSettings().Period, 3600);
 }
 
+// The ad list is kept beside the eight values, which keep their names; what comes back is what
+// was saved, whatever its paths hold, and a shorter list saved later leaves nothing of the longer.
+TEST_F(SettingsStoreTest, TheAdListComesBackBesideTheEightValues)
+{
+    const ScheduleSettings settings{3600, 60, 17, 6, "0295", "/srv/ads/*.ts", "/srv/ais/x.sch", "10.0.0.7"};
+    const std::vector<StoredAdList> lists = {
+        {{"/srv/ads/spring, new/promo.ts", "/srv/ads/caf\xC3\xA9 =1.ts", "/srv/ads/promo.ts"}, 1},
+        {{"/srv/ads/only.ts"}, std::nullopt},  // one entry, none selected
+        {{}, std::nullopt},
+    };
+    for (const StoredAdList& list : lists) {
+        SettingsStore store(QStringLiteral("quorlin"));
+        store.SaveSettings(settings);
+        store.SaveAdList(list);
+        SettingsStore reread(QStringLiteral("quorlin"));
+        EXPECT_EQ(reread.LoadAdList(), list) << list.paths.size();
+        EXPECT_EQ(reread.LoadSettings(), settings);
+    }
+    const std::string file = test::ReadFile(StoreFile());
+    for (const char* name : {"Period=", "SpotDuration=", "TimeOffsetIndex=", "DayOffset=", "ZoneID=",
+                             "MediaPath=", "SchedulePath=", "IP=", "AdListSelected=-1"})
+        EXPECT_NE(file.find(name), std::string::npos) << name;
+    EXPECT_EQ(file.find("promo"), std::string::npos) << "a longer list saved before left entries behind";
+}
+
+// A selected row beyond the list, as a hand-edited file may have it, selects nothing.
+TEST_F(SettingsStoreTest, AnAdListSelectionBeyondTheListSelectsNothing)
+{
+    WriteStore("[Quorlin]\nAdList\\1\\Path=/srv/ads/a.ts\nAdList\\size=1\nAdListSelected=4\n");
+    EXPECT_EQ(SettingsStore(QStringLiteral("quorlin")).LoadAdList(),
+              (StoredAdList{{"/srv/ads/a.ts"}, std::nullopt}));
+}
+
 #else
 // On Windows the store is the registry key HKCU\Software\Tavicor-ORX\<application>\Quorlin, with
 // numbers as DWORD values. A test cannot redirect it, so it runs only in a scratch registry (the

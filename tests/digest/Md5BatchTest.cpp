@@ -5,6 +5,7 @@
 #include "support/FaultyFileSystem.h"
 #include "support/Md5sum.h"
 #include "support/RecordingMd5Host.h"
+#include "support/SlowFileSystem.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,32 @@ TEST(Md5BatchTest, FilesSharingACompanionAreDoneInTheOrderGiven)
     EXPECT_TRUE(host.messages.shown.empty());
     EXPECT_EQ(ReadFile(dir / "spot.md5"), "900150983cd24fb0d6963f7d28e17f72");  // MD5 of "abc"
     EXPECT_EQ(ReadFile(dir / "other.md5"), test::Md5sumOf(other));
+}
+
+// A stop asked for while a file is read ends that file where it is: its old companion stays, no
+// later file is started, and what was hashed before keeps its companion. Nothing is said of the
+// stopped files; the caller says how many there were.
+TEST(Md5BatchTest, AStopLeavesEveryCompanionWholeOrAsItWas)
+{
+    TempDir dir;
+    const std::string done = dir.Write("done.ts", Bytes(3 << 20, 'd'));
+    const std::string slow = dir.Write("slow.ts", Bytes(1 << 20, 's'));
+    dir.Write("slow.md5", "an older companion");
+    const std::string after = dir.Write("after.ts", "a");
+    test::SlowFileSystem disk("slow.ts");
+
+    RecordingMd5Host host;
+    host.stopWhenWaitingFor = slow;
+    Md5Batch batch(disk, 1);
+    const std::vector<bool> failed = batch.Run({done, slow, after}, host);
+
+    EXPECT_EQ(failed, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(batch.Stopped(), (std::vector<bool>{false, true, true}));
+    EXPECT_TRUE(host.messages.shown.empty());
+    EXPECT_EQ(ReadFile(dir / "done.md5"), test::Md5sumOf(done));
+    EXPECT_EQ(ReadFile(dir / "slow.md5"), "an older companion");
+    EXPECT_FALSE(test::Exists(dir / "after.md5"));
+    EXPECT_EQ(test::ListNames(dir.Path()).size(), 5u) << "a temporary file was left";
 }
 
 TEST(Md5BatchTest, NoFilesMeansNoWorkAndNoProgress)

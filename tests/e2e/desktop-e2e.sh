@@ -3,7 +3,9 @@
 # an operator would: Add... two media files through the real file dialog, Generate three days,
 # leave "All done !!!" open past the progress window's delay and dismiss it with Enter, refuse an
 # empty Zone ID the same way, close with Escape, then check the schedules, the companions
-# (against md5sum) and the stored settings.
+# (against md5sum) and the stored settings. Then start it again: the ad list is back without being
+# hashed again, a last date typed is that date, and Escape in the progress window stops a long
+# Generate with every day a whole pair.
 #
 # Usage: desktop-e2e.sh PROGRAM [openbox|none]
 # The second argument picks the window manager (default: none). A screenshot of every step is
@@ -111,13 +113,16 @@ if [[ "$wm" == openbox ]]; then
     wait_for 20 "openbox" bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 fi
 
-(cd "$work/media" && XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb LANG=C LC_ALL=C exec "$program") >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-wait_for 20 "the main window" count_is 1
-main=$(visible_windows '^Quorlin$')
-wait_for 10 "the main window to take the focus" focused_is "$main"
-eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/main_/; s/main_WIDTH/main_w/; s/main_HEIGHT/main_h/')"
+start_program() {
+    (cd "$work/media" && XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb LANG=C LC_ALL=C exec "$program") >>"$work/program.log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+    wait_for 20 "the main window" count_is 1
+    main=$(visible_windows '^Quorlin$')
+    wait_for 10 "the main window to take the focus" focused_is "$main"
+    eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/main_/; s/main_WIDTH/main_w/; s/main_HEIGHT/main_h/')"
+}
+start_program
 shot "started"
 
 # --- Add... two media files through the real file dialog ---------------------------------------
@@ -170,4 +175,46 @@ grep -qx 'ZoneID=0296' "$stored" || fail "stored ZoneID: $(cat "$stored")"
 grep -qx "MediaPath=$work/media/\\*.ts" "$stored" || fail "stored MediaPath: $(cat "$stored")"
 grep -qx "SchedulePath=$work/schedule/$(date +%Y%m%d)-0296-VORN-1.sch" "$stored" || fail "stored SchedulePath: $(cat "$stored")"
 grep -qx 'Period=3600' "$stored" || fail "stored Period: $(cat "$stored")"
+grep -qx "AdList\\\\1\\\\Path=$work/media/spring-promo.ts" "$stored" || fail "stored ad list: $(cat "$stored")"
+
+# --- The ad list is there again at the next start, and nothing is hashed again -----------------
+companions_before=$(stat -c '%n %Y %s' "$work/media/"*.md5)
+start_program
+shot "restarted"
+# Generate is enabled only while the list has rows: its "All done !!!" shows the list came back.
+click_at 326 75  # Generate
+answer_box_with_enter "all-done-after-restart"
+today=$(date +%Y%m%d)
+grep -q 'spring-promo.ts' "$work/schedule/$today-0296-VORN-1.sch" || fail "the restored list did not reach the schedule"
+[[ "$(stat -c '%n %Y %s' "$work/media/"*.md5)" == "$companions_before" ]] || fail "restoring the list hashed the media again"
+
+# --- A date typed into the last date field is that date -----------------------------------------
+click_at 140 31  # the last date's text
+xdotool key ctrl+a BackSpace
+xdotool type --delay 30 "$(date -d '+1 day' '+%-d %b %Y')"
+shot "typed-last-date"
+click_at 326 75  # Generate
+answer_box_with_enter "all-done-typed-date"
+tomorrow=$(date -d '+1 day' +%Y%m%d)
+[[ -s "$work/schedule/$tomorrow-0296-VORN-1.sch" ]] || fail "no schedule for the typed last date: $(ls "$work/schedule")"
+[[ ! -e "$work/schedule/$(date -d '+2 days' +%Y%m%d)-0296-VORN-1.sch" ]] || fail "a day past the typed last date was written"
+
+# --- Escape in the progress window stops a long Generate between days ---------------------------
+click_at 140 31
+xdotool key ctrl+a BackSpace
+xdotool type --delay 30 "$(date -d '+3 years' '+%-d %b %Y')"
+click_at 326 75  # Generate
+wait_for 20 "the progress window" count_is 2
+wait_for 10 "the progress window to take the focus" focused_is_not "$main"
+shot "progress"
+xdotool key Escape
+answer_box_with_enter "stopped"
+written=$(ls "$work/schedule" | grep -c -- '-0296-VORN-1\.sch$')
+[[ $written -gt 2 && $written -lt 1000 ]] || fail "Escape did not stop the run: $written days of 0296 written"
+for schedule in "$work/schedule/"*-0296-VORN-1.sch; do
+    [[ "$(cat "${schedule%.sch}.md5")" == "$(md5sum "$schedule" | cut -c1-32)" ]] || fail "the companion of $schedule"
+done
+! ls -A "$work/schedule" | grep -q '\.tmp$' || fail "a temporary file was left: $(ls -A "$work/schedule")"
+xdotool key Escape
+wait_for 10 "the program to end" bash -c "! kill -0 $program_pid"
 echo "desktop-e2e ($wm): passed"

@@ -1,5 +1,6 @@
 #include "ui/CPreviewDlg.h"
 
+#include "airtime/AirtimeReport.h"
 #include "airtime/RunPreview.h"
 #include "common/ControlId.h"
 #include "schedule/DayOffsetTimes.h"
@@ -8,13 +9,16 @@
 #include "support/TimeZoneScope.h"
 #include "ui/CQuorlinDlg.h"
 #include "ui/ControlLookup.h"
+#include "ui/DatePicker.h"
 #include "ui/DayTimelineView.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
+#include <QImage>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -73,14 +77,49 @@ TEST_F(CPreviewDlgTest, ShowsTheFirstDayAndTheRunsFigures)
     EXPECT_EQ(picture.Avails()[23].time, QStringLiteral("05:00:00"));
     EXPECT_NE(picture.ColourOf("a.ts"), picture.ColourOf("b.ts"));
 
-    const QTableWidget& table = *dialog.Table();
-    ASSERT_EQ(table.rowCount(), 12);  // three ads and all ads, for two days and the total
-    EXPECT_EQ(Row(table, 0), (QStringList{"2017-12-05", "0295", "a.ts", "16", "480", "40.0", "", "", ""}));
-    EXPECT_EQ(Row(table, 3),
-              (QStringList{"2017-12-05", "0295", "all ads", "40", "1160", "100.0", "24", "1440", "80.6"}));
-    EXPECT_EQ(Row(table, 11),
+    // The run's totals come first, in a tab of their own: three ads and all ads.
+    EXPECT_EQ(dialog.Tabs()->currentWidget(), dialog.Totals());
+    const QTableWidget& totals = *dialog.Totals();
+    ASSERT_EQ(totals.rowCount(), 4);
+    EXPECT_EQ(Row(totals, 0), (QStringList{"total", "0295", "a.ts", "32", "960", "40.0", "", "", ""}));
+    EXPECT_EQ(Row(totals, 3),
               (QStringList{"total", "0295", "all ads", "80", "2320", "100.0", "48", "2880", "80.6"}));
-    EXPECT_TRUE(table.item(3, 0)->font().bold());
+    EXPECT_TRUE(totals.item(3, 0)->font().bold());
+    // Then the days: three ads and all ads, for each of the two.
+    const QTableWidget& days = *dialog.Days();
+    ASSERT_EQ(days.rowCount(), 8);
+    EXPECT_EQ(Row(days, 0), (QStringList{"2017-12-05", "0295", "a.ts", "16", "480", "40.0", "", "", ""}));
+    EXPECT_EQ(Row(days, 3),
+              (QStringList{"2017-12-05", "0295", "all ads", "40", "1160", "100.0", "24", "1440", "80.6"}));
+    EXPECT_TRUE(days.item(3, 0)->font().bold());
+}
+
+// Over a run with more rows than Qt measures by default, no number is cut off in either table:
+// the run's totals, the widest numbers, used to come last and show as "315...".
+TEST_F(CPreviewDlgTest, EveryNumberFitsItsColumn)
+{
+    GenerationRequest request = TwoDays();
+    request.periodText = "600";
+    request.lastDate = {2018, 10, 1};  // 301 days of 4 rows each
+    request.ads = {{"a.ts", 10}, {"b.ts", 10}, {"c.ts", 10}};
+    test::RecordingMessages messages;
+    CPreviewDlg dialog(PreviewRun(request, messages), {}, prompts, FileSystem::Local(), QString());
+    ASSERT_GT(dialog.Days()->rowCount(), 1000);
+    for (const QTableWidget* table : {dialog.Totals(), dialog.Days()}) {
+        const int margins =
+            2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int column = AirtimeReport::Plays; column < table->columnCount(); ++column) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const QTableWidgetItem& item = *table->item(row, column);
+                const int needed = QFontMetrics(item.font()).horizontalAdvance(item.text()) + margins;
+                ASSERT_GE(table->columnWidth(column), needed)
+                    << table->accessibleName().toStdString() << " row " << row << ": "
+                    << item.text().toStdString();
+            }
+        }
+    }
+    // 301 days of 144 avails of six spots.
+    EXPECT_EQ(dialog.Totals()->item(3, AirtimeReport::Plays)->text(), QStringLiteral("260064"));
 }
 
 TEST_F(CPreviewDlgTest, HoveringOverAnAvailTellsItsSpots)
@@ -116,6 +155,21 @@ TEST_F(CPreviewDlgTest, SavesTheTableAndThePictureWhereTheUserChooses)
     EXPECT_TRUE(test::ReadFile(m_dir / "day.png").starts_with("\x89PNG"));
     EXPECT_TRUE(prompts.messages.empty());
 
+    // The picture says what it shows, above it and as the file's title, so that it can be sent on
+    // as it is.
+    const QImage saved(QString::fromStdString(m_dir / "day.png"));
+    const QString caption = QStringLiteral("Zone ID 0295, broadcast day 2017-12-05, spot budget 60 s");
+    EXPECT_EQ(saved.text(QStringLiteral("Title")), caption);
+    const QImage picture = dialog.Picture()->grab().toImage();
+    ASSERT_GT(saved.height(), picture.height());
+    const int band = saved.height() - picture.height();
+    EXPECT_EQ(saved.copy(0, band, picture.width(), picture.height()).convertToFormat(QImage::Format_RGB32),
+              picture.convertToFormat(QImage::Format_RGB32));
+    QImage blank(saved.width(), band, QImage::Format_RGB32);
+    blank.fill(dialog.Picture()->palette().color(QPalette::Base));
+    EXPECT_NE(saved.copy(0, 0, saved.width(), band).convertToFormat(QImage::Format_RGB32), blank)
+        << "no caption was drawn";
+
     // A folder that does not exist cannot take the file: the user is told.
     prompts.saveAnswers = {QString::fromStdString(m_dir / "missing/airtime.csv")};
     dialog.SaveCsv();
@@ -143,7 +197,7 @@ TEST_F(CPreviewDlgTest, TheMainWindowsPreviewRunsWhatItShowsAndWritesNothing)
                                    QString::fromStdString(m_dir / "media/b.ts"),
                                    QString::fromStdString(m_dir / "media/c.ts")});
     QTest::mouseClick(FindControlAs<QPushButton>(&window, kAddButton), Qt::LeftButton);
-    FindControlAs<QDateEdit>(&window, kLastDate)->setDate(QDate(2017, 12, 6));
+    FindControlAs<DatePicker>(&window, kLastDate)->setDate(QDate(2017, 12, 6));
 
     int avails = -1;
     int rows = -1;
@@ -151,7 +205,7 @@ TEST_F(CPreviewDlgTest, TheMainWindowsPreviewRunsWhatItShowsAndWritesNothing)
         auto* preview = qobject_cast<CPreviewDlg*>(modal);
         ASSERT_NE(preview, nullptr);
         avails = preview->Picture()->AvailCount();
-        rows = preview->Table()->rowCount();
+        rows = preview->Totals()->rowCount() + preview->Days()->rowCount();
         preview->reject();
     });
     QTest::mouseClick(FindControlAs<QPushButton>(&window, kPreviewButton), Qt::LeftButton);

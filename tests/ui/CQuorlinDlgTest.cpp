@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 #include "ui/ControlLookup.h"
+#include "ui/DatePicker.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
@@ -16,7 +17,6 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -113,7 +113,7 @@ protected:
         AddAds(dialog, {"a.ts", "b.ts", "c.ts"});
         Control<QLineEdit>(dialog, kPeriodEdit)->setText("3600");
         Control<QLineEdit>(dialog, kSpotEdit)->setText("60");
-        Control<QDateEdit>(dialog, kLastDate)->setDate(QDate(2017, 12, 6));
+        Control<DatePicker>(dialog, kLastDate)->setDate(QDate(2017, 12, 6));
     }
 
     TimeZoneScope m_zone{"Europe/Moscow"};
@@ -151,8 +151,8 @@ TEST_P(CQuorlinDlgFirstRunTest, ShowsTheDefaultsAndTheTimeZoneOfTheStandardOffse
     EXPECT_EQ(Control<QTimeEdit>(*dialog, kToTime)->time(), QTime(5, 59, 59));
     EXPECT_FALSE(Control(*dialog, kFromTime)->isEnabled());
     EXPECT_FALSE(Control(*dialog, kToTime)->isEnabled());
-    EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 5));
-    EXPECT_EQ(Control<QDateEdit>(*dialog, kLastDate)->date(), QDate(2017, 12, 5));
+    EXPECT_EQ(Control<DatePicker>(*dialog, kFirstDate)->date(), QDate(2017, 12, 5));
+    EXPECT_EQ(Control<DatePicker>(*dialog, kLastDate)->date(), QDate(2017, 12, 5));
     EXPECT_EQ(ScheduleField(*dialog), "");
     EXPECT_EQ(States(*dialog), (std::vector<bool>{false, false, false, false}));
 
@@ -224,10 +224,10 @@ TEST_F(CQuorlinDlgTest, RevisionAndFirstDateRebuildTheNameButTheLastDateDoesNot)
     QTest::keyClick(revision, Qt::Key_Down);
     EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20171205-0295-VORN-3.sch");
 
-    Control<QDateEdit>(*dialog, kFirstDate)->setDate(QDate(2018, 1, 2));
+    Control<DatePicker>(*dialog, kFirstDate)->setDate(QDate(2018, 1, 2));
     EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20180102-0295-VORN-3.sch");
 
-    Control<QDateEdit>(*dialog, kLastDate)->setDate(QDate(2018, 2, 3));
+    Control<DatePicker>(*dialog, kLastDate)->setDate(QDate(2018, 2, 3));
     EXPECT_EQ(ScheduleField(*dialog), "/srv/ais/schedule/20180102-0295-VORN-3.sch");
 }
 
@@ -328,7 +328,7 @@ TEST_F(CQuorlinDlgTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
     EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
               (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
                                         "20171206-0295-VORN-1.md5", "20171206-0295-VORN-1.sch"}));
-    EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 5));
+    EXPECT_EQ(Control<DatePicker>(*dialog, kFirstDate)->date(), QDate(2017, 12, 5));
     EXPECT_EQ(ScheduleField(*dialog), QString::fromStdString(m_dir / "schedule/20171205-0295-VORN-1.sch"));
     EXPECT_EQ(dialog->Settings().Period, 3600);
     EXPECT_EQ(dialog->Settings().SpotDuration, 60);
@@ -352,7 +352,7 @@ TEST_F(CQuorlinDlgTest, GenerateReportsAScheduleTheDiskCannotTake)
               QString::fromStdString(m_dir / "schedule/20171206-0295-VORN-1.sch"));
     EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
               (std::vector<std::string>{"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch"}));
-    EXPECT_EQ(Control<QDateEdit>(*dialog, kFirstDate)->date(), QDate(2017, 12, 6));  // the day that failed
+    EXPECT_EQ(Control<DatePicker>(*dialog, kFirstDate)->date(), QDate(2017, 12, 6));  // the day that failed
 }
 
 // A stored folder that has gone since the last run is shown as such at the start, and the mark goes
@@ -370,7 +370,7 @@ TEST_F(CQuorlinDlgTest, StoredFoldersThatNoLongerExistAreMarked)
     EXPECT_TRUE(Control(*dialog, kAddButton)->toolTip().contains(QString::fromStdString(m_dir / "lost/")));
 
     m_dir.MakeFolder("gone");
-    Control<QDateEdit>(*dialog, kFirstDate)->setDate(QDate(2017, 12, 6));  // rebuilds the name
+    Control<DatePicker>(*dialog, kFirstDate)->setDate(QDate(2017, 12, 6));  // rebuilds the name
     EXPECT_TRUE(schedule->actions().isEmpty());
     EXPECT_TRUE(schedule->toolTip().isEmpty());
     AddAds(*dialog, {"a.ts"});
@@ -463,17 +463,18 @@ TEST_F(CQuorlinDlgTest, EachDatePickerIsOneTabStop)
     Control(*dialog, kLastDate)->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kPreviewButton));  // the last control in the tab order
 
-    auto* last = Control<QDateEdit>(*dialog, kLastDate);
+    // The separator is text like any other: it stays in the field with what was typed before it.
+    auto* last = Control<DatePicker>(*dialog, kLastDate);
     last->setFocus(Qt::TabFocusReason);
-    last->setCurrentSectionIndex(0);
-    const QString format = last->displayFormat();
+    last->lineEdit()->selectAll();
+    const QString format = last->DisplayFormat();
     qsizetype end = 0;
     while (end < format.size() && format[end] == format[0])
         ++end;
     QTest::keyClick(last, Qt::Key_1);
     QTest::keyClicks(last, format.mid(end, 1));  // the separator after the first part
     EXPECT_EQ(QApplication::focusWidget(), last);
-    EXPECT_EQ(last->currentSectionIndex(), 1) << format.toStdString();
+    EXPECT_EQ(last->currentText(), QStringLiteral("1") + format.mid(end, 1)) << format.toStdString();
 }
 
 TEST_F(CQuorlinDlgTest, EnterOnAPushButtonPressesIt)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -20,15 +21,27 @@ QT_END_NAMESPACE
 namespace quorlin::test {
 
 // Acts on the modal window that the next call opens, once it is up: the way to reach a dialog
-// that a button runs with exec().
+// that a button runs with exec(). A command may let events through while it works, before its
+// window opens, and may show its progress window meanwhile; neither is the window looked for.
 inline void WhenModalOpens(std::function<void(QWidget*)> action)
 {
-    QTimer::singleShot(0, [action = std::move(action)] {
+    auto* poll = new QTimer;
+    poll->setInterval(0);
+    auto* limit = new QElapsedTimer;
+    limit->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, limit, action = std::move(action)] {
         QWidget* modal = QApplication::activeModalWidget();
-        EXPECT_NE(modal, nullptr);
-        if (modal)
+        const bool progress = modal && modal->objectName() == QLatin1String("WorkProgress");
+        if ((!modal || progress) && limit->elapsed() < 10000)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        delete limit;
+        EXPECT_TRUE(modal && !progress) << "no window opened";
+        if (modal && !progress)
             action(modal);
     });
+    poll->start();
 }
 
 }  // namespace quorlin::test

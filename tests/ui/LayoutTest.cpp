@@ -1,18 +1,24 @@
+#include "airtime/RunPreview.h"
 #include "common/ControlId.h"
+#include "schedule/DayOffsetTimes.h"
+#include "support/RecordingMessages.h"
+#include "support/TimeZoneScope.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "ui/CAboutDlg.h"
 #include "ui/CCheckDlg.h"
+#include "ui/CPreviewDlg.h"
 #include "ui/CQuorlinDlg.h"
 #include "ui/ControlLookup.h"
+#include "ui/DatePicker.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
 #include <QAbstractButton>
-#include <QDateEdit>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLocale>
+#include <QScreen>
 #include <QTimeEdit>
 #include <QTest>
 
@@ -129,8 +135,8 @@ TEST_P(LayoutTest, MainWindowFits)
     // The widest times the pickers show: noon and the last second of the day before it.
     FindControlAs<QTimeEdit>(&dialog, kFromTime)->setTime(QTime(12, 58, 58));
     FindControlAs<QTimeEdit>(&dialog, kToTime)->setTime(QTime(23, 58, 58));
-    FindControlAs<QDateEdit>(&dialog, kFirstDate)->setDate(QDate(2028, 12, 28));
-    FindControlAs<QDateEdit>(&dialog, kLastDate)->setDate(QDate(2028, 9, 28));
+    FindControlAs<DatePicker>(&dialog, kFirstDate)->setDate(QDate(2028, 12, 28));
+    FindControlAs<DatePicker>(&dialog, kLastDate)->setDate(QDate(2028, 9, 28));
     ExpectFits(dialog);
 }
 
@@ -139,6 +145,34 @@ TEST_P(LayoutTest, CheckWindowFits)
     CCheckDlg dialog("100.100.100.100", "/srv/ftp/*.xml", "0295", FtpCredentials{}, prompts,
                      FileSystem::Local());
     ExpectFits(dialog);
+}
+
+// The preview would like more room than some screens have; it opens within its screen, however
+// large the font, with room for its frame, and no smaller than its layout needs.
+TEST_P(LayoutTest, PreviewOpensWithinItsScreen)
+{
+    const test::TimeZoneScope zone("Europe/Moscow");
+    GenerationRequest request;
+    request.zoneId = "0295";
+    request.periodText = "3600";
+    request.spotBudgetText = "60";
+    request.firstDate = {2017, 12, 5};
+    request.lastDate = {2017, 12, 6};
+    const DayOffsetTimes times = TimesForDayOffset(6);
+    request.fromTime = times.from;
+    request.toTime = times.to;
+    request.dayOffset = 6;
+    request.zoneIndex = 17;
+    request.ads = {{"a.ts", 30}, {"b.ts", 20}};
+    test::RecordingMessages messages;
+    CPreviewDlg dialog(PreviewRun(request, messages), {}, prompts, FileSystem::Local(), QString());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+    EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+    EXPECT_GE(dialog.width(), dialog.minimumSizeHint().width());
+    EXPECT_GE(dialog.height(), dialog.minimumSizeHint().height());
 }
 
 TEST_P(LayoutTest, AboutBoxFits)

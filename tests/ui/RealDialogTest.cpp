@@ -3,6 +3,7 @@
 // person reading it would, and must stay the window that takes input.
 #include "common/ControlId.h"
 #include "support/Md5sum.h"
+#include "support/SlowFileSystem.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 #include "ui/CQuorlinDlg.h"
@@ -94,7 +95,7 @@ protected:
         m_dir.MakeFolder("schedule");
     }
 
-    std::unique_ptr<CQuorlinDlg> Open()
+    std::unique_ptr<CQuorlinDlg> Open(FileSystem& fileSystem = FileSystem::Local())
     {
         ScheduleSettings settings;
         settings.ZoneID = "0295";
@@ -105,7 +106,7 @@ protected:
         settings.SchedulePath = m_dir / "schedule/x.sch";
         const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
         auto dialog = std::make_unique<CQuorlinDlg>(settings, FtpCredentials{"morvant", "morvant"}, m_prompts,
-                                                    FileSystem::Local(), [now] { return now; });
+                                                    fileSystem, [now] { return now; });
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         return dialog;
@@ -193,6 +194,33 @@ TEST_P(RealDialogTest, ACompanionThatCannotBeWrittenTakesTheAnswer)
     const QString companion = QDir::toNativeSeparators(QString::fromStdString(m_dir / "media/promo.md5"));
     ExpectAnswered(seen, "Can't create MD5 file '" + companion + "'");
     EXPECT_EQ(seen.details, companion + QStringLiteral(": a folder has that name"));
+}
+
+// Escape in the real progress window stops Make MD5... in the file it is reading; the box that says
+// so is the window that takes input, though the progress window was up a moment before.
+TEST_P(RealDialogTest, AStoppedMakeMd5SaysSoAndTakesTheAnswer)
+{
+    m_dir.Write("media/slow.ts", std::string(4 << 20, 's'));  // seconds to read from a slow share
+    test::SlowFileSystem disk("slow.ts");
+    const auto dialog = Open(disk);
+    auto* poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll] {
+        auto* progress = qobject_cast<WorkProgress*>(QApplication::activeModalWidget());
+        if (!progress || !progress->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::keyClick(progress->windowHandle(), Qt::Key_Escape);
+    });
+    poll->start();
+    BoxSeen seen;
+    WatchNextBox(seen, GetParam());
+    ChooseInFileDialog(R"("a.ts" "slow.ts")");
+    Click(*dialog, kMakeMd5Button);
+    ExpectAnswered(seen, "Stopped: 1 of the 2 files was not hashed; its MD5 file is as it was.");
+    EXPECT_EQ(test::ReadFile(m_dir / "media/a.md5"), test::Md5sumOf(m_dir / "media/a.ts"));
+    EXPECT_FALSE(test::Exists(m_dir / "media/slow.md5"));
 }
 
 // "All files" lists every file, also one whose name has no dot, as Make MD5... offers it.
