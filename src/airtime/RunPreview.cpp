@@ -7,40 +7,56 @@
 #include "schedule/ScheduleGenerator.h"
 #include "schedule/ScheduleSettings.h"
 
+#include <future>
+#include <optional>
+
 namespace quorlin {
 namespace {
 
-// The run's decisions go into the airtime; the first day, when it is wanted, is also written into
-// memory as Generate would write it, for its picture.
-class PreviewObserver final : public ScheduleObserver {
+// Writes the first day into memory as Generate would write it, for its picture; counts nothing.
+class FirstDayWriter final : public ScheduleObserver {
 public:
-    PreviewObserver(Airtime& airtime, bool keepFirstDay)
-        : m_counter(airtime), m_keepFirstDay(keepFirstDay), m_sink(m_firstDay)
-    {}
+    void BeginDay(const ScheduleDocumentParams&, const CalendarDate&) override {}
+    void Avail(std::int64_t, Instant, const LocalDateTime&, std::span<const std::size_t>) override {}
+    void EndDay() override {}
+    ByteSink* DocumentOfDay(std::int64_t number) override { return number == 1 ? &m_sink : nullptr; }
 
-    void BeginDay(const ScheduleDocumentParams& params, const CalendarDate& broadcastDate) override
-    {
-        m_counter.BeginDay(params, broadcastDate);
-    }
-    void Avail(std::int64_t availNum, Instant start, const LocalDateTime& local,
-               std::span<const std::size_t> rows) override
-    {
-        m_counter.Avail(availNum, start, local, rows);
-    }
-    void EndDay() override { m_counter.EndDay(); }
-    ByteSink* DocumentOfDay(std::int64_t number) override
-    {
-        return m_keepFirstDay && number == 1 ? &m_sink : nullptr;
-    }
-
-    const std::string& FirstDay() const { return m_firstDay; }
+    std::string bytes;
 
 private:
-    AirtimeCounter m_counter;
-    bool m_keepFirstDay;
-    std::string m_firstDay;
-    StringSink m_sink;
+    StringSink m_sink{bytes};
 };
+
+// A run's host that says and asks nothing: the first day's run beside the whole run, whose own
+// host tells whatever there is to tell.
+class SilentHost final : public GenerationHost {
+public:
+    void ShowMessage(const std::string&) override {}
+    void ShowCaptionedMessage(const std::string&, const std::string&, MessageIcon) override {}
+    void ShowProgress(double) override {}
+    void FocusField(int) override {}
+    void BeginWait() override {}
+    void EndWait() override {}
+    std::string ShowDay(Instant) override { return {}; }
+};
+
+// The first day of the run as the document Generate would write for it, read back; none when the
+// request is refused.
+std::optional<ScheduleDocument> FirstDayDocument(GenerationRequest request)
+{
+    if (DayCount(request) == 0)
+        return std::nullopt;
+    request.lastDate = request.firstDate;
+    FirstDayWriter writer;
+    SilentHost host;
+    ScheduleSettings scratch;
+    if (!PlanSchedules(request, scratch, host, writer) || writer.bytes.empty())
+        return std::nullopt;
+    ScheduleReadResult read = ScheduleDocumentReader::Read(writer.bytes);
+    if (!read.ok)  // cannot fail on what the writer wrote; the tests compare both paths
+        return std::nullopt;
+    return std::move(read.document);
+}
 
 // The window's part in the run: messages pass on, the window's fields stay out of it.
 class PreviewHost final : public GenerationHost {
@@ -90,18 +106,23 @@ RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messa
 {
     RunPreviewResult result;
     result.spotBudget = LeadingInteger(request.spotBudgetText);
-    PreviewObserver observer(result.airtime, day == PreviewDay::First);
+    // The first day's document is written and read back on a second core while the whole run is
+    // counted: reading a day at a short period into a document takes longer than counting a year.
+    std::future<std::optional<ScheduleDocument>> firstDay;
+    if (day == PreviewDay::First)
+        firstDay = std::async(std::launch::async, FirstDayDocument, request);
+    AirtimeCounter counter(result.airtime);
     PreviewHost host(messages, progress, result);
     ScheduleSettings scratch;  // the run stores what it accepts; a preview keeps nothing
-    result.accepted = PlanSchedules(request, scratch, host, observer);
+    result.accepted = PlanSchedules(request, scratch, host, counter);
     if (result.accepted) {
         result.days = static_cast<std::int64_t>(result.airtime.Days().size());
-        if (!observer.FirstDay().empty()) {
-            ScheduleReadResult read = ScheduleDocumentReader::Read(observer.FirstDay());
-            if (read.ok)  // cannot fail on what the writer wrote; the tests compare both paths
-                result.firstDay = std::move(read.document);
-        }
         result.unplayed = FindUnplayedAds(request, result.airtime);
+    }
+    if (firstDay.valid()) {
+        std::optional<ScheduleDocument> document = firstDay.get();
+        if (result.accepted)
+            result.firstDay = std::move(document);
     }
     // Under the name the documents hold, which is the name a report of them shows.
     for (const AdEntry& ad : request.ads)

@@ -30,7 +30,8 @@ enum class PreviewDay { First, None };
 // What Generate would write for the request, without writing anything: the run itself goes
 // through its checks and makes the same decisions for every day (PlanSchedules), which are
 // counted into the airtime as they are made, so it cannot drift from what Generate writes. The
-// first day, when asked for, is written into memory and read back. Messages of a refused request
+// first day, when asked for, is written into memory and read back, on a thread of its own while
+// the run is counted. Messages of a refused request
 // go to the sink; nothing is said of a run that goes through.
 RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
                             PreviewDay day = PreviewDay::First);
