@@ -1,6 +1,6 @@
 // Measures the preview of a year at a 10-second period (three 20 s ads, spot 60, day offset 6,
-// from 1 January 2018), as the main window makes it: the run in memory (PreviewRun), then the
-// preview window built and shown. Prints one line of
+// from 1 January 2018), as the main window makes it: the run in memory (PreviewRun) on a thread of
+// its own, then the preview window built and shown. Prints one line of
 //   plan-ms run-ms first-paint-ms resident-before-KB resident-peak-KB resident-after-KB
 // where plan is the run alone without its first day (as the dry run makes it), run the run with
 // its first day as the window asks for it, first-paint is from the start of the run to the window's first
@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <sys/resource.h>
 
@@ -71,6 +72,7 @@ private:
 int main(int argc, char* argv[])
 {
     using namespace quorlin;
+    AllocateFromOnePool();  // as the desktop program does
     QApplication application(argc, argv);
 
     GenerationRequest request;
@@ -95,22 +97,35 @@ int main(int argc, char* argv[])
     const double planMs = std::chrono::duration<double, std::milli>(Clock::now() - planStart).count();
     ReleaseFreedMemory();
 
-    const long before = ResidentKb();
-    const Clock::time_point start = Clock::now();
-    auto preview = std::make_unique<RunPreviewResult>(PreviewRun(request, messages));
-    const Clock::time_point ran = Clock::now();
-    if (!preview->accepted)
-        return 1;
     QtUserPrompts prompts;
-    std::optional<Clock::time_point> painted;
-    {
-        CPreviewDlg dialog(*preview, adOrder, prompts, FileSystem::Local(), QString());
-        preview.reset();
+    // Shows the preview of the request, closed at its first paint; when that was, if it was.
+    const auto show = [&](const GenerationRequest& run, const std::vector<std::string>& ads) {
+        std::unique_ptr<RunPreviewResult> preview;
+        // On a thread of its own, as the main window runs it.
+        std::thread work([&] { preview = std::make_unique<RunPreviewResult>(PreviewRun(run, messages)); });
+        work.join();
+        if (!preview->accepted)
+            return std::pair{Clock::now(), std::optional<Clock::time_point>()};
+        const Clock::time_point ran = Clock::now();
+        CPreviewDlg dialog(*preview, ads, prompts, FileSystem::Local(), QString());
+        preview.reset();  // as the main window does: the window keeps what it shows
         FirstPaint firstPaint(dialog);
         dialog.installEventFilter(&firstPaint);
         dialog.exec();
-        painted = firstPaint.painted;
-    }
+        return std::pair{ran, firstPaint.painted};
+    };
+    // What the first window of its kind costs once (fonts, the style, the table's classes) is kept
+    // by any program and is not the year's: one day at an hour's period is previewed first, so that
+    // what stays after the year's preview is what the year left.
+    GenerationRequest warmUp = request;
+    warmUp.periodText = "3600";
+    warmUp.lastDate = warmUp.firstDate;
+    show(warmUp, adOrder);
+    ReleaseFreedMemory();
+
+    const long before = ResidentKb();
+    const Clock::time_point start = Clock::now();
+    const auto [ran, painted] = show(request, adOrder);
     ReleaseFreedMemory();
     const long after = ResidentKb();
     rusage usage{};
