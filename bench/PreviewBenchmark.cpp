@@ -2,10 +2,10 @@
 // from 1 January 2018), as the main window makes it: the run in memory (PreviewRun) on a thread of
 // its own, then the preview window built and shown. Prints one line of
 //   plan-ms run-ms first-paint-ms resident-before-KB resident-peak-KB resident-after-KB
-// where plan is the run alone without its first day (as the dry run makes it), run the run with
-// its first day as the window asks for it, first-paint is from the start of the run to the window's first
-// paint (the first day drawn, the run's tables filled), and resident-after is once the window has closed and
-// the freed memory has been handed back, as the main window does.
+// where plan is the run alone without its first day (as the dry run makes it); run is the run with
+// its first day, as the window asks for it; first-paint is from the start of that run to the
+// window's first paint (the first day drawn, the run's tables filled); resident-after is once the
+// window has closed and the freed memory has been handed back, as the main window does.
 #include "airtime/RunPreview.h"
 #include "common/ReleaseFreedMemory.h"
 #include "schedule/DayOffsetTimes.h"
