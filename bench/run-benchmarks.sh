@@ -5,6 +5,7 @@
 #
 #   ./bench/run-benchmarks.sh            # installs what is missing, builds (Release), measures
 #   RUNS=5 ./bench/run-benchmarks.sh     # more runs per figure
+#   ONLY=report ./bench/run-benchmarks.sh  # only the reading back of a year (report)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -31,7 +32,55 @@ column() { awk -v c="$1" '{print $c}'; }
 
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(uname -sr)"
 echo "CPU: $(awk -F: '/model name/ {print $2; exit}' /proc/cpuinfo | sed 's/^ *//')"
+echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
+
+# --- Reading a year back: report beside md5sum over the same files --------------------------------
+# The year (365 files, 1.7 GB) is generated once into build/bench-year and kept there between
+# runs: generating it takes longer than reading it back. Both read the files from the page cache.
+measure_report() {
+    local year=$root/build/bench-year
+    if [[ ! -f $year/complete ]]; then
+        rm -rf "$year"
+        mkdir -p "$year/media" "$year/schedule"
+        printf 'a.ts\t20\nb.ts\t20\nc.ts\t20\n' >"$year/media/media.duration"
+        for ad in a b c; do echo "$ad" >"$year/media/$ad.ts"; done
+        XDG_CONFIG_HOME=$year/config "$cli" generate --zone-id 0295 --period 10 --spot 60 --day-offset 6 \
+            --time-zone +01:00 --first 2018-01-01 --last 2018-12-31 --schedule "$year/schedule/x.sch" \
+            "$year/media/a.ts" "$year/media/b.ts" "$year/media/c.ts" >/dev/null
+        touch "$year/complete"
+    fi
+    local schedules=("$year"/schedule/*.sch)
+    report_files=${#schedules[@]}
+    report_size=$(du -sh "$year/schedule" | cut -f1)
+    cat "${schedules[@]}" >/dev/null
+    report_status=0
+    "$cli" report "${schedules[@]}" >/dev/null 2>"$work/report.err" || report_status=$?
+    : >"$work/report.quorlin"; : >"$work/report.md5sum"
+    for _ in $(seq "$runs"); do
+        measure md5sum "${schedules[@]}" >>"$work/report.md5sum"
+        measure "$cli" report "${schedules[@]}" >>"$work/report.quorlin"
+    done
+    report_s=$(column 1 <"$work/report.quorlin" | median)
+    report_md5sum_s=$(column 1 <"$work/report.md5sum" | median)
+    report_ratio=$(awk -v a="$report_s" -v b="$report_md5sum_s" 'BEGIN {printf "%.2f", a / b}')
+    report_cpu_s=$(column 3 <"$work/report.quorlin" | median)
+    report_md5sum_cpu_s=$(column 3 <"$work/report.md5sum" | median)
+    report_cpu_ratio=$(awk -v a="$report_cpu_s" -v b="$report_md5sum_cpu_s" 'BEGIN {printf "%.2f", a / b}')
+    report_kb=$(column 2 <"$work/report.quorlin" | sort -n | tail -1)
+}
+report_rows() {
+    printf '| Reading the year back: report of %s files (%s) | %s s | md5sum %s s | %s times md5sum | at most 1.5 |\n' "$report_files" "$report_size" "$report_s" "$report_md5sum_s" "$report_ratio"
+    printf '| CPU time of that report (user + system, all threads) | %s s | md5sum %s s | %s times md5sum'"'"'s CPU | (for comparison) |\n' "$report_cpu_s" "$report_md5sum_cpu_s" "$report_cpu_ratio"
+    printf '| Peak memory of that report | %s KB | | | at most 64 MB whatever the number of files |\n' "$report_kb"
+    [[ $report_status -eq 0 ]] || printf '| (report found problems in the year: exit %s, %s) | | | | |\n' "$report_status" "$(head -1 "$work/report.err")"
+}
+if [[ ${ONLY:-} == report ]]; then
+    measure_report
+    printf '| Measure | Quorlin | Reference | Figure | Goal |\n|---|---|---|---|---|\n'
+    report_rows
+    exit 0
+fi
 
 # --- 1. MD5 of a large file in the page cache ---------------------------------------------------
 head -c 1073741824 /dev/urandom >"$work/large.ts"
@@ -120,6 +169,8 @@ fi
 disk=$(dd if=/dev/zero of="$work/disk" bs=1M count=512 conv=fdatasync 2>&1 | awk -F, '/copied/ {print $NF}' | sed 's/^ *//')
 rm -f "$work/disk"
 
+measure_report
+
 # --- 3. The desktop program's start --------------------------------------------------------------
 start_ms="n/a"; start_kb="n/a"; platform="offscreen platform"
 preview_plan_ms="n/a"; preview_run_ms="n/a"; preview_paint_ms="n/a"; preview_peak_kb="n/a"
@@ -176,6 +227,7 @@ printf '| Peak memory of the year run | %s KB | | | |\n' "$year_kb"
 printf '| The same year, generate --dry-run | %s s (CPU %s s) | durable generate %s s | %s times the durable run | at most 0.5 |\n' "$year_dry_s" "$year_dry_cpu_s" "$year_s" "$year_dry_ratio"
 printf '| Peak memory of the dry run | %s KB | | | at most 32 MB |\n' "$year_dry_kb"
 printf '| The dry run'"'"'s table against report over the written files | | | %s | the same bytes |\n' "$dry_same"
+report_rows
 printf '| Desktop start to first painted window (%s) | %s ms | | | under 300 ms |\n' "$platform" "$start_ms"
 printf '| Desktop peak memory at that moment | %s KB | | | under 60 MB |\n' "$start_kb"
 printf '| Preview of the year: first day drawn, tables filled (%s) | %s ms (the run %s ms, counting alone %s ms) | dry run %s s | %s times the dry run | within 1 s; at most 1 |\n' "$platform" "$preview_paint_ms" "$preview_run_ms" "$preview_plan_ms" "$year_dry_s" "$preview_ratio"

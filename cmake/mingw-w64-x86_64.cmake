@@ -15,16 +15,16 @@ set(CMAKE_RC_COMPILER ${_quorlin_triplet}-windres)
 set(CMAKE_AR /usr/bin/${_quorlin_triplet}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB /usr/bin/${_quorlin_triplet}-gcc-ranlib-posix CACHE FILEPATH "")
 
-# The dependency prefix: Qt, Crypto++, GoogleTest and pugixml cross-built into one folder each.
+# The dependency prefix: Qt, Crypto++, GoogleTest and libxml2 cross-built into one folder each.
 set(QUORLIN_WIN64_PREFIX "$ENV{QUORLIN_WIN64_PREFIX}" CACHE PATH
-    "Folder of the cross-built dependencies (qt6-win64, cryptopp-win64, gtest-win64, pugixml-win64)")
+    "Folder of the cross-built dependencies (qt6-win64, cryptopp-win64, gtest-win64, libxml2-win64)")
 set(QUORLIN_WIN64_EXTRA_PREFIX "$ENV{QUORLIN_WIN64_EXTRA_PREFIX}" CACHE PATH
     "Further cross-built dependencies, searched before the main prefix")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORLIN_WIN64_PREFIX QUORLIN_WIN64_EXTRA_PREFIX)
 set(_quorlin_roots /usr/${_quorlin_triplet})
 foreach(_prefix IN ITEMS "${QUORLIN_WIN64_EXTRA_PREFIX}" "${QUORLIN_WIN64_PREFIX}")
     if(_prefix)
-        foreach(_part IN ITEMS pugixml-win64 cryptopp-win64 gtest-win64 qt6-win64)
+        foreach(_part IN ITEMS libxml2-win64 cryptopp-win64 gtest-win64 qt6-win64)
             if(EXISTS "${_prefix}/${_part}")
                 list(APPEND _quorlin_roots "${_prefix}/${_part}")
             endif()

@@ -1,11 +1,15 @@
 // The schedule reader and every check of a document, with any bytes: nothing may crash, hang or
-// leak, and whatever reads as a document gives an airtime whose totals add up.
+// leak, whatever reads as a document gives an airtime whose totals add up, and what the scanner of
+// the written form reads, libxml2 reads the same.
 #include "airtime/Airtime.h"
 #include "MemoryFileSystem.h"
+#include "schedule/ScheduleDocumentReader.h"
 #include "schedulecheck/ScheduleChecker.h"
+#include "support/DocumentDifference.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -26,6 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checker.CheckDays(report);
     if (!document)
         return 0;
+    // A comment after the root leaves the written form and nothing else: libxml2 reads that.
+    const ScheduleReadResult scanned = ScheduleDocumentReader::Read(bytes);
+    if (scanned.inWrittenForm) {
+        const ScheduleReadResult parsed = ScheduleDocumentReader::Read(std::string(bytes) + "<!-- -->");
+        if (!parsed.ok || !test::DocumentDifference(scanned.document, parsed.document).empty())
+            std::abort();
+    }
     Airtime airtime;
     airtime.AddDay(*document, std::nullopt);
     AirtimeCount sum;

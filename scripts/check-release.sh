@@ -63,7 +63,7 @@ for path in ./usr/bin/quorlin ./usr/bin/quorlin-cli ./usr/share/man/man1/quorlin
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6core6 libqt6widgets6 libcrypto++8 libpugixml1v5 libc6; do
+for library in libqt6core6 libqt6widgets6 libcrypto++8 libxml2 libc6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds what the Windows cross build needs, from Debian's own packages and source packages, into
 # a versioned prefix in the cache (never in the work tree):
-#   $QUORLIN_CACHE/win64-deps-<version>/{qt6-win64,cryptopp-win64,gtest-win64,pugixml-win64,toolchain}
+#   $QUORLIN_CACHE/win64-deps-<version>/{qt6-win64,cryptopp-win64,gtest-win64,libxml2-win64,toolchain}
 # Each part is built once: a part that is there already is left alone, so running this again
 # costs nothing. Qt takes about 50 minutes on two cores; the rest takes a few minutes.
 #
 #   build-deps.sh                  installs the tools, then builds every missing part
-#   build-deps.sh --only P[,P...]  only the parts named (cryptopp, gtest, pugixml, qt)
+#   build-deps.sh --only P[,P...]  only the parts named (cryptopp, gtest, libxml2, qt)
 #   build-deps.sh --tools-only     only installs the Debian packages the cross build and Wine need
 #   build-deps.sh --extra-only     builds into the small extra prefix what the prefix in use lacks
-#                                  (pugixml, which the ready-built archive does not hold)
+#                                  (libxml2, which the ready-built archive does not hold)
 #
 # Sources come from Debian through apt-get source with an apt configuration of its own (a deb-src
 # line beside the system's deb lines), so the system's apt sources stay untouched.
@@ -17,13 +17,13 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 
 mode=all
-parts=(cryptopp gtest pugixml qt)
+parts=(cryptopp gtest libxml2 qt)
 case "${1:-}" in
     --tools-only) mode=tools ;;
     --extra-only) mode=extra ;;
     --only) IFS=, read -r -a parts <<<"${2:?--only needs a list of parts}" ;;
     "") ;;
-    *) echo "usage: $0 [--only cryptopp,gtest,pugixml,qt | --tools-only | --extra-only]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--only cryptopp,gtest,libxml2,qt | --tools-only | --extra-only]" >&2; exit 2 ;;
 esac
 
 jobs=${QUORLIN_JOBS:-$(nproc)}
@@ -155,12 +155,17 @@ build_gtest() {
     cmake_cross /usr/src/googletest "$out" gtest -DINSTALL_GTEST=ON -DBUILD_GMOCK=ON
 }
 
-build_pugixml() {
-    local out=$1/pugixml-win64
-    [[ -f $out/lib/libpugixml.a ]] && return 0
+# The XML parser of the schedule checker, static, with nothing but the parser and its SAX
+# interface: no network, no compression, no character sets but its own (schedules are UTF-8).
+build_libxml2() {
+    local out=$1/libxml2-win64
+    [[ -f $out/lib/libxml2.a ]] && return 0
     local src
-    src=$(fetch_source pugixml 1.13-0.2)
-    cmake_cross "$src" "$out" pugixml -DPUGIXML_BUILD_TESTS=OFF
+    src=$(fetch_source libxml2 2.9.14+dfsg-1.3~deb12u6)
+    cmake_cross "$src" "$out" libxml2 -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_ICU=OFF -DLIBXML2_WITH_LZMA=OFF \
+        -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF \
+        -DLIBXML2_WITH_PROGRAMS=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_MODULES=OFF -DLIBXML2_WITH_DEBUG=OFF \
+        -DLIBXML2_WITH_MEM_DEBUG=OFF -DLIBXML2_WITH_RUN_DEBUG=OFF -DLIBXML2_WITH_LEGACY=OFF
 }
 
 build_qt() {
@@ -198,7 +203,7 @@ if [[ $mode == extra ]]; then
     quorlin_find_win64_prefix || true
     [[ -n ${QUORLIN_WIN64_EXTRA_PREFIX:-} ]] || exit 0
     mkdir -p "$QUORLIN_WIN64_EXTRA_PREFIX"
-    build_pugixml "$QUORLIN_WIN64_EXTRA_PREFIX"
+    build_libxml2 "$QUORLIN_WIN64_EXTRA_PREFIX"
     exit 0
 fi
 

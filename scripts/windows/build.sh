@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Quorlin for 64-bit Windows into build/win64 (or $1): quorlin.exe, quorlin-cli.exe
 # and the test executables. Needs the dependency prefix (see env.sh); builds the small extra
-# prefix (pugixml) itself when the prefix lacks it.
+# prefix (libxml2) itself when the prefix lacks it.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$QUORLIN_ROOT"

@@ -1,6 +1,6 @@
 # Sourced by the scripts of this folder: finds the cross-built dependencies and sets
-#   QUORLIN_WIN64_PREFIX        folder with qt6-win64/, cryptopp-win64/, gtest-win64/ (and maybe pugixml-win64/)
-#   QUORLIN_WIN64_EXTRA_PREFIX  folder with what that prefix lacks (pugixml-win64/), or empty
+#   QUORLIN_WIN64_PREFIX        folder with qt6-win64/, cryptopp-win64/, gtest-win64/ (and maybe libxml2-win64/)
+#   QUORLIN_WIN64_EXTRA_PREFIX  folder with what that prefix lacks (libxml2-win64/), or empty
 # Where the prefix comes from, first found wins:
 #   1. QUORLIN_WIN64_PREFIX given by the caller;
 #   2. a ready-built archive (QUORLIN_WIN64_ARCHIVE, or ../shared/win64/quorlin-win64-deps.tar.xz
@@ -11,7 +11,7 @@
 QUORLIN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 QUORLIN_CACHE=${QUORLIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorlin}
 # The prefix that build-deps.sh makes; the name changes with what goes into it.
-QUORLIN_DEPS_VERSION=qt6.4.2-cryptopp8.7-gtest1.12-pugixml1.13-1
+QUORLIN_DEPS_VERSION=qt6.4.2-cryptopp8.7-gtest1.12-libxml2.2.9.14-1
 QUORLIN_BUILT_PREFIX=$QUORLIN_CACHE/win64-deps-$QUORLIN_DEPS_VERSION
 QUORLIN_EXTRA_PREFIX=$QUORLIN_CACHE/win64-extra-$QUORLIN_DEPS_VERSION
 
@@ -51,7 +51,7 @@ quorlin_find_win64_prefix() {
         fi
     fi
     QUORLIN_WIN64_EXTRA_PREFIX=
-    if [[ ! -d $QUORLIN_WIN64_PREFIX/pugixml-win64 ]]; then
+    if [[ ! -d $QUORLIN_WIN64_PREFIX/libxml2-win64 ]]; then
         QUORLIN_WIN64_EXTRA_PREFIX=$QUORLIN_EXTRA_PREFIX
     fi
     export QUORLIN_WIN64_PREFIX QUORLIN_WIN64_EXTRA_PREFIX

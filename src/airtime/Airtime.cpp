@@ -1,5 +1,7 @@
 #include "airtime/Airtime.h"
 
+#include "common/SameText.h"
+
 #include "schedule/ScheduleValueText.h"
 #include "schedulecheck/SpotBudgetInference.h"
 
@@ -10,6 +12,7 @@ namespace quorlin {
 void Airtime::DeclareAd(const std::string& name)
 {
     m_adTotals.try_emplace(name);
+    m_declared.insert(name);
     for (DayAirtime& day : m_days)
         day.ads.try_emplace(name);
 }
@@ -23,17 +26,34 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
     else if (const auto begin = ParseIsoDateTime(root.Value("begDateTime")))
         day.date = begin->local.date;
     day.zone = root.Value("zoneName");
+    // Counted by name first: a day holds few ads and many spots.
+    std::vector<std::pair<std::string_view, AirtimeCount>> counts;
+    std::size_t last = 0;
     document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
         ++day.avails;
         for (const ScheduleSpot& spot : avail.spots) {
             const std::int64_t seconds = ParseAdIdSeconds(spot.node.Value("adId")).value_or(0);
-            AirtimeCount& ad = day.ads[std::string(spot.node.Value("spotId"))];
+            const std::string_view name = spot.node.Value("spotId");
+            if (last >= counts.size() || !SameText(counts[last].first, name)) {
+                last = static_cast<std::size_t>(
+                    std::find_if(counts.begin(), counts.end(),
+                                 [&](const auto& c) { return SameText(c.first, name); }) -
+                    counts.begin());
+                if (last == counts.size())
+                    counts.emplace_back(name, AirtimeCount{});
+            }
+            AirtimeCount& ad = counts[last].second;
             ++ad.plays;
             ad.seconds += seconds;
             ++day.spots.plays;
             day.spots.seconds += seconds;
         }
     });
+    for (const auto& [name, count] : counts) {
+        AirtimeCount& ad = day.ads[std::string(name)];
+        ad.plays += count.plays;
+        ad.seconds += count.seconds;
+    }
     if (knownBudget) {
         day.spotBudget = knownBudget;
     } else {
@@ -44,23 +64,13 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
 
 void Airtime::AddDay(DayAirtime day)
 {
-    bool newAd = false;
-    for (const auto& [name, count] : day.ads) {
-        const auto [total, added] = m_adTotals.try_emplace(name);
-        newAd = newAd || added;
-        total->second.plays += count.plays;
-        total->second.seconds += count.seconds;
-    }
-    // Every day has a row for every ad: a new ad gets a row of zeros on the days before it, and
-    // this day one for each ad it does not play.
-    if (newAd) {
-        for (DayAirtime& earlier : m_days) {
-            for (const auto& [name, count] : day.ads)
-                earlier.ads.try_emplace(name);
-        }
-    }
-    for (const auto& [name, total] : m_adTotals)
+    for (const std::string& name : m_declared)
         day.ads.try_emplace(name);
+    for (const auto& [name, count] : day.ads) {
+        AirtimeCount& total = m_adTotals[name];
+        total.plays += count.plays;
+        total.seconds += count.seconds;
+    }
     const auto later = [](const DayAirtime& a, const DayAirtime& b) {
         const std::int64_t dayA = DaysFromCivil(a.date);
         const std::int64_t dayB = DaysFromCivil(b.date);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,13 @@ struct DayAirtime {
 // gathered from schedule documents one day at a time.
 class Airtime {
 public:
-    // Gives an ad its rows before any day is added, so that an ad that never fits shows up with
-    // no plays rather than not at all.
+    // Gives an ad of the list a row on every day and in the totals, so that an ad that never fits
+    // shows up with no plays rather than not at all. Any other ad has rows only on the days it
+    // plays: the table of a set of files grows with what they hold, not with days times ads.
     void DeclareAd(const std::string& name);
 
     // Adds one document. The budget is the one it was written with when known; otherwise it is
-    // inferred from the document (the fullest avail that most avails agree with), or stays unknown.
+    // inferred from the document (its fullest avail's seconds), or stays unknown.
     void AddDay(const ScheduleDocument& document, std::optional<std::int64_t> knownBudget);
 
     // Adds a day counted elsewhere (AirtimeCounter): its ads with their plays, all ads together,
@@ -52,11 +54,16 @@ public:
     // Seconds of all avails' budgets; none unless every day's budget is known.
     std::optional<std::int64_t> BudgetSeconds() const;
 
-    friend bool operator==(const Airtime&, const Airtime&) = default;
+    // The same table: the days and the totals, however the ads came to have their rows.
+    friend bool operator==(const Airtime& a, const Airtime& b)
+    {
+        return a.m_days == b.m_days && a.m_adTotals == b.m_adTotals;
+    }
 
 private:
     std::vector<DayAirtime> m_days;
     std::map<std::string, AirtimeCount> m_adTotals;
+    std::set<std::string> m_declared;
 };
 
 }  // namespace quorlin

@@ -1,5 +1,6 @@
 #include "airtime/AirtimeReport.h"
 
+#include "common/DisplayText.h"
 #include "schedule/ScheduleValueText.h"
 
 #include <algorithm>
@@ -33,14 +34,20 @@ bool IsNumberColumn(std::size_t column)
     return column >= AirtimeReport::Plays;
 }
 
-std::string CsvField(const std::string& text, bool isName)
+bool IsControl(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+std::string CsvField(const std::string& text, bool isText)
 {
     std::string field = text;
     // A cell that starts like a formula is run by spreadsheets; the apostrophe keeps it text.
-    if (isName && !field.empty() &&
-        std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos)
+    if (isText && !field.empty() &&
+        std::string_view("=+-@\t\r\n").find(field.front()) != std::string_view::npos)
         field.insert(field.begin(), '\'');
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
+    if (std::none_of(field.begin(), field.end(), [](char c) { return c == ',' || c == '"' || IsControl(c); }))
         return field;
     std::string quoted = "\"";
     for (const char c : field) {
@@ -107,13 +114,23 @@ void AirtimeReport::AddRow(std::vector<std::string> row, bool summary)
 
 std::string AirtimeReport::Text() const
 {
+    // Names and zones come from the files: what would act on a terminal is shown escaped, so that
+    // a row is one line.
+    std::vector<std::vector<std::string>> shown;
+    shown.reserve(m_rows.size());
+    for (const auto& row : m_rows) {
+        std::vector<std::string>& cells = shown.emplace_back();
+        cells.reserve(row.size());
+        for (const std::string& cell : row)
+            cells.push_back(EscapedForDisplay(cell));
+    }
     std::vector<std::size_t> widths(ColumnCount, 0);
     const auto measure = [&](const std::vector<std::string>& row) {
         for (std::size_t c = 0; c < row.size(); ++c)
             widths[c] = std::max(widths[c], Width(row[c]));
     };
     measure(Header());
-    for (const auto& row : m_rows)
+    for (const auto& row : shown)
         measure(row);
 
     std::string text;
@@ -129,7 +146,7 @@ std::string AirtimeReport::Text() const
         text += out + '\n';
     };
     line(Header());
-    for (const auto& row : m_rows)
+    for (const auto& row : shown)
         line(row);
     return text;
 }
@@ -141,7 +158,7 @@ std::string AirtimeReport::Csv() const
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0)
                 csv += ',';
-            csv += CsvField(row[c], c == Ad);
+            csv += CsvField(row[c], !IsNumberColumn(c));
         }
         csv += "\r\n";
     };

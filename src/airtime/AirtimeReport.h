@@ -24,10 +24,12 @@ public:
     // The rows from here on are the whole set's totals; those before it are the days'.
     std::size_t FirstTotalRow() const { return m_firstTotalRow; }
 
-    // Columns padded to their widest cell, numbers to the right; one line per row.
+    // Columns padded to their widest cell, numbers to the right; one line per row, with the
+    // controls in names and zones shown escaped (EscapedForDisplay).
     std::string Text() const;
-    // RFC 4180 with CR LF line ends and a header row. A name that a spreadsheet would take for a
-    // formula is written with a leading apostrophe.
+    // RFC 4180 with CR LF line ends and a header row; a cell that holds a control character is
+    // quoted. A text cell that a spreadsheet would take for a formula is written with a leading
+    // apostrophe.
     std::string Csv() const;
 
 private:

@@ -94,13 +94,17 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     checker.SetSpotBudget(budget);
     ScheduleCheckReport report;
     Airtime airtime;
-    for (const QString& file : files) {
-        const std::string path = ArgumentBytes(file);
-        if (const auto document = checker.CheckFile(path, report)) {
-            CheckCampaignRules(path, *document, rules, report);
-            airtime.AddDay(*document, budget);
-        }
-    }
+    std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(files.size()));
+    for (const QString& file : files)
+        paths.push_back(ArgumentBytes(file));
+    // The checker gives each day's budget, inferred already where none is set.
+    checker.CheckFiles(paths, report,
+                       [&](const std::string& path, const ScheduleDocument& document,
+                           std::optional<std::int64_t> dayBudget) {
+                           CheckCampaignRules(path, document, rules, report);
+                           airtime.AddDay(document, dayBudget);
+                       });
     checker.CheckDays(report);
     for (const ScheduleProblem& problem : report.Problems())
         context.Err() << problem.Text() << '\n';

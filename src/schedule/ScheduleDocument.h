@@ -1,32 +1,40 @@
 #pragma once
 
-#include <string>
+#include "common/SameText.h"
+
+#include <memory>
+#include <span>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace quorlin {
 
+struct ScheduleAttribute {
+    std::string_view name;  // with its prefix, if it has one ("xmlns", "p:name")
+    std::string_view value;  // with references resolved
+};
+
 // One element of a schedule document as it was read: its name, its attributes in document order
-// with entities resolved, and the line it starts on (1 for the first line).
+// (namespace declarations after the others) and the line its tag starts on (1 for the first line).
+// The texts live in the document's storage: a node is valid while a document holding it is.
 struct ScheduleNode {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> attributes;
+    std::string_view name;
+    std::span<const ScheduleAttribute> attributes;
     int line = 0;
 
-    // The value of the first attribute of that name, or null.
-    const std::string* Find(std::string_view attribute) const
+    // The value of the attribute of that name, or null.
+    const std::string_view* Find(std::string_view attribute) const
     {
-        for (const auto& [key, value] : attributes) {
-            if (key == attribute)
-                return &value;
+        for (const ScheduleAttribute& a : attributes) {
+            if (SameText(a.name, attribute))
+                return &a.value;
         }
         return nullptr;
     }
     std::string_view Value(std::string_view attribute) const
     {
-        const std::string* value = Find(attribute);
-        return value ? std::string_view(*value) : std::string_view();
+        const std::string_view* value = Find(attribute);
+        return value ? *value : std::string_view();
     }
 };
 
@@ -36,28 +44,30 @@ struct ScheduleSpot {
 
 struct ScheduleAvail {
     ScheduleNode node;
-    std::vector<ScheduleSpot> spots;
+    std::span<const ScheduleSpot> spots;
 };
 
 // A Window as written holds exactly one Avail; a document from elsewhere may hold more or none.
 struct ScheduleWindow {
     ScheduleNode node;
-    std::vector<ScheduleAvail> avails;
+    std::span<const ScheduleAvail> avails;
 };
 
 struct ScheduleProgram {
     ScheduleNode node;
-    std::vector<ScheduleWindow> windows;
+    std::span<const ScheduleWindow> windows;
 };
 
 // A schedule document read back: the tree of Schedule, Program, Window, Avail and Spot, plus
-// everything else the reader met (other elements, text), so that a check can name it.
+// everything else the reader met (other elements, text), so that a check can name it. Copies share
+// the storage of names, values and nodes, which nothing changes once the document is read.
 struct ScheduleDocument {
     ScheduleNode declaration;  // name empty when the document has no XML declaration
     ScheduleNode root;  // the document element, whatever its name
     std::vector<ScheduleProgram> programs;
     std::vector<ScheduleNode> strays;  // elements out of place; text appears as "#text"
-    int topLevelElements = 0;  // elements beside the root are strays as well
+    std::string_view bytes;  // the document's own bytes, which the storage holds
+    std::shared_ptr<const void> storage;  // what the spans and texts above point into
 
     // Every avail in document order, whichever window holds it.
     template<typename Visit> void ForEachAvail(Visit&& visit) const

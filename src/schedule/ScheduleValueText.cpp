@@ -22,7 +22,11 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
 
 bool IsRealDate(const CalendarDate& date)
 {
-    return date.month >= 1 && date.month <= 12 && date.day >= 1 && CivilFromDays(DaysFromCivil(date)) == date;
+    if (date.month < 1 || date.month > 12 || date.day < 1)
+        return false;
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+    return date.day <= kDays[date.month - 1] + (date.month == 2 && leap ? 1 : 0);
 }
 
 }  // namespace
@@ -49,33 +53,6 @@ std::optional<CalendarDate> ParseBroadcastDate(std::string_view text)
         !Digits(text, 6, 2, date.day) || !IsRealDate(date))
         return std::nullopt;
     return date;
-}
-
-std::optional<std::int64_t> ParseDecimal(std::string_view text)
-{
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::string_view digits = text.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 18 || (digits.size() > 1 && digits.front() == '0') ||
-        (negative && digits == "0"))
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
-}
-
-std::optional<std::int32_t> ParseAdIdSeconds(std::string_view text)
-{
-    if (!text.ends_with("sec"))
-        return std::nullopt;
-    const auto value = ParseDecimal(text.substr(0, text.size() - 3));
-    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
-        *value > std::numeric_limits<std::int32_t>::max())
-        return std::nullopt;
-    return static_cast<std::int32_t>(*value);
 }
 
 std::string DateText(const CalendarDate& date)

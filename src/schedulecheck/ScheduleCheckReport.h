@@ -24,16 +24,19 @@ struct ScheduleProblem {
     std::string file;  // the path as given; empty for a document checked from memory
     int line = 0;  // 1 for the first line; 0 when the problem has no line
     ScheduleRule rule = ScheduleRule::Reading;
-    std::string message;
+    std::string message;  // with the controls of values from the file escaped (EscapedForDisplay)
 
-    // "file:line: message", the form editors and compilers use.
+    // "file:line: message", the form editors and compilers use; one line whatever the file holds.
     std::string Text() const;
 };
 
 // The problems found, in the order the checks found them.
 class ScheduleCheckReport {
 public:
+    // The message is escaped for display here: the values it quotes come from the file.
     void Add(const std::string& file, int line, ScheduleRule rule, std::string message);
+    // Moves the other report's problems to the end of this one.
+    void Append(ScheduleCheckReport&& other);
 
     const std::vector<ScheduleProblem>& Problems() const { return m_problems; }
     bool Empty() const { return m_problems.empty(); }

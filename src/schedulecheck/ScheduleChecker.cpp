@@ -3,19 +3,27 @@
 #include "digest/Md5Companion.h"
 #include "digest/TCMD5.h"
 #include "schedule/LocalClockInstants.h"
+#include "schedule/ScheduleDocumentBuilder.h"
 #include "schedule/ScheduleDocumentReader.h"
+#include "schedule/ScheduleSizeLimit.h"
 #include "schedule/ScheduleValueText.h"
 #include "schedulecheck/ScheduleRules.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace quorlin {
 namespace {
 
+constexpr std::size_t kDigestLength = 32;
+
 bool IsLowerHexDigest(std::string_view text)
 {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+    return text.size() == kDigestLength && std::all_of(text.begin(), text.end(), [](char c) {
                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
            });
 }
@@ -26,82 +34,217 @@ std::vector<Instant> Instants(std::string_view text)
     return parsed ? InstantsOfLocalTime(parsed->local) : std::vector<Instant>{};
 }
 
-}  // namespace
+enum class ReadOutcome { Read, CannotRead, TooLarge };
 
-std::optional<std::string> ReadWholeFile(const std::string& path, FileSystem& fileSystem)
+// Reads the file into the buffer, but never more than limit bytes: a file that holds more is
+// TooLarge, found by its size where it has one, or by reading one byte past the limit. The buffer
+// keeps its size from one file to the next, so its bytes are not cleared each time.
+ReadOutcome ReadAtMost(const std::string& path, FileSystem& fileSystem, std::uint64_t limit,
+                       std::string& buffer)
 {
     const std::unique_ptr<InputFile> input = fileSystem.OpenInput(path, OpenMode::Read);
     if (!input)
-        return std::nullopt;
-    std::string bytes;
-    if (const auto size = input->Size())
-        bytes.reserve(static_cast<std::size_t>(*size));
-    char buffer[1 << 16];
+        return ReadOutcome::CannotRead;
+    const std::optional<std::uint64_t> size = input->Size();
+    if (size && *size > limit)
+        return ReadOutcome::TooLarge;
+    const std::uint64_t room = size ? *size + 1 : std::min<std::uint64_t>(limit + 1, 1 << 16);
+    if (buffer.size() < room)
+        buffer.resize(static_cast<std::size_t>(room));
+    std::size_t filled = 0;
     for (;;) {
-        const std::ptrdiff_t count = input->Read(buffer, sizeof buffer);
+        if (filled == buffer.size()) {
+            if (filled > limit)
+                return ReadOutcome::TooLarge;
+            buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, 2 * buffer.size())));
+        }
+        const std::ptrdiff_t count = input->Read(buffer.data() + filled, buffer.size() - filled);
         if (count < 0)
-            return std::nullopt;
+            return ReadOutcome::CannotRead;
         if (count == 0)
-            return bytes;
-        bytes.append(buffer, static_cast<std::size_t>(count));
+            break;
+        filled += static_cast<std::size_t>(count);
     }
+    buffer.resize(filled);
+    return filled > limit ? ReadOutcome::TooLarge : ReadOutcome::Read;
 }
 
+}  // namespace
+
 ScheduleChecker::ScheduleChecker(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
+
+ScheduleChecker::FileFindings ScheduleChecker::ExamineDocument(const std::string& path,
+                                                               std::string bytes) const
+{
+    FileFindings findings;
+    ScheduleCheckReport& report = findings.report;
+    if (bytes.size() > static_cast<std::uint64_t>(kLargestScheduleBytes)) {
+        report.Add(path, 0, ScheduleRule::Reading,
+                   "is " + std::to_string(bytes.size()) +
+                       " bytes long, more than any schedule this program writes (" +
+                       std::to_string(kLargestScheduleBytes) + " bytes); it is not read");
+        return findings;
+    }
+    ScheduleReadResult read = ScheduleDocumentReader::ReadOwned(std::move(bytes));
+    // The bytes' own rule holds whether or not they read, and has nothing to find in the form the
+    // writer gives. A character XML does not allow stops the reading where it stands, and is then
+    // the one finding of that fault.
+    if (!read.inWrittenForm) {
+        const std::string_view own = read.ok ? read.document.bytes : std::string_view(read.bytes);
+        const int badCharacterLine = CheckScheduleBytes(path, own, report);
+        if (!read.ok && (badCharacterLine == 0 || read.errorLine < badCharacterLine))
+            report.Add(path, read.errorLine, ScheduleRule::Reading, read.error);
+    }
+    if (!read.ok)
+        return findings;
+    const ScheduleFileView view{path, read.document.bytes, read.document, m_spotBudget};
+    for (const ScheduleDocumentRule rule : ScheduleDocumentRules())
+        rule(view, report);
+    // The airtime's budget, as Airtime::AddDay would infer it, worked out once here.
+    findings.spotBudget = m_spotBudget ? m_spotBudget : InferSpotBudget(read.document);
+
+    const ScheduleNode& root = read.document.root;
+    if (const auto date = ParseBroadcastDate(root.Value("broadcastDate"))) {
+        findings.day = DaySummary{path,
+                                  root.line,
+                                  std::string(root.Value("zoneName")),
+                                  *date,
+                                  std::string(root.Value("begDateTime")),
+                                  std::string(root.Value("endDateTime"))};
+    }
+    findings.document = std::move(read.document);
+    return findings;
+}
+
+ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& path) const
+{
+    std::string buffer = TakeRecycledBuffer();
+    switch (ReadAtMost(path, m_fileSystem, kLargestScheduleBytes, buffer)) {
+    case ReadOutcome::Read: break;
+    case ReadOutcome::CannotRead: {
+        FileFindings findings;
+        findings.report.Add(path, 0, ScheduleRule::Reading, "cannot be read");
+        return findings;
+    }
+    case ReadOutcome::TooLarge: {
+        FileFindings findings;
+        findings.report.Add(path, 0, ScheduleRule::Reading,
+                            "is larger than any schedule this program writes (" +
+                                std::to_string(kLargestScheduleBytes) + " bytes); it is not read");
+        return findings;
+    }
+    }
+    ScheduleCheckReport companion;
+    CheckCompanion(path, buffer, companion);
+    FileFindings findings = ExamineDocument(path, std::move(buffer));
+    companion.Append(std::move(findings.report));
+    findings.report = std::move(companion);
+    return findings;
+}
+
+std::optional<ScheduleDocument> ScheduleChecker::Take(FileFindings&& findings, ScheduleCheckReport& report)
+{
+    report.Append(std::move(findings.report));
+    if (findings.day)
+        m_days.push_back(std::move(*findings.day));
+    return std::move(findings.document);
+}
 
 std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string& path,
                                                                std::string_view bytes,
                                                                ScheduleCheckReport& report)
 {
-    ScheduleReadResult read = ScheduleDocumentReader::Read(bytes);
-    if (!read.ok) {
-        report.Add(path, read.errorLine, ScheduleRule::Reading, "not well-formed XML: " + read.error);
-        return std::nullopt;
-    }
-    const ScheduleFileView view{path, bytes, read.document, m_spotBudget};
-    for (const ScheduleDocumentRule rule : ScheduleDocumentRules())
-        rule(view, report);
-
-    const ScheduleNode& root = read.document.root;
-    if (const auto date = ParseBroadcastDate(root.Value("broadcastDate"))) {
-        m_days.push_back({path, root.line, std::string(root.Value("zoneName")), *date,
-                          std::string(root.Value("begDateTime")), std::string(root.Value("endDateTime"))});
-    }
-    return std::move(read.document);
+    return Take(ExamineDocument(path, std::string(bytes)), report);
 }
 
 std::optional<ScheduleDocument> ScheduleChecker::CheckFile(const std::string& path,
                                                            ScheduleCheckReport& report)
 {
-    const std::optional<std::string> bytes = ReadWholeFile(path, m_fileSystem);
-    if (!bytes) {
-        report.Add(path, 0, ScheduleRule::Reading, "cannot be read");
-        return std::nullopt;
+    return Take(ExamineFile(path), report);
+}
+
+void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
+                                 const std::function<void(const std::string&, const ScheduleDocument&,
+                                                          std::optional<std::int64_t>)>& eachDocument)
+{
+    // Workers take the next file as long as fewer than inHand files are taken whose day is still
+    // in memory, and leave what they found in its slot; this thread hands the slots on in order.
+    // So at most two days are in memory: a worker waits, briefly, for the airtime to take a day.
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 2);
+    const std::size_t inHand = workers;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::optional<FileFindings>> slots;  // from file number `handedOn` on
+    std::size_t next = 0;
+    std::size_t handedOn = 0;  // files whose slot this thread has taken
+    std::size_t letGo = 0;  // files whose day is gone from memory
+    bool stop = false;
+
+    const auto work = [&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stop || next == paths.size() || next < letGo + inHand; });
+            if (stop || next == paths.size())
+                return;
+            const std::size_t number = next++;
+            slots.emplace_back();
+            lock.unlock();
+            FileFindings found = ExamineFile(paths[number]);
+            lock.lock();
+            slots[number - handedOn] = std::move(found);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::jthread> threads;
+    for (std::size_t i = 0; i < std::min(workers, paths.size()); ++i)
+        threads.emplace_back(work);
+
+    for (std::size_t number = 0; number < paths.size(); ++number) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return !slots.empty() && slots.front().has_value(); });
+        FileFindings found = std::move(*slots.front());
+        slots.pop_front();
+        ++handedOn;
+        changed.notify_all();
+        lock.unlock();
+        {
+            const std::optional<std::int64_t> spotBudget = found.spotBudget;
+            const std::optional<ScheduleDocument> document = Take(std::move(found), report);
+            if (document && eachDocument)
+                eachDocument(paths[number], *document, spotBudget);
+        }
+        lock.lock();
+        ++letGo;
+        changed.notify_all();
     }
-    CheckCompanion(path, *bytes, report);
-    return CheckDocument(path, *bytes, report);
+    {
+        const std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
 }
 
 void ScheduleChecker::CheckCompanion(const std::string& path, std::string_view bytes,
-                                     ScheduleCheckReport& report)
+                                     ScheduleCheckReport& report) const
 {
     const std::string companionPath = Md5CompanionPath(path);
-    const std::optional<std::string> companion = ReadWholeFile(companionPath, m_fileSystem);
-    if (!companion) {
+    // One byte more than a digest tells a companion that holds more from one that holds just it.
+    std::string companion;
+    if (ReadAtMost(companionPath, m_fileSystem, kDigestLength, companion) == ReadOutcome::CannotRead) {
         report.Add(path, 0, ScheduleRule::Companion, "has no MD5 companion " + companionPath);
         return;
     }
-    if (!IsLowerHexDigest(*companion)) {
+    if (!IsLowerHexDigest(companion)) {
         report.Add(path, 0, ScheduleRule::Companion,
                    "the MD5 companion " + companionPath +
                        " does not hold just 32 lower-case hexadecimal digits");
         return;
     }
     const std::string digest = TCMD5().HashData(bytes.data(), bytes.size());
-    if (*companion != digest) {
+    if (companion != digest) {
         report.Add(path, 0, ScheduleRule::Companion,
-                   "the MD5 companion " + companionPath + " holds " + *companion +
-                       ", but the file's MD5 is " + digest);
+                   "the MD5 companion " + companionPath + " holds " + companion + ", but the file's MD5 is " +
+                       digest);
     }
 }
 

@@ -6,7 +6,9 @@
 #include "schedulecheck/ScheduleCheckReport.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,8 @@ namespace quorlin {
 // ScheduleRules, each file's MD5 companion, and, across the files checked, that the days of one
 // zone follow each other without a gap or an overlap. Problems go to the report with the file
 // and, where they have one, the line. Only a summary of each day is kept, so a year of files
-// can be checked one after the other.
+// can be checked one after the other. A file larger than any day this program writes
+// (kLargestScheduleBytes) is a problem and is not read.
 class ScheduleChecker {
 public:
     explicit ScheduleChecker(FileSystem& fileSystem);
@@ -35,6 +38,16 @@ public:
     // Reads the file and checks it and its companion.
     std::optional<ScheduleDocument> CheckFile(const std::string& path, ScheduleCheckReport& report);
 
+    // CheckFile for each file, with the same problems in the same order, but up to two files at a
+    // time, each read, hashed and checked on a thread of its own: each document that could be read
+    // goes to eachDocument on the calling thread, in the order of the files, with its path and its
+    // spot budget: the one set, or the one its avails show (as Airtime::AddDay would infer it), or
+    // none. Only a few files are in hand at any moment, so memory is that of a few days however many files
+    // there are. The file system is used from those threads.
+    void CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
+                    const std::function<void(const std::string& path, const ScheduleDocument&,
+                                             std::optional<std::int64_t> spotBudget)>& eachDocument);
+
     // The rule across the documents checked so far: for each zone, consecutive dates must meet,
     // the end of one day one second before the beginning of the next, no date may come twice
     // and none may be missing between the first and the last.
@@ -50,14 +63,23 @@ private:
         std::string endText;
     };
 
-    void CheckCompanion(const std::string& path, std::string_view bytes, ScheduleCheckReport& report);
+    // What one file gives, worked out without touching the checker, so that files can be
+    // examined at once and taken in order.
+    struct FileFindings {
+        ScheduleCheckReport report;
+        std::optional<ScheduleDocument> document;
+        std::optional<DaySummary> day;
+        std::optional<std::int64_t> spotBudget;  // for the airtime
+    };
+
+    FileFindings ExamineDocument(const std::string& path, std::string bytes) const;
+    FileFindings ExamineFile(const std::string& path) const;
+    void CheckCompanion(const std::string& path, std::string_view bytes, ScheduleCheckReport& report) const;
+    std::optional<ScheduleDocument> Take(FileFindings&& findings, ScheduleCheckReport& report);
 
     FileSystem& m_fileSystem;
     std::optional<std::int64_t> m_spotBudget;
     std::vector<DaySummary> m_days;
 };
-
-// The whole file, or none when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::string& path, FileSystem& fileSystem);
 
 }  // namespace quorlin

@@ -1,6 +1,7 @@
 #include "schedulecheck/ScheduleRules.h"
 
 #include "common/PathRules.h"
+#include "common/SameText.h"
 #include "common/Utf8.h"
 #include "schedule/LocalClockInstants.h"
 #include "schedule/NetworkName.h"
@@ -24,15 +25,18 @@ constexpr std::string_view kNamespace = "http://www.scte.org/schemas/118-3/201X"
 // there were, so that a file broken throughout does not bury everything else.
 class Findings {
 public:
+    Findings(std::string_view path, ScheduleCheckReport& report, ScheduleRule rule)
+        : m_path(path), m_report(report), m_rule(rule)
+    {}
     Findings(const ScheduleFileView& file, ScheduleCheckReport& report, ScheduleRule rule)
-        : m_file(file), m_report(report), m_rule(rule)
+        : Findings(file.path, report, rule)
     {}
     Findings(const Findings&) = delete;
     Findings& operator=(const Findings&) = delete;
     ~Findings()
     {
         if (m_count > kFindingsPerRule) {
-            m_report.Add(std::string(m_file.path), 0, m_rule,
+            m_report.Add(std::string(m_path), 0, m_rule,
                          std::to_string(m_count - kFindingsPerRule) + " more like these");
         }
     }
@@ -40,11 +44,11 @@ public:
     void Add(int line, std::string message)
     {
         if (++m_count <= kFindingsPerRule)
-            m_report.Add(std::string(m_file.path), line, m_rule, std::move(message));
+            m_report.Add(std::string(m_path), line, m_rule, std::move(message));
     }
 
 private:
-    const ScheduleFileView& m_file;
+    std::string_view m_path;
     ScheduleCheckReport& m_report;
     ScheduleRule m_rule;
     int m_count = 0;
@@ -57,42 +61,16 @@ std::string Quoted(std::string_view text)
 
 std::string Element(const ScheduleNode& node)
 {
-    return "<" + node.name + ">";
+    return "<" + std::string(node.name) + ">";
 }
 
 // --- Bytes ----------------------------------------------------------------------------------
 
-void CheckEncoding(const ScheduleFileView& file, ScheduleCheckReport& report)
+// Bytes that XML 1.0 does not allow stand out among the ASCII of a schedule: every C0 control but
+// TAB, LF and CR.
+bool IsForbiddenControl(unsigned char c)
 {
-    Findings findings(file, report, ScheduleRule::Encoding);
-    const std::string_view bytes = file.bytes;
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        findings.Add(1, "starts with a byte-order mark; schedules are UTF-8 without one");
-    int line = 1;
-    int bareLineFeeds = 0;
-    int firstBare = 0;
-    bool reportedUtf8 = false;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\n') {
-            if (i == 0 || bytes[i - 1] != '\r') {
-                if (bareLineFeeds++ == 0)
-                    firstBare = line;
-            }
-            ++line;
-            ++i;
-        } else if (c < 0x80) {
-            ++i;
-        } else if (DecodeUtf8(bytes, i) == kInvalidCodePoint && !reportedUtf8) {
-            findings.Add(line, "holds bytes that are not UTF-8");
-            reportedUtf8 = true;
-        }
-    }
-    if (bareLineFeeds > 0) {
-        findings.Add(firstBare,
-                     "line ends in LF without CR (" + std::to_string(bareLineFeeds) +
-                         " such lines); schedules end their lines with CR LF");
-    }
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
 }
 
 // --- Elements -------------------------------------------------------------------------------
@@ -193,16 +171,24 @@ public:
     AttributeCheck(const ScheduleFileView& file, ScheduleCheckReport& report)
         : m_findings(file, report, ScheduleRule::Attributes)
     {
-        if (const auto begin = ParseIsoDateTime(file.document.root.Value("begDateTime")))
+        if (const auto begin = ParseIsoDateTime(file.document.root.Value("begDateTime"))) {
             m_suffix = begin->suffix;
+            m_suffixIsRow = FindTimeZoneByLabel(begin->suffix).has_value();
+        }
     }
 
     void Check(const ScheduleNode& node, std::span<const AttributeRule> rules)
     {
+        // As written, each attribute stands once, in the order of the rules, and is judged there.
+        if (InRuleOrder(node, rules)) {
+            for (std::size_t i = 0; i < rules.size(); ++i)
+                Judge(node, rules[i], node.attributes[i].value);
+            return;
+        }
         for (std::size_t i = 0; i < node.attributes.size(); ++i) {
-            const std::string& name = node.attributes[i].first;
+            const std::string name(node.attributes[i].name);
             for (std::size_t j = 0; j < i; ++j) {
-                if (node.attributes[j].first == name)
+                if (node.attributes[j].name == name)
                     m_findings.Add(node.line, Element(node) + " has the attribute " + name + " twice");
             }
             if (std::none_of(rules.begin(), rules.end(),
@@ -211,18 +197,82 @@ public:
                                Element(node) + " has an attribute " + name + " that schedules do not carry");
         }
         for (const AttributeRule& rule : rules) {
-            const std::string* value = node.Find(rule.name);
+            const std::string_view* value = node.Find(rule.name);
             if (!value)
                 m_findings.Add(node.line, Element(node) + " has no " + std::string(rule.name) + " attribute");
-            else if (std::string problem = Judge(node, rule, *value); !problem.empty())
-                m_findings.Add(node.line,
-                               Element(node) + " " + std::string(rule.name) + "=" + Quoted(*value) + ": " +
-                                   problem);
+            else
+                Judge(node, rule, *value);
         }
     }
 
 private:
-    std::string Judge(const ScheduleNode& node, const AttributeRule& rule, const std::string& value)
+    // The names of the last node found in rule order, by where they point: the reader gives the
+    // nodes of a document one copy of each name where it can, and names that point to the same
+    // text are the same.
+    struct Confirmed {
+        const AttributeRule* rules = nullptr;
+        std::vector<const char*> names;
+    };
+
+    bool InRuleOrder(const ScheduleNode& node, std::span<const AttributeRule> rules)
+    {
+        if (node.attributes.size() != rules.size())
+            return false;
+        Confirmed* confirmed = nullptr;
+        for (Confirmed& c : m_confirmed) {
+            if (c.rules == rules.data())
+                confirmed = &c;
+        }
+        if (confirmed &&
+            std::equal(confirmed->names.begin(), confirmed->names.end(), node.attributes.begin(),
+                       [](const char* name, const ScheduleAttribute& a) { return name == a.name.data(); }))
+            return true;
+        if (!std::equal(
+                rules.begin(), rules.end(), node.attributes.begin(),
+                [](const AttributeRule& rule, const ScheduleAttribute& a) { return rule.name == a.name; }))
+            return false;
+        if (!confirmed)
+            confirmed = &m_confirmed.emplace_back(Confirmed{rules.data(), {}});
+        confirmed->names.clear();
+        for (const ScheduleAttribute& a : node.attributes)
+            confirmed->names.push_back(a.name.data());
+        return true;
+    }
+
+    void Judge(const ScheduleNode& node, const AttributeRule& rule, std::string_view value)
+    {
+        // What almost every value is, seen without making a message.
+        switch (rule.kind) {
+        case ValueKind::Fixed:
+            if (SameText(value, rule.fixed))
+                return;
+            break;
+        case ValueKind::Count:
+            if (const auto number = ParseDecimal(value); number && *number >= 1)
+                return;
+            break;
+        case ValueKind::AdId:
+            if (ParseAdIdSeconds(value))
+                return;
+            break;
+        case ValueKind::Name:
+            if (!value.empty())
+                return;
+            break;
+        case ValueKind::Length:
+            if (const std::string* expected = ExpectedLength(node.Value("adId"));
+                expected && value == *expected)
+                return;
+            break;
+        default: break;
+        }
+        if (std::string problem = Problem(node, rule, value); !problem.empty())
+            m_findings.Add(node.line,
+                           Element(node) + " " + std::string(rule.name) + "=" + Quoted(value) + ": " +
+                               problem);
+    }
+
+    std::string Problem(const ScheduleNode& node, const AttributeRule& rule, std::string_view value)
     {
         switch (rule.kind) {
         case ValueKind::Fixed: return value == rule.fixed ? "" : "written as " + Quoted(rule.fixed);
@@ -233,9 +283,10 @@ private:
             const auto parsed = ParseIsoDateTime(value);
             if (!parsed)
                 return "not a date and time written YYYY-MM-DDThh:mm:ss with a zone suffix";
-            if (!FindTimeZoneByLabel(parsed->suffix))
+            const bool sameAsBegin = m_suffix && parsed->suffix == *m_suffix;
+            if (sameAsBegin ? !m_suffixIsRow : !FindTimeZoneByLabel(parsed->suffix).has_value())
                 return "the suffix " + Quoted(parsed->suffix) + " is not a row of the time-zone list";
-            if (m_suffix && parsed->suffix != *m_suffix)
+            if (m_suffix && !sameAsBegin)
                 return "the suffix differs from begDateTime's " + Quoted(*m_suffix);
             return "";
         }
@@ -248,18 +299,40 @@ private:
             return ParseAdIdSeconds(value) ? "" : "not the ad's seconds followed by \"sec\"";
         case ValueKind::Name: return value.empty() ? "no media file name" : "";
         case ValueKind::Length: {
-            const auto seconds = ParseAdIdSeconds(node.Value("adId"));
-            if (!seconds)
+            const std::string_view adId = node.Value("adId");
+            const std::string* expected = ExpectedLength(adId);
+            if (!expected)
                 return IsDurationText(value) ? "" : "not a duration written hhmmssff";
-            const std::string expected = FormatDuration(*seconds);
-            return value == expected ? "" : "adId gives " + Quoted(expected);
+            return value == *expected ? "" : "adId gives " + Quoted(*expected);
         }
         }
         return "";
     }
 
+    // The length an adId gives, null when it gives none; the few ads of a document are worked
+    // out once each.
+    const std::string* ExpectedLength(std::string_view adId)
+    {
+        for (const auto& [id, length] : m_lengths) {
+            if (SameText(id, adId))
+                return length ? &*length : nullptr;
+        }
+        const auto seconds = ParseAdIdSeconds(adId);
+        std::optional<std::string> length;
+        if (seconds)
+            length = FormatDuration(*seconds);
+        if (m_lengths.size() >= kRememberedLengths)
+            m_lengths.erase(m_lengths.begin());
+        m_lengths.emplace_back(std::string(adId), std::move(length));
+        return m_lengths.back().second ? &*m_lengths.back().second : nullptr;
+    }
+
+    static constexpr std::size_t kRememberedLengths = 16;
     Findings m_findings;
     std::optional<std::string> m_suffix;
+    bool m_suffixIsRow = false;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_lengths;
+    std::vector<Confirmed> m_confirmed;
 };
 
 void CheckAttributes(const ScheduleFileView& file, ScheduleCheckReport& report)
@@ -282,8 +355,8 @@ void CheckAttributes(const ScheduleFileView& file, ScheduleCheckReport& report)
     // The program starts with its day.
     Findings findings(file, report, ScheduleRule::Attributes);
     for (const ScheduleProgram& program : document.programs) {
-        const std::string* start = program.node.Find("programStart");
-        const std::string* begin = document.root.Find("begDateTime");
+        const std::string_view* start = program.node.Find("programStart");
+        const std::string_view* begin = document.root.Find("begDateTime");
         if (start && begin && *start != *begin)
             findings.Add(program.node.line,
                          "<Program> programStart=" + Quoted(*start) + " differs from begDateTime " +
@@ -354,45 +427,60 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
     const auto add = [&](int line, std::string message) { found.emplace_back(line, std::move(message)); };
     std::optional<Instant> previous;
     std::optional<std::int64_t> period;
+    std::string windowLength;  // of three periods, once the period is known
+    // Whether the clock reads the text at the instant: the avail where the day's rhythm puts it, as
+    // almost every avail is, is found without asking the clock which instants read its text.
+    LocalTimeCache clock;
+    const auto reads = [&](Instant instant, const LocalDateTime& local) {
+        return clock.Convert(instant) == local;
+    };
     file.document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
         const std::string_view startText = avail.node.Value("availStart");
         const auto parsed = ParseIsoDateTime(startText);
         if (!parsed)
             return;
-        const std::vector<Instant> starts = InstantsOfLocalTime(parsed->local);
         const int line = avail.node.line;
-        if (starts.empty()) {
-            add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
-            return;
-        }
-        // A clock time the clock shows twice (the hour repeated in autumn) has two instants. The
-        // one that keeps the day's rhythm is taken: the day's start for the first avail, one
-        // period after the avail before, or, before the period is known, the one whose step
-        // agrees with the window's length; otherwise the earliest after the avail before.
-        std::optional<Instant> start;
         const std::string_view windowDuration = window.node.Value("windowDuration");
-        for (const Instant candidate : starts) {
-            if (start)
-                break;
-            if (!previous) {
-                if (candidate == dayStart)
-                    start = candidate;
-            } else if (period) {
-                if (candidate == *previous + *period)
-                    start = candidate;
-            } else if (candidate > *previous &&
-                       FormatDuration(3 * (candidate - *previous)) == windowDuration) {
-                start = candidate;
+        const bool firstOfWindow = &avail == &window.avails.front();
+        std::optional<Instant> start;
+        if (previous && period && reads(*previous + *period, parsed->local)) {
+            start = *previous + *period;
+        } else if (!previous && reads(dayStart, parsed->local)) {
+            start = dayStart;
+        } else {
+            const std::vector<Instant> starts = InstantsOfLocalTime(parsed->local);
+            if (starts.empty()) {
+                add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
+                return;
             }
-        }
-        if (!start)
-            start = FirstAfter(starts, previous ? *previous : dayStart - 1);
-        if (!start) {
-            add(line,
-                previous ? "the avail at " + std::string(startText) + " does not come after the one before"
-                         : "the first avail, at " + std::string(startText) + ", starts before the day");
-            previous = starts.back();
-            return;
+            // A clock time the clock shows twice (the hour repeated in autumn) has two instants.
+            // The one that keeps the day's rhythm is taken: the day's start for the first avail,
+            // one period after the avail before, or, before the period is known, the one whose step
+            // agrees with the window's length; otherwise the earliest after the avail before.
+            for (const Instant candidate : starts) {
+                if (start)
+                    break;
+                if (!previous) {
+                    if (candidate == dayStart)
+                        start = candidate;
+                } else if (period) {
+                    if (candidate == *previous + *period)
+                        start = candidate;
+                } else if (candidate > *previous &&
+                           FormatDuration(3 * (candidate - *previous)) == windowDuration) {
+                    start = candidate;
+                }
+            }
+            if (!start)
+                start = FirstAfter(starts, previous ? *previous : dayStart - 1);
+            if (!start) {
+                add(line,
+                    previous
+                        ? "the avail at " + std::string(startText) + " does not come after the one before"
+                        : "the first avail, at " + std::string(startText) + ", starts before the day");
+                previous = starts.back();
+                return;
+            }
         }
         if (!previous && *start != dayStart)
             add(line, "the first avail starts at " + std::string(startText) + ", not when the day begins");
@@ -400,21 +488,27 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
             add(line, "the avail at " + std::string(startText) + " starts when the day has ended");
         if (previous) {
             const std::int64_t step = *start - *previous;
-            if (!period)
+            if (!period) {
                 period = step;
-            else if (step != *period)
+                windowLength = FormatDuration(3 * step);
+            } else if (step != *period) {
                 add(line,
                     "the avail at " + std::string(startText) + " starts " + Seconds(step) +
                         " after the one before; the avails before came every " + Seconds(*period));
+            }
         }
         // The window begins one period before its avail and lasts three periods.
         const auto windowStart = ParseIsoDateTime(window.node.Value("windowStart"));
-        if (windowStart && !windowDuration.empty() && &avail == &window.avails.front()) {
-            bool framed = false;
-            for (const Instant w : InstantsOfLocalTime(windowStart->local)) {
-                const std::int64_t lead = *start - w;
-                if (lead > 0 && (!period || lead == *period) && FormatDuration(3 * lead) == windowDuration)
-                    framed = true;
+        if (windowStart && !windowDuration.empty() && firstOfWindow) {
+            bool framed =
+                period && windowDuration == windowLength && reads(*start - *period, windowStart->local);
+            if (!framed) {
+                for (const Instant w : InstantsOfLocalTime(windowStart->local)) {
+                    const std::int64_t lead = *start - w;
+                    if (lead > 0 && (!period || lead == *period) &&
+                        FormatDuration(3 * lead) == windowDuration)
+                        framed = true;
+                }
             }
             if (!framed)
                 add(window.node.line,
@@ -523,19 +617,19 @@ void CheckFileName(const ScheduleFileView& file, ScheduleCheckReport& report)
         return;
     }
     const auto compare = [&](std::string_view what, std::string_view attribute, const std::string& inName) {
-        const std::string* value = root.Find(attribute);
+        const std::string_view* value = root.Find(attribute);
         if (value && *value != inName)
             findings.Add(root.line,
                          "the file name gives the " + std::string(what) + " " + inName + ", the document " +
-                             *value);
+                             std::string(*value));
     };
     compare("broadcast date", "broadcastDate", parts[0]);
     compare("zone ID", "zoneName", parts[1]);
     compare("network", "networkName", parts[2]);
 }
 
-constexpr std::array<ScheduleDocumentRule, 7> kRules{
-    CheckEncoding, CheckStructure, CheckAttributes, CheckCounting, CheckTimes, CheckSpotBudget, CheckFileName,
+constexpr std::array<ScheduleDocumentRule, 6> kRules{
+    CheckStructure, CheckAttributes, CheckCounting, CheckTimes, CheckSpotBudget, CheckFileName,
 };
 
 }  // namespace
@@ -543,6 +637,53 @@ constexpr std::array<ScheduleDocumentRule, 7> kRules{
 std::span<const ScheduleDocumentRule> ScheduleDocumentRules()
 {
     return kRules;
+}
+
+int CheckScheduleBytes(std::string_view path, std::string_view bytes, ScheduleCheckReport& report)
+{
+    Findings findings(path, report, ScheduleRule::Encoding);
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        findings.Add(1, "starts with a byte-order mark; schedules are UTF-8 without one");
+    int line = 1;
+    int bareLineFeeds = 0;
+    int firstBare = 0;
+    int firstBadCharacter = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\n') {
+            if (i == 0 || bytes[i - 1] != '\r') {
+                if (bareLineFeeds++ == 0)
+                    firstBare = line;
+            }
+            ++line;
+            ++i;
+        } else if (c < 0x80) {
+            if (IsForbiddenControl(c) && firstBadCharacter == 0) {
+                firstBadCharacter = line;
+                findings.Add(line,
+                             "holds the control character " + std::string(1, static_cast<char>(c)) +
+                                 ", which XML does not allow");
+            }
+            ++i;
+        } else {
+            const std::size_t start = i;
+            const char32_t decoded = DecodeUtf8(bytes, i);
+            if (firstBadCharacter == 0 && (decoded == kInvalidCodePoint || !IsXmlChar(decoded))) {
+                firstBadCharacter = line;
+                findings.Add(line,
+                             decoded == kInvalidCodePoint
+                                 ? "holds bytes that are not UTF-8"
+                                 : "holds the character " + std::string(bytes.substr(start, i - start)) +
+                                     ", which XML does not allow");
+            }
+        }
+    }
+    if (bareLineFeeds > 0) {
+        findings.Add(firstBare,
+                     "line ends in LF without CR (" + std::to_string(bareLineFeeds) +
+                         " such lines); schedules end their lines with CR LF");
+    }
+    return firstBadCharacter;
 }
 
 }  // namespace quorlin

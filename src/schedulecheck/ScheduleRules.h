@@ -2,6 +2,7 @@
 
 #include "schedule/ScheduleDocument.h"
 #include "schedulecheck/ScheduleCheckReport.h"
+#include "schedulecheck/SpotBudgetInference.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,11 @@ using ScheduleDocumentRule = void (*)(const ScheduleFileView& file, ScheduleChec
 
 // The rules a document written by this program passes, in the order they run.
 std::span<const ScheduleDocumentRule> ScheduleDocumentRules();
+
+// The rule of the bytes themselves (byte-order mark, UTF-8, characters XML does not allow, line
+// ends), which holds whether or not they read as a document. Gives the line of the first character
+// that is not UTF-8 or that XML does not allow, 0 when there is none.
+int CheckScheduleBytes(std::string_view path, std::string_view bytes, ScheduleCheckReport& report);
 
 // A rule reports at most this many findings per document; the rest are counted in one line.
 inline constexpr int kFindingsPerRule = 20;

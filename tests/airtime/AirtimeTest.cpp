@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quorlin {
 namespace {
 
@@ -82,6 +84,66 @@ TEST(AirtimeTest, CsvQuotesWhatItMustAndDisarmsFormulas)
     const std::string csv = AirtimeReport(airtime).Csv();
     EXPECT_NE(csv.find("total,,\"a,\"\"b\"\".ts\",0,0,"), std::string::npos) << csv;
     EXPECT_NE(csv.find("total,,'=HYPERLINK(1).ts,0,0,"), std::string::npos) << csv;
+}
+
+// The golden day with every ad renamed and another date.
+ScheduleDocument GoldenDayOf(const std::string& ad, const std::string& zone, int day)
+{
+    std::string bytes = ReadFile(test::kGoldenSchedulePath);
+    for (const std::string from : {"a.ts", "b.ts", "c.ts"}) {
+        for (std::size_t at = bytes.find(from); at != std::string::npos;
+             at = bytes.find(from, at + ad.size()))
+            bytes.replace(at, from.size(), ad);
+    }
+    bytes.replace(bytes.find("20171205"), 8, "2017120" + std::to_string(day));
+    bytes.replace(bytes.find("\"0295\""), 6, "\"" + zone + "\"");
+    ScheduleReadResult read = ScheduleDocumentReader::Read(bytes);
+    EXPECT_TRUE(read.ok) << read.error;
+    return read.document;
+}
+
+// Each day plays one ad of its own: its rows are that ad and all ads, not a row for every ad the
+// other days played.
+TEST(AirtimeTest, ADayHasRowsOnlyForTheAdsThatPlayOnIt)
+{
+    Airtime airtime;
+    for (int day = 5; day <= 7; ++day)
+        airtime.AddDay(GoldenDayOf("day" + std::to_string(day) + ".ts", "0295", day), 60);
+    ASSERT_EQ(airtime.Days().size(), 3u);
+    for (int day = 5; day <= 7; ++day) {
+        const auto& ads = airtime.Days()[static_cast<std::size_t>(day - 5)].ads;
+        ASSERT_EQ(ads.size(), 1u);
+        EXPECT_EQ(ads.begin()->first, "day" + std::to_string(day) + ".ts");
+        EXPECT_EQ(ads.begin()->second, (AirtimeCount{40, 1160}));
+    }
+    EXPECT_EQ(airtime.AdTotals().size(), 3u);
+    EXPECT_EQ(AirtimeReport(airtime).Rows().size(), 3 * 2 + 3 + 1u);
+}
+
+// Names and zones come from the files: on a terminal a row stays one line and shows what it holds;
+// in a spreadsheet every text cell stays text and a control character stays inside its cell.
+TEST(AirtimeTest, TheTableShowsWhatAFileHoldsAndRunsNothing)
+{
+    Airtime airtime;
+    airtime.AddDay(
+        GoldenDayOf("a&#9;b&#10;2017-12-05  0295  forged&#x9b;2J.ts", "=HYPERLINK(&quot;x&quot;)", 5), 60);
+    const AirtimeReport report(airtime);
+    const std::string text = report.Text();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
+              static_cast<std::ptrdiff_t>(report.Rows().size() + 1))
+        << text;
+    EXPECT_NE(text.find("a\\tb\\n2017-12-05  0295  forged\\u009b2J.ts"), std::string::npos) << text;
+    EXPECT_NE(text.find("=HYPERLINK(\"x\")"), std::string::npos) << text;
+
+    const std::string csv = report.Csv();
+    EXPECT_EQ(csv,
+              "date,zone,ad,plays,seconds,share %,avails,budget,fill %\r\n"
+              "2017-12-05,\"'=HYPERLINK(\"\"x\"\")\",\"a\tb\n2017-12-05  0295  forged\xC2\x9B"
+              "2J.ts\",40,1160,100.0,,,\r\n"
+              "2017-12-05,\"'=HYPERLINK(\"\"x\"\")\",all ads,40,1160,100.0,24,1440,80.6\r\n"
+              "total,\"'=HYPERLINK(\"\"x\"\")\",\"a\tb\n2017-12-05  0295  forged\xC2\x9B"
+              "2J.ts\",40,1160,100.0,,,\r\n"
+              "total,\"'=HYPERLINK(\"\"x\"\")\",all ads,40,1160,100.0,24,1440,80.6\r\n");
 }
 
 }  // namespace

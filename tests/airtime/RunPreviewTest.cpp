@@ -7,6 +7,7 @@
 #include "common/ControlId.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleDocumentReader.h"
+#include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleGenerator.h"
 #include "schedulecheck/ScheduleChecker.h"
@@ -109,6 +110,10 @@ TEST_F(RunPreviewTest, WithCampaignRulesEqualsTheAirtimeReadBackToo)
         fromFiles.AddDay(*document, 75);
     }
     EXPECT_TRUE(report.Empty());
+    // The preview gives every ad of the list a row on every day, also where its rules keep it off.
+    for (const AdEntry& ad : request.ads)
+        fromFiles.DeclareAd(ad.FileName);
+    EXPECT_EQ(AirtimeReport(preview.airtime).Csv(), AirtimeReport(fromFiles).Csv());
     EXPECT_EQ(preview.airtime, fromFiles);
     // The rules took effect: c.ts plays at most 7 times a day.
     for (const DayAirtime& day : fromFiles.Days())
@@ -163,7 +168,9 @@ TEST_F(RunPreviewTest, TheDecisionsToldGiveTheAirtimeOfTheFilesWrittenWhateverTh
         }
         ASSERT_EQ(fromFiles.Days().size(), 5u);
         EXPECT_EQ(told, fromFiles);
-        // Every ad of these lists plays, so the preview's rows for the whole list are the files'.
+        // The preview gives every ad of the list a row on every day, under the name the files hold.
+        for (const AdEntry& ad : request.ads)
+            fromFiles.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
         EXPECT_EQ(preview.airtime, fromFiles);
         EXPECT_TRUE(preview.unplayed.empty());
     }

@@ -1,5 +1,7 @@
 #include "schedule/ScheduleDocumentReader.h"
 
+#include "schedule/ScheduleDocumentWriter.h"
+#include "support/DocumentDifference.h"
 #include "support/GoldenSchedule.h"
 #include "support/TempDir.h"
 
@@ -63,7 +65,7 @@ TEST(ScheduleDocumentReaderTest, NamesTheLineWhereTheDocumentBreaks)
     };
     for (const Case& c : {
              Case{"<Schedule>\r\n <Program>\r\n</Schedule>", 3},  // Program never closed
-             Case{"<Schedule a=\"1\" a=\"2\">\r\n\r\n<", 3},  // cut off in a tag
+             Case{"<Schedule a=\"1\" b=\"2\">\r\n\r\n<", 3},  // cut off in a tag
              Case{"<?xml version=\"1.0\"?>\r\n<Schedule><Program></Schedule>", 2},  // crossed tags
              Case{"", 0},  // nothing at all
          }) {
@@ -73,6 +75,45 @@ TEST(ScheduleDocumentReaderTest, NamesTheLineWhereTheDocumentBreaks)
         if (c.line > 0) {
             EXPECT_EQ(read.errorLine, c.line) << c.bytes;
         }
+    }
+}
+
+// What the writer writes is read by the scanner of its form; the same bytes with a comment after
+// the root, which leaves that form, by libxml2. Both must give the same document.
+TEST(ScheduleDocumentReaderTest, TheWrittenFormReadsAsTheConformingParserReadsIt)
+{
+    struct Case {
+        const char* name;
+        std::vector<AdEntry> ads;
+        std::string zoneId;
+    };
+    for (const Case& c : {
+             Case{"the golden schedule's ads", {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}}, "0295"},
+             Case{"names with every escape",
+                  {{"a&b<c>\"d'\te\nf\rg.ts", 20}, {"\xC3\xA9t\xC3\xA9 \xE6\x97\xA5.ts", 10}},
+                  "0a9F"},
+             Case{"no ads", {}, "0295"},
+             Case{"a zone ID to be escaped", {{"a.ts", 30}}, "<&>"},
+         }) {
+        ScheduleDocumentParams params;
+        params.zoneId = c.zoneId;
+        params.networkName = "VORN";
+        params.zoneSuffix = "+03:00";
+        params.dayStart = 1512442800;  // 2017-12-05 06:00 Moscow
+        params.dayEnd = params.dayStart + Instant{6} * 3600;
+        params.period = 1800;
+        params.spotBudget = 60;
+        params.ads = c.ads;
+        std::string bytes;
+        StringSink sink(bytes);
+        ASSERT_TRUE(WriteScheduleDocument(sink, params));
+
+        const ScheduleReadResult scanned = ScheduleDocumentReader::Read(bytes);
+        const ScheduleReadResult parsed = ScheduleDocumentReader::Read(bytes + "<!-- -->");
+        ASSERT_TRUE(scanned.ok && parsed.ok) << c.name << ": " << scanned.error << parsed.error;
+        EXPECT_TRUE(scanned.inWrittenForm) << c.name;
+        EXPECT_FALSE(parsed.inWrittenForm) << c.name;
+        EXPECT_EQ(test::DocumentDifference(scanned.document, parsed.document), "") << c.name;
     }
 }
 

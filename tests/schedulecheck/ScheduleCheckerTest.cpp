@@ -5,6 +5,7 @@
 #include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleGenerator.h"
+#include "schedule/ScheduleSizeLimit.h"
 #include "support/FakeGenerationHost.h"
 #include "support/GoldenSchedule.h"
 #include "support/Md5sum.h"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 
 namespace quorlin {
 namespace {
@@ -329,6 +333,134 @@ INSTANTIATE_TEST_SUITE_P(
                              "20171205", "20171206"),
                   ScheduleRule::FileName, 2}));
 
+// --- Documents the ad insertion system's parser rejects, and what it must not be shown -------
+
+// The golden schedule with a document type declaration after its XML declaration, on line 2.
+std::string WithDocumentType(const std::string& bytes, const std::string& doctype)
+{
+    const std::size_t afterDeclaration = bytes.find("\r\n") + 2;
+    return bytes.substr(0, afterDeclaration) + doctype + "\r\n" + bytes.substr(afterDeclaration);
+}
+
+std::string BillionLaughs()
+{
+    std::string doctype = "<!DOCTYPE Schedule [\r\n<!ENTITY lol0 \"lol\">\r\n";
+    for (int i = 1; i <= 9; ++i) {
+        doctype += "<!ENTITY lol" + std::to_string(i) + " \"";
+        for (int j = 0; j < 10; ++j)
+            doctype += "&lol" + std::to_string(i - 1) + ";";
+        doctype += "\">\r\n";
+    }
+    return doctype + "]>";
+}
+
+std::string ManyTimes(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
+
+struct HostileCase {
+    const char* name;
+    std::string bytes;
+    ScheduleRule rule;
+    int line;
+    bool xmllintRejects;  // what `xmllint --noout` says of the same bytes
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class HostileDocumentTest : public testing::TestWithParam<HostileCase> {
+protected:
+    TimeZoneScope m_zone{"Europe/Moscow"};
+};
+
+TEST_P(HostileDocumentTest, IsAProblemOnItsLine)
+{
+    const HostileCase& c = GetParam();
+    ScheduleChecker checker(FileSystem::Local());
+    ScheduleCheckReport report;
+    checker.CheckDocument("20171205-0295-VORN-1.sch", c.bytes, report);
+    const auto first = std::find_if(report.Problems().begin(), report.Problems().end(),
+                                    [&](const ScheduleProblem& p) { return p.rule == c.rule; });
+    ASSERT_NE(first, report.Problems().end()) << Problems(report);
+    EXPECT_EQ(first->line, c.line) << first->Text();
+}
+
+// The table's verdicts of xmllint, which parses as the ad insertion system does, are its own.
+TEST_P(HostileDocumentTest, XmllintJudgesItAsTheTableSays)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "no xmllint on Windows";
+#else
+    if (std::system("command -v xmllint >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xmllint is not installed";
+    const HostileCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Write("hostile.sch", c.bytes);
+    const int status = std::system(("xmllint --noout --nonet '" + path + "' 2>/dev/null").c_str());
+    EXPECT_EQ(status != 0, c.xmllintRejects) << c.name;
+#endif
+}
+
+const std::string kFirstSpot = "spotId=\"a.ts\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, HostileDocumentTest,
+    testing::Values(
+        HostileCase{"internal entities that expand a billion times",
+                    WithDocumentType(Replace(kExample, kFirstSpot, "spotId=\"&lol9;\""), BillionLaughs()),
+                    ScheduleRule::Reading, 2, true},
+        HostileCase{"an external entity in a value",
+                    WithDocumentType(Replace(kExample, kFirstSpot, "spotId=\"&xxe;\""),
+                                     "<!DOCTYPE Schedule [<!ENTITY xxe SYSTEM \"file:///etc/hostname\">]>"),
+                    ScheduleRule::Reading, 2, true},
+        HostileCase{"an entity never declared", Replace(kExample, kFirstSpot, "spotId=\"&foo;\""),
+                    ScheduleRule::Reading, 6, true},
+        HostileCase{"raw control characters in a value",
+                    Replace(kExample, kFirstSpot, "spotId=\"a\x01\x1b.ts\""), ScheduleRule::Encoding, 6,
+                    true},
+        HostileCase{"a NUL and markup after the root", kExample + std::string(1, '\0') + "<junk>",
+                    ScheduleRule::Encoding, 141, false},
+        HostileCase{"a document type that declares nothing",
+                    WithDocumentType(kExample, "<!DOCTYPE Schedule>"), ScheduleRule::Reading, 2, false},
+        HostileCase{"an attribute twice", Replace(kExample, kFirstSpot, kFirstSpot + " spotId=\"b.ts\""),
+                    ScheduleRule::Reading, 6, true},
+        HostileCase{"a reference to a control character",
+                    Replace(kExample, kFirstSpot, "spotId=\"a&#27;[2J.ts\""), ScheduleRule::Reading, 6, true},
+        HostileCase{"a less-than sign in a value", Replace(kExample, kFirstSpot, "spotId=\"a<b.ts\""),
+                    ScheduleRule::Reading, 6, true},
+        // Well-formed, but it would take ten times its bytes in memory.
+        HostileCase{"a multitude of tiny elements",
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Schedule>" + ManyTimes("<x/>", 200000) +
+                        "</Schedule>",
+                    ScheduleRule::Reading, 2, false}));
+
+TEST(ScheduleCheckerTest, EchoedValuesCannotForgeAProblemLineOrReachTheTerminal)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    const std::string bytes =
+        Replace(Replace(kExample, "level=\"0\"", "level=\"0&#10;evil.sch:1: forged problem\""),
+                "revision=\"1\"", "revision=\"&#x9b;2J&#x202e;\"");
+    ScheduleChecker checker(FileSystem::Local());
+    ScheduleCheckReport report;
+    checker.CheckDocument("20171205-0295-VORN-1.sch", bytes, report);
+    std::string shown;
+    for (const ScheduleProblem& problem : report.Problems()) {
+        const std::string text = problem.Text();
+        EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("\xC2\x9B"), std::string::npos) << text;  // U+009B, a terminal's CSI
+        shown += text + "\n";
+    }
+    EXPECT_NE(shown.find("level=\"0\\nevil.sch:1: forged problem\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("revision=\"\\u009b2J\\u202e\""), std::string::npos) << shown;
+}
+
 TEST(ScheduleCheckerTest, OneSlipInACountIsOneFinding)
 {
     const TimeZoneScope zone("Europe/Moscow");
@@ -378,6 +510,71 @@ TEST(ScheduleCheckerTest, ChecksTheCompanionAgainstMd5sum)
         EXPECT_EQ(report.Count(ScheduleRule::Companion), c.problem ? 1u : 0u) << Problems(report);
         EXPECT_EQ(report.Problems().size(), report.Count(ScheduleRule::Companion));
     }
+}
+
+// The machine's disk, counting the bytes read from each file.
+class CountingFileSystem final : public FileSystem {
+public:
+    std::map<std::string, std::size_t> bytesRead;
+
+    bool IsFolder(const std::string& path) override { return FileSystem::Local().IsFolder(path); }
+    std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override
+    {
+        std::unique_ptr<InputFile> file = FileSystem::Local().OpenInput(path, mode);
+        return file ? std::make_unique<Counted>(std::move(file), bytesRead[path]) : nullptr;
+    }
+    std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override
+    {
+        return FileSystem::Local().CreateOutput(target);
+    }
+    std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override
+    {
+        return FileSystem::Local().ListFolder(folder);
+    }
+
+private:
+    class Counted final : public InputFile {
+    public:
+        Counted(std::unique_ptr<InputFile> file, std::size_t& count) : m_file(std::move(file)), m_count(count)
+        {}
+        std::ptrdiff_t Read(char* buffer, std::size_t size) override
+        {
+            const std::ptrdiff_t read = m_file->Read(buffer, size);
+            m_count += read > 0 ? static_cast<std::size_t>(read) : 0;
+            return read;
+        }
+        std::optional<std::uint64_t> Size() override { return m_file->Size(); }
+
+    private:
+        std::unique_ptr<InputFile> m_file;
+        std::size_t& m_count;
+    };
+};
+
+// A companion is read only as far as a digest and one byte more; a file larger than any day this
+// program writes is not read at all.
+TEST(ScheduleCheckerTest, ReadsNoMoreThanASchedulesBytesAndADigest)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    TempDir dir;
+    const std::string path = dir.Write("20171205-0295-VORN-1.sch", GoldenSchedule());
+    const std::string companion = dir.Write("20171205-0295-VORN-1.md5", std::string(1 << 20, '0'));
+    const std::string huge = dir.Write("20171206-0295-VORN-1.sch", "");
+    std::filesystem::resize_file(huge, static_cast<std::uintmax_t>(kLargestScheduleBytes) + 1);  // sparse
+
+    CountingFileSystem disk;
+    ScheduleChecker checker(disk);
+    ScheduleCheckReport report;
+    EXPECT_TRUE(checker.CheckFile(path, report));
+    EXPECT_FALSE(checker.CheckFile(huge, report));
+    EXPECT_LE(disk.bytesRead[companion], 33u);
+    EXPECT_EQ(disk.bytesRead[huge], 0u);
+    EXPECT_EQ(report.Count(ScheduleRule::Companion), 1u) << Problems(report);  // too long
+    ASSERT_EQ(report.Count(ScheduleRule::Reading), 1u) << Problems(report);
+    const auto tooLarge =
+        std::find_if(report.Problems().begin(), report.Problems().end(),
+                     [](const ScheduleProblem& p) { return p.rule == ScheduleRule::Reading; });
+    EXPECT_EQ(tooLarge->file, huge);
 }
 
 TEST(ScheduleCheckerTest, AFileThatCannotBeReadIsAProblem)

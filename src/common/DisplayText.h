@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorlin {
+
+// Text from a file made safe to show on a terminal or in a table: every character that would act
+// rather than show (C0 and C1 controls, DEL, the line and paragraph separators, the marks that
+// reorder text) is written as an escape, \n, \r and \t or \xNN and \uNNNN, and so is every byte
+// that is not UTF-8. Nothing else changes, backslashes included.
+std::string EscapedForDisplay(std::string_view text);
+
+// Whether EscapedForDisplay would change the text.
+bool NeedsEscapeForDisplay(std::string_view text);
+
+}  // namespace quorlin
