@@ -176,6 +176,25 @@ TEST_F(RunPreviewTest, TheDecisionsToldGiveTheAirtimeOfTheFilesWrittenWhateverTh
     }
 }
 
+// Asked to stop once the first day is counted, the preview counts no further day, says nothing
+// and is not taken for a run that went through.
+TEST_F(RunPreviewTest, AStopBetweenDaysEndsThePreviewSilently)
+{
+    class StopAfterFirstDay final : public ProgressObserver {
+    public:
+        void ShowProgress(double fraction) override { fractions.push_back(fraction); }
+        bool StopRequested() override { return !fractions.empty() && fractions.back() > 0; }
+        std::vector<double> fractions;
+    };
+    StopAfterFirstDay progress;
+    test::RecordingMessages messages;
+    const RunPreviewResult preview = PreviewRun(request, messages, progress, PreviewDay::None);
+    EXPECT_TRUE(preview.stopped);
+    EXPECT_FALSE(preview.accepted);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(progress.fractions, std::vector<double>{0.2});  // one day of five
+}
+
 TEST_F(RunPreviewTest, ARefusedRequestSaysWhyAndWhereAndMakesNoDay)
 {
     request.spotBudgetText = "9";
