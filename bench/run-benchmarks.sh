@@ -16,6 +16,7 @@ cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORLIN_BUILD_TESTS=OFF >
 cmake --build build/bench -j"$(nproc)" >/dev/null
 cli=$root/build/bench/src/cli/quorlin-cli
 startup=$root/build/bench/bench/quorlin_startup_benchmark
+preview=$root/build/bench/bench/quorlin_preview_benchmark
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -123,7 +124,10 @@ generate=("$cli" generate --zone-id 0295 --period 10 --spot 60 --day-offset 6 --
           --first 2018-01-01 --last 2018-12-31 --schedule "$work/schedule/x.sch"
           "$work/media/a.ts" "$work/media/b.ts" "$work/media/c.ts")
 : >"$work/year.quorlin"; : >"$work/year.md5sum"; : >"$work/year.nosync"; : >"$work/year.copy"
+: >"$work/year.dry"
 for _ in $(seq "$runs"); do
+    # The dry run of the same year writes nothing: its table against the durable run beside it.
+    measure "$cli" generate --dry-run "${generate[@]:2}" >>"$work/year.dry"
     rm -f "$work"/schedule/*; sync
     measure "${generate[@]}" >>"$work/year.quorlin"
     measure sh -c "md5sum '$work'/schedule/*.sch" >>"$work/year.md5sum"
@@ -149,6 +153,14 @@ year_kb=$(column 2 <"$work/year.quorlin" | sort -n | tail -1)
 year_cpu_s=$(column 3 <"$work/year.quorlin" | median)
 year_md5sum_cpu_s=$(column 3 <"$work/year.md5sum" | median)
 year_cpu_ratio=$(awk -v a="$year_cpu_s" -v b="$year_md5sum_cpu_s" 'BEGIN {printf "%.2f", a / b}')
+year_dry_s=$(column 1 <"$work/year.dry" | median)
+year_dry_cpu_s=$(column 3 <"$work/year.dry" | median)
+year_dry_kb=$(column 2 <"$work/year.dry" | sort -n | tail -1)
+year_dry_ratio=$(awk -v a="$year_dry_s" -v b="$year_s" 'BEGIN {printf "%.2f", a / b}')
+# The dry run's table is the airtime that report reads back from the files the durable run wrote.
+"$cli" generate --dry-run "${generate[@]:2}" >"$work/dry.txt" 2>/dev/null || true
+"$cli" report "$work"/schedule/*.sch >"$work/report.txt" 2>/dev/null || true
+dry_same=$(cmp -s "$work/dry.txt" "$work/report.txt" && echo "the same bytes" || echo "DIFFERENT")
 nosync_ratio="n/a"
 if [[ -s "$work/year.nosync" ]]; then
     nosync_s=$(column 1 <"$work/year.nosync" | median)
@@ -161,7 +173,9 @@ measure_report
 
 # --- 3. The desktop program's start --------------------------------------------------------------
 start_ms="n/a"; start_kb="n/a"; platform="offscreen platform"
-if [[ -x "$startup" ]]; then
+preview_plan_ms="n/a"; preview_run_ms="n/a"; preview_paint_ms="n/a"; preview_peak_kb="n/a"
+preview_kept_kb="n/a"; preview_ratio="n/a"
+if [[ -x "$startup" && -x "$preview" ]]; then
     if command -v Xvfb >/dev/null; then
         # One X server for every run, so that its own start is not counted.
         Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$work/display" 2>/dev/null &
@@ -177,9 +191,25 @@ if [[ -x "$startup" ]]; then
     for _ in $(seq "$runs"); do
         QUORLIN_BENCH_START_NS=$(date +%s%N) "$startup" 2>/dev/null | tail -1 >>"$work/startup" || true
     done
-    [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
     start_ms=$(column 1 <"$work/startup" | median)
     start_kb=$(column 2 <"$work/startup" | sort -n | tail -1)
+
+    # --- 4. The preview of the year in the window ------------------------------------------------
+    : >"$work/preview"
+    for _ in $(seq "$runs"); do
+        "$preview" 2>/dev/null | tail -1 >>"$work/preview" || true
+    done
+    [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
+    if [[ -s "$work/preview" ]]; then
+        preview_plan_ms=$(column 1 <"$work/preview" | median)
+        preview_run_ms=$(column 2 <"$work/preview" | median)
+        preview_paint_ms=$(column 3 <"$work/preview" | median)
+        preview_before_kb=$(column 4 <"$work/preview" | median)
+        preview_peak_kb=$(column 5 <"$work/preview" | sort -n | tail -1)
+        preview_after_kb=$(column 6 <"$work/preview" | median)
+        preview_kept_kb=$(awk -v a="$preview_after_kb" -v b="$preview_before_kb" 'BEGIN {print a - b}')
+        preview_ratio=$(awk -v a="$preview_paint_ms" -v b="$year_dry_s" 'BEGIN {printf "%.2f", a / 1000 / b}')
+    fi
 fi
 
 printf '| Measure | Quorlin | Reference | Figure | Goal |\n'
@@ -194,8 +224,13 @@ printf '| The same year against md5sum alone | | | %s times md5sum | (the earlie
 printf '| The same year with syncing disabled (eatmydata) | | | %s times md5sum | (for comparison) |\n' "$nosync_ratio"
 printf '| CPU time of the durable year (user + system, all threads) | %s s | md5sum %s s | %s times md5sum'"'"'s CPU | (for comparison) |\n' "$year_cpu_s" "$year_md5sum_cpu_s" "$year_cpu_ratio"
 printf '| Peak memory of the year run | %s KB | | | |\n' "$year_kb"
+printf '| The same year, generate --dry-run | %s s (CPU %s s) | durable generate %s s | %s times the durable run | at most 0.5 |\n' "$year_dry_s" "$year_dry_cpu_s" "$year_s" "$year_dry_ratio"
+printf '| Peak memory of the dry run | %s KB | | | at most 32 MB |\n' "$year_dry_kb"
+printf '| The dry run'"'"'s table against report over the written files | | | %s | the same bytes |\n' "$dry_same"
 report_rows
 printf '| Desktop start to first painted window (%s) | %s ms | | | under 300 ms |\n' "$platform" "$start_ms"
 printf '| Desktop peak memory at that moment | %s KB | | | under 60 MB |\n' "$start_kb"
+printf '| Preview of the year: first day drawn, tables filled (%s) | %s ms (the run %s ms, counting alone %s ms) | dry run %s s | %s times the dry run | within 1 s; at most 1 |\n' "$platform" "$preview_paint_ms" "$preview_run_ms" "$preview_plan_ms" "$year_dry_s" "$preview_ratio"
+printf '| Preview: peak memory / kept once the window closed | %s KB / %s KB | | | kept at most 5 MB |\n' "$preview_peak_kb" "$preview_kept_kb"
 echo
 echo "Disk write with fdatasync on this machine: $disk"

@@ -10,7 +10,7 @@
 # with changes not committed (the source archive is HEAD), runs the release checks on the Debian
 # package (scripts/check-release.sh) and tries the Windows installer under Wine
 # (scripts/windows/check-installer.sh). The Windows programs need the dependency prefix of
-# scripts/windows/ (see the README); without it no release is made.
+# scripts/windows/ (see docs/building.md); without it no release is made.
 #
 #   scripts/release.sh [OUT_DIR]
 set -euo pipefail

@@ -26,8 +26,6 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
     else if (const auto begin = ParseIsoDateTime(root.Value("begDateTime")))
         day.date = begin->local.date;
     day.zone = root.Value("zoneName");
-    for (const std::string& name : m_declared)
-        day.ads.try_emplace(name);
     // Counted by name first: a day holds few ads and many spots.
     std::vector<std::pair<std::string_view, AirtimeCount>> counts;
     std::size_t last = 0;
@@ -61,18 +59,27 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
     } else {
         day.spotBudget = InferSpotBudget(document);
     }
+    AddDay(std::move(day));
+}
 
+void Airtime::AddDay(DayAirtime day)
+{
+    for (const std::string& name : m_declared)
+        day.ads.try_emplace(name);
     for (const auto& [name, count] : day.ads) {
         AirtimeCount& total = m_adTotals[name];
         total.plays += count.plays;
         total.seconds += count.seconds;
     }
-    const auto at =
-        std::upper_bound(m_days.begin(), m_days.end(), day, [](const DayAirtime& a, const DayAirtime& b) {
-            const std::int64_t dayA = DaysFromCivil(a.date);
-            const std::int64_t dayB = DaysFromCivil(b.date);
-            return dayA != dayB ? dayA < dayB : a.zone < b.zone;
-        });
+    const auto later = [](const DayAirtime& a, const DayAirtime& b) {
+        const std::int64_t dayA = DaysFromCivil(a.date);
+        const std::int64_t dayB = DaysFromCivil(b.date);
+        return dayA != dayB ? dayA < dayB : a.zone < b.zone;
+    };
+    // Days mostly come in order: the end is the place to look first.
+    const auto at = m_days.empty() || !later(day, m_days.back())
+        ? m_days.end()
+        : std::upper_bound(m_days.begin(), m_days.end(), day, later);
     m_days.insert(at, std::move(day));
 }
 

@@ -42,6 +42,10 @@ public:
     // inferred from the document (its fullest avail's seconds), or stays unknown.
     void AddDay(const ScheduleDocument& document, std::optional<std::int64_t> knownBudget);
 
+    // Adds a day counted elsewhere (AirtimeCounter): its ads with their plays, all ads together,
+    // its avails and its budget.
+    void AddDay(DayAirtime day);
+
     // In date order, then by zone; a date that came twice (two revisions) stays twice.
     const std::vector<DayAirtime>& Days() const { return m_days; }
     const std::map<std::string, AirtimeCount>& AdTotals() const { return m_adTotals; }

@@ -1,113 +1,74 @@
 #include "airtime/RunPreview.h"
 
+#include "airtime/AirtimeCounter.h"
 #include "common/LeadingInteger.h"
 #include "schedule/ScheduleDocumentReader.h"
+#include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleGenerator.h"
 #include "schedule/ScheduleSettings.h"
-#include "schedule/ScheduleValueText.h"
 
-#include <mutex>
-#include <set>
+#include <future>
+#include <optional>
 
 namespace quorlin {
 namespace {
 
-// Takes the documents of a run as they are committed. The run may write on a second thread, so
-// everything shared is behind the mutex.
-class PreviewSink {
+// Writes the first day into memory as Generate would write it, for its picture; counts nothing.
+class FirstDayWriter final : public ScheduleObserver {
 public:
-    PreviewSink(RunPreviewResult& result, std::int64_t budget) : m_result(result), m_budget(budget) {}
+    void BeginDay(const ScheduleDocumentParams&, const CalendarDate&) override {}
+    void Avail(std::int64_t, Instant, const LocalDateTime&, std::span<const std::size_t>) override {}
+    void EndDay() override {}
+    ByteSink* DocumentOfDay(std::int64_t number) override { return number == 1 ? &m_sink : nullptr; }
 
-    std::string NameDay()
-    {
-        const std::lock_guard lock(m_mutex);
-        std::string name = "preview-day-" + std::to_string(m_schedules.size() + 1) + ".sch";
-        m_schedules.insert(name);
-        return name;
-    }
-
-    void Committed(const std::string& target, const std::string& bytes)
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_schedules.contains(target))
-            return;  // a companion
-        ScheduleReadResult read = ScheduleDocumentReader::Read(bytes);
-        if (!read.ok)
-            return;  // cannot happen to what the writer wrote; the tests compare both paths
-        m_result.airtime.AddDay(read.document, m_budget);
-        ++m_result.days;
-        const auto date = ParseBroadcastDate(read.document.root.Value("broadcastDate"));
-        if (!m_result.firstDay ||
-            (date && m_firstDate && DaysFromCivil(*date) < DaysFromCivil(*m_firstDate))) {
-            m_result.firstDay = std::move(read.document);
-            m_firstDate = date;
-        }
-    }
+    std::string bytes;
 
 private:
-    std::mutex m_mutex;
-    RunPreviewResult& m_result;
-    std::int64_t m_budget;
-    std::set<std::string> m_schedules;
-    std::optional<CalendarDate> m_firstDate;
+    StringSink m_sink{bytes};
 };
 
-class MemoryOutput final : public OutputFile {
+// A run's host that says and asks nothing: the first day's run beside the whole run, whose own
+// host tells whatever there is to tell.
+class SilentHost final : public GenerationHost {
 public:
-    MemoryOutput(PreviewSink& sink, std::string target) : m_sink(sink), m_target(std::move(target)) {}
-    bool Write(std::string_view bytes) override
-    {
-        m_bytes.append(bytes);
-        return true;
-    }
-    bool Seal() override { return true; }
-    bool RemoveTarget() override { return true; }
-    bool Commit() override
-    {
-        m_sink.Committed(m_target, m_bytes);
-        m_bytes.clear();
-        return true;
-    }
-
-private:
-    PreviewSink& m_sink;
-    std::string m_target;
-    std::string m_bytes;
+    void ShowMessage(const std::string&) override {}
+    void ShowCaptionedMessage(const std::string&, const std::string&, MessageIcon) override {}
+    void ShowProgress(double) override {}
+    void FocusField(int) override {}
+    void BeginWait() override {}
+    void EndWait() override {}
+    std::string ShowDay(Instant) override { return {}; }
 };
 
-// Files that go nowhere but into the preview.
-class PreviewFileSystem final : public FileSystem {
-public:
-    explicit PreviewFileSystem(PreviewSink& sink) : m_sink(sink) {}
-    bool IsFolder(const std::string&) override { return true; }
-    std::unique_ptr<InputFile> OpenInput(const std::string&, OpenMode) override { return nullptr; }
-    std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override
-    {
-        return std::make_unique<MemoryOutput>(m_sink, target);
-    }
-    std::optional<std::vector<std::string>> ListFolder(const std::string&) override
-    {
-        return std::vector<std::string>{};
-    }
+// The first day of the run as the document Generate would write for it, read back; none when the
+// request is refused.
+std::optional<ScheduleDocument> FirstDayDocument(GenerationRequest request)
+{
+    if (DayCount(request) == 0)
+        return std::nullopt;
+    request.lastDate = request.firstDate;
+    FirstDayWriter writer;
+    SilentHost host;
+    ScheduleSettings scratch;
+    if (!PlanSchedules(request, scratch, host, writer) || writer.bytes.empty())
+        return std::nullopt;
+    ScheduleReadResult read = ScheduleDocumentReader::Read(writer.bytes);
+    if (!read.ok)  // cannot fail on what the writer wrote; the tests compare both paths
+        return std::nullopt;
+    return std::move(read.document);
+}
 
-private:
-    PreviewSink& m_sink;
-};
-
-// The window's part in the run: messages pass on, the success message and the window's fields
-// stay out of it.
+// The window's part in the run: messages pass on, the window's fields stay out of it.
 class PreviewHost final : public GenerationHost {
 public:
-    PreviewHost(MessageSink& messages, ProgressObserver* progress, PreviewSink& sink,
-                RunPreviewResult& result)
-        : m_messages(messages), m_progress(progress), m_sink(sink), m_result(result)
+    PreviewHost(MessageSink& messages, ProgressObserver* progress, RunPreviewResult& result)
+        : m_messages(messages), m_progress(progress), m_result(result)
     {}
     void ShowMessage(const std::string& text) override
     {
         if (!m_result.stopped)
             m_messages.ShowMessage(text);
     }
-    void ShowCompleted(const std::string&) override { m_completed = true; }
     void ShowProgress(double fraction) override
     {
         if (m_progress)
@@ -132,49 +93,54 @@ public:
     void FocusField(int control) override { m_result.refusedField = control; }
     void BeginWait() override {}
     void EndWait() override {}
-    std::string ShowDay(Instant) override { return m_sink.NameDay(); }
-    bool Completed() const { return m_completed; }
+    std::string ShowDay(Instant) override { return {}; }
 
 private:
     MessageSink& m_messages;
     ProgressObserver* m_progress;
-    PreviewSink& m_sink;
     RunPreviewResult& m_result;
-    bool m_completed = false;
 };
 
 RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messages,
-                            ProgressObserver* progress)
+                            ProgressObserver* progress, PreviewDay day)
 {
     RunPreviewResult result;
     result.spotBudget = LeadingInteger(request.spotBudgetText);
-    PreviewSink sink(result, result.spotBudget);
-    PreviewFileSystem fileSystem(sink);
-    PreviewHost host(messages, progress, sink, result);
-
-    GenerationRequest run = request;
-    run.firstPath = sink.NameDay();
+    // The first day's document is written and read back on a second core while the whole run is
+    // counted: reading a day at a short period into a document takes longer than counting a year.
+    std::future<std::optional<ScheduleDocument>> firstDay;
+    if (day == PreviewDay::First)
+        firstDay = std::async(std::launch::async, FirstDayDocument, request);
+    AirtimeCounter counter(result.airtime);
+    PreviewHost host(messages, progress, result);
     ScheduleSettings scratch;  // the run stores what it accepts; a preview keeps nothing
-    GenerateSchedules(run, scratch, host, fileSystem);
-    result.accepted = host.Completed();
-    if (result.accepted)
+    result.accepted = PlanSchedules(request, scratch, host, counter);
+    if (result.accepted) {
+        result.days = static_cast<std::int64_t>(result.airtime.Days().size());
         result.unplayed = FindUnplayedAds(request, result.airtime);
+    }
+    if (firstDay.valid()) {
+        std::optional<ScheduleDocument> document = firstDay.get();
+        if (result.accepted)
+            result.firstDay = std::move(document);
+    }
+    // Under the name the documents hold, which is the name a report of them shows.
     for (const AdEntry& ad : request.ads)
-        result.airtime.DeclareAd(ad.FileName);
+        result.airtime.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
     return result;
 }
 
 }  // namespace
 
-RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages)
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages, PreviewDay day)
 {
-    return RunPreview(request, messages, nullptr);
+    return RunPreview(request, messages, nullptr, day);
 }
 
 RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
-                            ProgressObserver& progress)
+                            ProgressObserver& progress, PreviewDay day)
 {
-    return RunPreview(request, messages, &progress);
+    return RunPreview(request, messages, &progress, day);
 }
 
 }  // namespace quorlin

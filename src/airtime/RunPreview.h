@@ -24,17 +24,22 @@ struct RunPreviewResult {
     std::vector<UnplayedAd> unplayed;  // the ads of the list that never play in the whole run
 };
 
+// Whether a preview also keeps its first day as the document Generate would write.
+enum class PreviewDay { First, None };
+
 // What Generate would write for the request, without writing anything: the run itself goes
-// through its checks and writes every document and companion into memory, where each document is
-// read back into the airtime as it is finished and then dropped (the first day is kept). Being the
-// same run, it cannot drift from what Generate writes. Messages of a refused request go to the
-// sink; the success message does not.
-RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages);
+// through its checks and makes the same decisions for every day (PlanSchedules), which are
+// counted into the airtime as they are made, so it cannot drift from what Generate writes. The
+// first day, when asked for, is written into memory and read back, on a thread of its own while
+// the run is counted. Messages of a refused request
+// go to the sink; nothing is said of a run that goes through.
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
+                            PreviewDay day = PreviewDay::First);
 
 // The same, telling the progress in days and stopping between days when asked. A stopped preview
 // says nothing of its stop: whoever asked for it knows.
 RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
-                            ProgressObserver& progress);
+                            ProgressObserver& progress, PreviewDay day = PreviewDay::First);
 
 // What computes a preview for the window, on a thread of its own: the messages and the progress
 // are told on that thread. The window depends on nothing else, so what computes the airtime can

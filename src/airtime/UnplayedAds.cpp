@@ -3,6 +3,7 @@
 #include "campaign/AdRulesText.h"
 #include "common/LeadingInteger.h"
 #include "schedule/DayOffsetTimes.h"
+#include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleGenerator.h"
 #include "schedule/ScheduleValueText.h"
 
@@ -85,7 +86,8 @@ std::vector<UnplayedAd> FindUnplayedAds(const GenerationRequest& request, const 
     std::vector<UnplayedAd> unplayed;
     std::set<std::string> named;
     for (const AdEntry& ad : request.ads) {
-        const auto total = airtime.AdTotals().find(ad.FileName);
+        // The airtime holds each ad under its name as the documents give it back.
+        const auto total = airtime.AdTotals().find(XmlAttributeValueAsRead(ad.FileName));
         if ((total != airtime.AdTotals().end() && total->second.plays > 0) ||
             !named.insert(ad.FileName).second)
             continue;

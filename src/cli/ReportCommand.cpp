@@ -137,7 +137,7 @@ int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& m
     request.ads = list.Entries();
     if (startIndex)
         request.startIndex = static_cast<std::size_t>(*startIndex);
-    const RunPreviewResult preview = PreviewRun(request, host, host);
+    const RunPreviewResult preview = PreviewRun(request, host, host, PreviewDay::None);
     if (!preview.accepted)
         return kExitProblem;
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;

@@ -17,4 +17,11 @@ void ReleaseFreedMemory()
 #endif
 }
 
+void AllocateFromOnePool()
+{
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace quorlin

@@ -31,35 +31,62 @@ void AppendSpotTail(std::string& out, std::int64_t position, std::int64_t traffi
     out.append(text, end);
 }
 
-}  // namespace
-
-void AppendXmlAttributeValue(std::string& out, std::string_view text)
+// The one reading of a name for both functions below: each character that XML can carry as it is
+// goes to `plain` as its bytes; a TAB, CR or LF goes to `whitespace`, which an attribute must carry
+// as a character reference; anything else is U+FFFD.
+template<typename Plain, typename Whitespace>
+void ForEachAttributeCharacter(std::string_view text, Plain plain, Whitespace whitespace)
 {
+    std::string replacement;
+    AppendUtf8(replacement, kReplacementCharacter);
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x80) {
-            ++i;
-            switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c; break;
-            }
+            plain(text.substr(i++, 1));
             continue;
         }
         const std::size_t start = i;
         const char32_t codePoint = DecodeUtf8(text, i);
-        if (codePoint == '\t')
-            out += "&#9;";
-        else if (codePoint == '\n')
-            out += "&#10;";
-        else if (codePoint == '\r')
-            out += "&#13;";
+        if (codePoint == '\t' || codePoint == '\n' || codePoint == '\r')
+            whitespace(static_cast<char>(codePoint));
         else if (codePoint == kInvalidCodePoint || !IsXmlChar(codePoint))
-            AppendUtf8(out, kReplacementCharacter);
+            plain(replacement);
         else
-            out.append(text.substr(start, i - start));
+            plain(text.substr(start, i - start));
     }
+}
+
+}  // namespace
+
+void AppendXmlAttributeValue(std::string& out, std::string_view text)
+{
+    ForEachAttributeCharacter(
+        text,
+        [&](std::string_view bytes) {
+            if (bytes.size() != 1) {
+                out.append(bytes);
+                return;
+            }
+            switch (bytes.front()) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += bytes.front(); break;
+            }
+        },
+        [&](char c) {
+            out += "&#";
+            out += std::to_string(static_cast<int>(c));
+            out += ';';
+        });
+}
+
+std::string XmlAttributeValueAsRead(std::string_view text)
+{
+    std::string read;
+    ForEachAttributeCharacter(
+        text, [&](std::string_view bytes) { read.append(bytes); }, [&](char c) { read += c; });
+    return read;
 }
 
 bool ScheduleDocumentWriter::Flush()
@@ -77,16 +104,19 @@ bool ScheduleDocumentWriter::FlushIfFull()
 bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams& p)
 {
     m_sink = &sink;
-    m_params = &p;
     m_buffer.clear();
     // A sink that takes the buffers it is handed gives back emptied ones; reserving here spares
     // the growth (and the fresh pages) of every new one.
     m_buffer.reserve(kFlushThreshold + kFlushThreshold / 16);
 
+    m_planner.Begin(p);
+    LocalTimeCache& clock = m_planner.Clock();
+    if (m_observer)
+        m_observer->BeginDay(p, m_planner.BroadcastDate());
     m_suffix.clear();
     AppendXmlAttributeValue(m_suffix, p.zoneSuffix);
     std::string begin;
-    AppendIsoDateTime(begin, m_clock.Convert(p.dayStart), m_suffix);
+    AppendIsoDateTime(begin, clock.Convert(p.dayStart), m_suffix);
 
     m_buffer += kDeclaration;
     m_buffer += "<Schedule level=\"0\" revision=\"1\" zoneName=\"";
@@ -94,12 +124,11 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
     m_buffer += "\" networkName=\"";
     AppendXmlAttributeValue(m_buffer, p.networkName);
     m_buffer += "\" broadcastDate=\"";
-    const CalendarDate broadcastDate = m_clock.Convert(p.dayStart).date;
-    AppendBroadcastDate(m_buffer, broadcastDate);
+    AppendBroadcastDate(m_buffer, m_planner.BroadcastDate());
     m_buffer += "\" begDateTime=\"";
     m_buffer += begin;
     m_buffer += "\" endDateTime=\"";
-    AppendIsoDateTime(m_buffer, m_clock.Convert(p.dayEnd), m_suffix);
+    AppendIsoDateTime(m_buffer, clock.Convert(p.dayEnd), m_suffix);
     m_buffer += '"';
     m_buffer += kScheduleNamespaces;
     m_buffer += " <Program availCount=\"255\" uniqueProgramId=\"1\" programStart=\"";
@@ -123,47 +152,38 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
         m_spotHeads.push_back(std::move(head));
     }
 
-    m_fill.BeginDocument(p.ads, p.rules, broadcastDate);
-    const std::size_t n = p.ads.size();
-    std::size_t first = p.startIndex.value_or(0);
-    if (first >= n)
-        first = 0;
-    std::int64_t availNum = 1;
     std::int64_t trafficId = 1;
     if (p.dayStart < p.dayEnd) {
         m_previousAvailStart.clear();
-        AppendIsoDateTime(m_previousAvailStart, m_clock.Convert(p.dayStart - p.period), m_suffix);
+        AppendIsoDateTime(m_previousAvailStart, clock.Convert(p.dayStart - p.period), m_suffix);
     }
-    // A period below one second would never reach the end of the day.
-    for (Instant t = p.dayStart; p.period > 0 && t < p.dayEnd; t += p.period) {
-        if (!WriteAvailWindow(availNum, t, first, trafficId) || !FlushIfFull())
+    for (AvailPlanner::Avail avail; m_planner.Next(avail);) {
+        if (m_observer)
+            m_observer->Avail(avail.number, avail.start, avail.local, avail.rows);
+        if (!WriteAvailWindow(avail, trafficId) || !FlushIfFull())
             return false;
-        ++availNum;
-        if (++first >= n)
-            first = 0;
     }
+    if (m_observer)
+        m_observer->EndDay();
     m_buffer += kClosing;
     return Flush();
 }
 
-bool ScheduleDocumentWriter::WriteAvailWindow(std::int64_t availNum, Instant availStart, std::size_t first,
-                                              std::int64_t& trafficId)
+bool ScheduleDocumentWriter::WriteAvailWindow(const AvailPlanner::Avail& avail, std::int64_t& trafficId)
 {
-    const ScheduleDocumentParams& p = *m_params;
-    const LocalDateTime local = m_clock.Convert(availStart);
     m_currentAvailStart.clear();
-    AppendIsoDateTime(m_currentAvailStart, local, m_suffix);
+    AppendIsoDateTime(m_currentAvailStart, avail.local, m_suffix);
 
     m_buffer += "\t<Window windowStart=\"";
     m_buffer += m_previousAvailStart;
     m_buffer += m_windowMiddle;
-    AppendPadded(m_buffer, availNum, 0);
+    AppendPadded(m_buffer, avail.number, 0);
     m_buffer += "\" availInWindow=\"1\" availStart=\"";
     m_buffer += m_currentAvailStart;
     m_buffer += "\">\r\n";
 
     std::int64_t position = 1;
-    for (const std::size_t k : m_fill.Fill(first, local.time, p.spotBudget)) {
+    for (const std::size_t k : avail.rows) {
         m_buffer += m_spotHeads[k];
         AppendSpotTail(m_buffer, position++, trafficId++);
         if (!FlushIfFull())  // a long list can make one avail larger than the buffer

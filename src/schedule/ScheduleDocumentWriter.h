@@ -3,8 +3,9 @@
 #include "adlist/AdEntry.h"
 #include "campaign/CampaignRules.h"
 #include "common/ByteSink.h"
-#include "schedule/AvailFill.h"
 #include "clock/LocalTime.h"
+#include "schedule/AvailPlanner.h"
+#include "schedule/ScheduleObserver.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,19 +36,20 @@ struct ScheduleDocumentParams {
 // incomplete. One writer can write any number of documents one after another, reusing its buffer.
 class ScheduleDocumentWriter {
 public:
+    // The observer, when there is one, is told each day and avail as it is formatted.
+    explicit ScheduleDocumentWriter(ScheduleObserver* observer = nullptr) : m_observer(observer) {}
+
     bool Write(ByteSink& sink, const ScheduleDocumentParams& params);
 
 private:
-    bool WriteAvailWindow(std::int64_t availNum, Instant availStart, std::size_t first,
-                          std::int64_t& trafficId);
+    bool WriteAvailWindow(const AvailPlanner::Avail& avail, std::int64_t& trafficId);
     bool FlushIfFull();
     bool Flush();
 
+    ScheduleObserver* m_observer;
     ByteSink* m_sink = nullptr;  // of the document being written
-    const ScheduleDocumentParams* m_params = nullptr;
     std::string m_buffer;
-    LocalTimeCache m_clock;
-    AvailFill m_fill;
+    AvailPlanner m_planner;
     // What is the same for every avail of a document, formatted once.
     std::string m_suffix;  // the zone suffix, escaped
     std::string m_windowMiddle;  // from after windowStart's value up to availNum's value
@@ -64,5 +66,9 @@ bool WriteScheduleDocument(ByteSink& sink, const ScheduleDocumentParams& params)
 // included, becomes U+FFFD. ' and > are legal there and stay as they are, so every name that was
 // well-formed unescaped keeps its exact bytes, which a peer comparing names relies on.
 void AppendXmlAttributeValue(std::string& out, std::string_view text);
+
+// The text that a reader of the document gets back from such a value: the text itself, with
+// U+FFFD in the place of whatever AppendXmlAttributeValue had to replace.
+std::string XmlAttributeValueAsRead(std::string_view text);
 
 }  // namespace quorlin

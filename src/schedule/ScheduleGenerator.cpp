@@ -8,6 +8,7 @@
 #include "digest/Md5PieceHasher.h"
 #include "digest/Md5Sink.h"
 #include "schedule/DayOffsetTimes.h"
+#include "schedule/AvailPlanner.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleValueText.h"
@@ -15,6 +16,7 @@
 #include "schedule/TimeZoneTable.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quorlin {
 namespace {
@@ -127,45 +129,114 @@ DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const Tim
     return {start, std::max(start, FirstInstantAtOrAfter(endDate, afterEnd) - 1)};
 }
 
-void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
-                       FileSystem& fileSystem)
+namespace {
+
+// What a run's checks accepted: every day's document but its frame, and the days.
+struct AcceptedRun {
+    ScheduleDocumentParams document;
+    std::int64_t dayCount = 0;
+};
+
+// The checks of a run, in order: the first refusal is told to the host and ends the run. Accepted
+// values are stored into the settings as they pass.
+std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSettings& settings,
+                                    GenerationHost& host)
 {
     using namespace GenerationMessages;
+    const auto refuse = [&](std::string_view message, int control) {
+        Refuse(host, message, control);
+        return std::nullopt;
+    };
 
     if (!IsValidZoneId(request.zoneId))
-        return Refuse(host, kBadZoneId, kZoneIdEdit);
+        return refuse(kBadZoneId, kZoneIdEdit);
 
     const std::int32_t period = LeadingInteger(request.periodText);
     if (period < kMinimumSeconds)
-        return Refuse(host, kBadPeriod, kPeriodEdit);
+        return refuse(kBadPeriod, kPeriodEdit);
     if (period > kLongestPeriod)
-        return Refuse(host, kPeriodTooLong, kPeriodEdit);
+        return refuse(kPeriodTooLong, kPeriodEdit);
     settings.Period = period;
 
     const std::int32_t spotBudget = LeadingInteger(request.spotBudgetText);
     if (spotBudget < kMinimumSeconds)
-        return Refuse(host, kBadSpotBudget, kSpotEdit);
+        return refuse(kBadSpotBudget, kSpotEdit);
     settings.SpotDuration = spotBudget;
 
     // A row outside the table (a stored index from elsewhere) has no label: no document is
     // written with a suffix made up for it.
     if (!IsTimeZoneRow(request.zoneIndex))
-        return Refuse(host, kNoTimeZone, kTimeZoneList);
-    const std::string_view zoneSuffix = TimeZoneTable[request.zoneIndex].label;
+        return refuse(kNoTimeZone, kTimeZoneList);
     settings.TimeOffsetIndex = request.zoneIndex;
     settings.DayOffset = request.dayOffset;
 
-    // Every day after the first begins at dayOffset:00:00 on the local clock of its own date.
-    const TimeOfDay laterStart = TimesForDayOffset(request.dayOffset).from;
-    DayFrame day = MakeDayFrame(request.firstDate, request.fromTime, request.toTime);
-    const Instant firstStart = day.start;
-    const std::int64_t dayCount = DayCount(request);
-    if (dayCount > 0) {
-        const DayFrame last =
-            MakeDayFrame(request.lastDate, dayCount == 1 ? request.fromTime : laterStart, request.toTime);
+    AcceptedRun run;
+    run.dayCount = DayCount(request);
+    if (run.dayCount > 0) {
+        const DayFrame last = MakeDayFrame(
+            request.lastDate,
+            run.dayCount == 1 ? request.fromTime : TimesForDayOffset(request.dayOffset).from, request.toTime);
         if (ToLocalDateTime(last.end).date.year > 9999)
-            return Refuse(host, kDayEndsTooLate, kLastDate);
+            return refuse(kDayEndsTooLate, kLastDate);
     }
+
+    ScheduleDocumentParams& document = run.document;
+    document.zoneId = request.zoneId;
+    document.networkName = NetworkName;
+    document.zoneSuffix = TimeZoneTable[request.zoneIndex].label;
+    document.period = period;
+    document.spotBudget = spotBudget;
+    document.ads = request.ads;
+    document.startIndex = request.startIndex;
+    document.rules = &request.rules;
+    return run;
+}
+
+// The broadcast days of a run, in order: the first from the request's From time, every later one
+// from dayOffset:00:00 on the local clock of its own date.
+class RunDays {
+public:
+    explicit RunDays(const GenerationRequest& request)
+        : m_request(request), m_laterStart(TimesForDayOffset(request.dayOffset).from),
+          m_date(request.firstDate),
+          m_frame(MakeDayFrame(request.firstDate, request.fromTime, request.toTime))
+    {}
+
+    const DayFrame& Frame() const { return m_frame; }
+
+    void Advance()
+    {
+        m_date = AddDays(m_date, 1);
+        m_frame = MakeDayFrame(m_date, m_laterStart, m_request.toTime);
+    }
+
+private:
+    const GenerationRequest& m_request;
+    TimeOfDay m_laterStart;
+    CalendarDate m_date;
+    DayFrame m_frame;
+};
+
+}  // namespace
+
+void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
+                       FileSystem& fileSystem)
+{
+    GenerateSchedules(request, settings, host, fileSystem, nullptr);
+}
+
+void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
+                       FileSystem& fileSystem, ScheduleObserver* observer)
+{
+    using namespace GenerationMessages;
+
+    std::optional<AcceptedRun> accepted = CheckRun(request, settings, host);
+    if (!accepted)
+        return;
+    ScheduleDocumentParams& document = accepted->document;
+    const std::int64_t dayCount = accepted->dayCount;
+    RunDays days(request);
+    const Instant firstStart = days.Frame().start;
 
     // Two runs writing into one folder at once would publish schedules and companions of
     // different runs side by side. The second run is refused rather than kept waiting: the first
@@ -183,16 +254,6 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     if (folderLock.state == FolderLockState::Refused)
         return Refuse(host, FolderLockRefusedMessage(folder, folderLock.reason), kScheduleEdit);
 
-    ScheduleDocumentParams document;
-    document.zoneId = request.zoneId;
-    document.networkName = NetworkName;
-    document.zoneSuffix = zoneSuffix;
-    document.period = period;
-    document.spotBudget = spotBudget;
-    document.ads = request.ads;
-    document.startIndex = request.startIndex;
-    document.rules = &request.rules;
-
     // Each day is formatted here while the hasher's thread hashes its pieces and the days before
     // it go to disk on the writer's thread; the host hears of each written day from this thread.
     // The hasher outlives the writer, which may be waiting for a digest when the run stops.
@@ -201,9 +262,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         host.DayWritten(written);
         host.ShowSteps(number, dayCount);
     });
-    ScheduleDocumentWriter formatter;
+    ScheduleDocumentWriter formatter(observer);
     std::string path = request.firstPath;
-    CalendarDate date = request.firstDate;
     for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
         const int shownDay = static_cast<int>(dayNumber);
         if (host.StopRequested())
@@ -213,6 +273,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
             return StopAt(kCannotCreate, FileFailureDetails(path, fileSystem.FailureReason()), writer,
                           shownDay, host);
 
+        const DayFrame& day = days.Frame();
         document.dayStart = day.start;
         document.dayEnd = day.end;
         host.BeginWait();
@@ -241,14 +302,43 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         if (!handed)
             return ReportFailedDay(writer.Failed(), shownDay, host);
 
-        date = AddDays(date, 1);
-        day = MakeDayFrame(date, laterStart, request.toTime);
-        path = host.ShowDay(day.start);
+        days.Advance();
+        path = host.ShowDay(days.Frame().start);
     }
     if (!writer.Finish())
         return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host);
     host.ShowDay(firstStart);
     host.ShowCompleted(std::string(kAllDone));
+}
+
+bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
+                   ScheduleObserver& observer)
+{
+    std::optional<AcceptedRun> accepted = CheckRun(request, settings, host);
+    if (!accepted)
+        return false;
+    ScheduleDocumentParams& document = accepted->document;
+    RunDays days(request);
+    AvailPlanner planner;
+    ScheduleDocumentWriter formatter(&observer);
+    for (std::int64_t dayNumber = 1; dayNumber <= accepted->dayCount; ++dayNumber, days.Advance()) {
+        if (host.StopRequested())
+            return false;
+        document.dayStart = days.Frame().start;
+        document.dayEnd = days.Frame().end;
+        if (ByteSink* sink = observer.DocumentOfDay(dayNumber)) {
+            if (!formatter.Write(*sink, document))
+                return false;  // the observer's own sink: it knows why
+        } else {
+            planner.Begin(document);
+            observer.BeginDay(document, planner.BroadcastDate());
+            for (AvailPlanner::Avail avail; planner.Next(avail);)
+                observer.Avail(avail.number, avail.start, avail.local, avail.rows);
+            observer.EndDay();
+        }
+        host.ShowSteps(dayNumber, accepted->dayCount);
+    }
+    return true;
 }
 
 }  // namespace quorlin

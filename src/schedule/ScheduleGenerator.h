@@ -3,6 +3,7 @@
 #include "common/FileSystem.h"
 #include "schedule/GenerationHost.h"
 #include "schedule/GenerationRequest.h"
+#include "schedule/ScheduleObserver.h"
 #include "schedule/ScheduleSettings.h"
 
 #include <cstdint>
@@ -67,5 +68,17 @@ DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const Tim
 // far it got.
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
                        FileSystem& fileSystem);
+
+// The same run, telling the observer (when there is one) each day and avail as it is written.
+void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
+                       FileSystem& fileSystem, ScheduleObserver* observer);
+
+// The same run without files: the same checks and messages, the same days and the same decisions
+// as GenerateSchedules, told to the observer and written nowhere. It locks no folder, leaves the
+// window's date and file name alone (no ShowDay) and ends with no message; the host hears of each
+// day's progress and is asked between days whether to stop. True when every day was planned,
+// false after a refusal or a stop (which says nothing).
+bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
+                   ScheduleObserver& observer);
 
 }  // namespace quorlin

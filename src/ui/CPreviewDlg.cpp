@@ -62,8 +62,10 @@ CPreviewDlg::CPreviewDlg(const RunPreviewResult& preview, const std::vector<std:
     summary->setWordWrap(true);
     layout->addWidget(summary);
 
+    // By reference: a day at a short period is a large document.
+    static const ScheduleDocument noDay;
     m_picture =
-        new DayTimelineView(preview.firstDay.value_or(ScheduleDocument{}), preview.spotBudget, adOrder, this);
+        new DayTimelineView(preview.firstDay ? *preview.firstDay : noDay, preview.spotBudget, adOrder, this);
     m_picture->setAccessibleName(QStringLiteral("First day"));
     layout->addWidget(m_picture, 3);
 

@@ -9,6 +9,8 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace quorlin {
 namespace {
@@ -127,14 +129,22 @@ QRect DayTimelineView::PlotArea() const
 
 int DayTimelineView::Y(std::int64_t seconds) const
 {
-    const QRect plot = PlotArea();
+    return Y(seconds, PlotArea());
+}
+
+int DayTimelineView::Y(std::int64_t seconds, const QRect& plot) const
+{
     const double share = std::clamp(static_cast<double>(seconds) / static_cast<double>(m_scale), 0.0, 1.0);
     return plot.bottom() - static_cast<int>(share * (plot.height() - 4));
 }
 
 int DayTimelineView::AvailX(const Avail& avail) const
 {
-    const QRect plot = PlotArea();
+    return AvailX(avail, PlotArea());
+}
+
+int DayTimelineView::AvailX(const Avail& avail, const QRect& plot) const
+{
     return plot.left() +
         static_cast<int>(static_cast<double>(avail.offset) * plot.width() / static_cast<double>(m_span));
 }
@@ -198,14 +208,42 @@ void DayTimelineView::paintEvent(QPaintEvent*)
             static_cast<double>(m_avails[1].offset - m_avails[0].offset) / static_cast<double>(m_span)
                                                 : 12.0;
     const int columnWidth = std::clamp(static_cast<int>(perAvail * 0.7), 1, 14);
-    for (const Avail& avail : m_avails) {
-        const int ax = AvailX(avail);
+    // The rows an avail's column covers, as the loop below fills them: from the top of its last
+    // spot down to the lowest row any of its spots reaches; empty when it has no spot to fill.
+    const auto covered = [&](const Avail& avail) {
+        int top = std::numeric_limits<int>::max();
+        int end = std::numeric_limits<int>::min();
         std::int64_t below = 0;
         for (const Spot& spot : avail.spots) {
             if (spot.seconds <= 0)
                 continue;
-            const int top = Y(below + spot.seconds);
-            const int bottom = Y(below);
+            const int spotTop = Y(below + spot.seconds, plot);
+            top = std::min(top, spotTop);
+            end = std::max(end, spotTop + std::max(1, Y(below, plot) - spotTop));
+            below += spot.seconds;
+        }
+        return std::pair{top, end};
+    };
+    // At a short period many avails share a column of pixels. The colours are opaque, so an avail
+    // whose rows the next avail in the same column covers entirely would be painted over: it is
+    // left out, which leaves the picture as it was and spares most of a day's ten thousand avails.
+    std::pair<int, int> next = m_avails.empty() ? std::pair{0, 0} : covered(m_avails.front());
+    for (std::size_t i = 0; i < m_avails.size(); ++i) {
+        const Avail& avail = m_avails[i];
+        const int ax = AvailX(avail, plot);
+        const std::pair<int, int> rows = next;
+        if (i + 1 < m_avails.size()) {
+            next = covered(m_avails[i + 1]);
+            if (!avail.spots.empty() && AvailX(m_avails[i + 1], plot) == ax && next.first <= rows.first &&
+                next.second >= rows.second)
+                continue;
+        }
+        std::int64_t below = 0;
+        for (const Spot& spot : avail.spots) {
+            if (spot.seconds <= 0)
+                continue;
+            const int top = Y(below + spot.seconds, plot);
+            const int bottom = Y(below, plot);
             painter.fillRect(QRect(ax, top, columnWidth, std::max(1, bottom - top)), ColourOf(spot.ad));
             below += spot.seconds;
         }

@@ -55,6 +55,9 @@ private:
     QRect PlotArea() const;
     int LegendHeight() const;
     int Y(std::int64_t seconds) const;
+    // The same, for a plot area already worked out (it takes the legend's text measured).
+    int Y(std::int64_t seconds, const QRect& plot) const;
+    int AvailX(const Avail& avail, const QRect& plot) const;
 
     std::vector<Avail> m_avails;
     std::vector<std::string> m_ads;

@@ -2,6 +2,7 @@
 #include "app/CQuorlinApp.h"
 #include "app/SettingsStore.h"
 #include "common/FileSystem.h"
+#include "common/ReleaseFreedMemory.h"
 #include "ui/ApplicationIcon.h"
 #include "ui/DesktopWindowRunner.h"
 #include "ui/QtUserPrompts.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    quorlin::AllocateFromOnePool();
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(quorlin::kProgramVersion));
     QApplication::setWindowIcon(quorlin::ApplicationIcon());

@@ -1,11 +1,13 @@
 #include "airtime/RunPreview.h"
 
 #include "airtime/Airtime.h"
+#include "airtime/AirtimeCounter.h"
 #include "airtime/AirtimeReport.h"
 #include "campaign/CampaignRulesFile.h"
 #include "common/ControlId.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleDocumentReader.h"
+#include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleGenerator.h"
 #include "schedulecheck/ScheduleChecker.h"
@@ -116,6 +118,81 @@ TEST_F(RunPreviewTest, WithCampaignRulesEqualsTheAirtimeReadBackToo)
     // The rules took effect: c.ts plays at most 7 times a day.
     for (const DayAirtime& day : fromFiles.Days())
         EXPECT_LE(day.ads.at("c.ts").plays, 7);
+}
+
+// The decisions a run is told as it makes them, by the preview and by Generate itself, give the
+// airtime read back from the files Generate writes, also where the files hold a name other than
+// the list's (what XML cannot carry is replaced) and where the seconds are odd (0 s, negative).
+TEST_F(RunPreviewTest, TheDecisionsToldGiveTheAirtimeOfTheFilesWrittenWhateverTheNames)
+{
+    struct Case {
+        const char* name;
+        std::vector<AdEntry> ads;
+        const char* rules;
+    };
+    const Case cases[] = {
+        {"names a reader gets back otherwise",
+         {{"a&b<\"c\".ts", 30}, {"bad\xff\xfe.ts", 20}, {"tab\there.ts", 25}, {"a&b<\"c\".ts", 15}},
+         ""},
+        {"odd seconds", {{"zero.ts", 0}, {"minus.ts", -5}, {"long.ts", 70}, {"x.ts", 40}}, ""},
+        {"campaign rules",
+         {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}, {"d.ts", 15}, {"e\xff.ts", 10}},
+         "a.ts\thours=06:00-12:00\tgroup=x\nb.ts\tgroup=X\tdays=Sat-Mon\nc.ts\tmax=7\nd.ts\tto=2018-10-28\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        request.ads = c.ads;
+        request.rules = CampaignRulesFile(c.rules).Rules();
+        request.firstPath =
+            BuildScheduleFileName(dir / "x.sch", request.firstDate, request.zoneId, "VORN", 1);
+
+        test::RecordingMessages messages;
+        const RunPreviewResult preview = PreviewRun(request, messages);
+        ASSERT_TRUE(preview.accepted);
+
+        Airtime told;
+        AirtimeCounter counter(told);
+        ScheduleSettings settings;
+        test::FakeGenerationHost host(request.firstPath, request.zoneId, 1);
+        GenerateSchedules(request, settings, host, FileSystem::Local(), &counter);
+        ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
+
+        Airtime fromFiles;
+        ScheduleChecker checker(FileSystem::Local());
+        ScheduleCheckReport report;
+        for (const std::string& path : host.written) {
+            const auto document = checker.CheckFile(path, report);
+            ASSERT_TRUE(document);
+            fromFiles.AddDay(*document, 75);
+        }
+        ASSERT_EQ(fromFiles.Days().size(), 5u);
+        EXPECT_EQ(told, fromFiles);
+        // The preview gives every ad of the list a row on every day, under the name the files hold.
+        for (const AdEntry& ad : request.ads)
+            fromFiles.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
+        EXPECT_EQ(preview.airtime, fromFiles);
+        EXPECT_TRUE(preview.unplayed.empty());
+    }
+}
+
+// Asked to stop once the first day is counted, the preview counts no further day, says nothing
+// and is not taken for a run that went through.
+TEST_F(RunPreviewTest, AStopBetweenDaysEndsThePreviewSilently)
+{
+    class StopAfterFirstDay final : public ProgressObserver {
+    public:
+        void ShowProgress(double fraction) override { fractions.push_back(fraction); }
+        bool StopRequested() override { return !fractions.empty() && fractions.back() > 0; }
+        std::vector<double> fractions;
+    };
+    StopAfterFirstDay progress;
+    test::RecordingMessages messages;
+    const RunPreviewResult preview = PreviewRun(request, messages, progress, PreviewDay::None);
+    EXPECT_TRUE(preview.stopped);
+    EXPECT_FALSE(preview.accepted);
+    EXPECT_TRUE(messages.Texts().empty());
+    EXPECT_EQ(progress.fractions, std::vector<double>{0.2});  // one day of five
 }
 
 TEST_F(RunPreviewTest, ARefusedRequestSaysWhyAndWhereAndMakesNoDay)

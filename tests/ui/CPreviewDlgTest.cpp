@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <set>
+
 namespace quorlin {
 namespace {
 
@@ -135,6 +137,50 @@ TEST_F(CPreviewDlgTest, HoveringOverAnAvailTellsItsSpots)
     const QPoint at(picture.AvailX(third) + 2, picture.height() / 2);
     EXPECT_EQ(picture.ToolTipAt(at), QStringLiteral("Avail 3 at 08:00:00\nc.ts: 45 s\n45 of 60 s of spots"));
     EXPECT_EQ(picture.ToolTipAt(QPoint(1, 1)), QString());
+}
+
+// At a short period a pixel column holds several avails, drawn over one another in their order.
+// Here a tall avail (a.ts, 50 s) and a short one (b.ts, 30 s) alternate every 10 s: wherever the
+// short one comes last in a column, the tall one must still show above it.
+TEST_F(CPreviewDlgTest, AnAvailPaintedOverInPartStillShows)
+{
+    GenerationRequest request = TwoDays();
+    request.lastDate = request.firstDate;
+    request.periodText = "10";
+    request.spotBudgetText = "50";
+    request.ads = {{"a.ts", 50}, {"b.ts", 30}};
+    test::RecordingMessages messages;
+    CPreviewDlg dialog(PreviewRun(request, messages), {"a.ts", "b.ts"}, prompts, FileSystem::Local(),
+                       QString());
+    dialog.resize(960, 720);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    DayTimelineView& picture = *dialog.Picture();
+    ASSERT_EQ(picture.AvailCount(), 8640);
+    const QImage image = picture.grab().toImage();
+    const QRgb tall = picture.ColourOf("a.ts").rgb();
+    std::set<int> tallColumns;
+    std::set<int> shortLastColumns;
+    for (std::size_t i = 0; i < picture.Avails().size(); ++i) {
+        const DayTimelineView::Avail& avail = picture.Avails()[i];
+        ASSERT_EQ(avail.spots.size(), 1u);
+        const int x = picture.AvailX(avail);
+        if (avail.spots[0].ad == "a.ts")
+            tallColumns.insert(x);
+        const bool lastInColumn =
+            i + 1 == picture.Avails().size() || picture.AvailX(picture.Avails()[i + 1]) != x;
+        if (lastInColumn && avail.spots[0].ad == "b.ts")
+            shortLastColumns.insert(x);
+    }
+    ASSERT_FALSE(shortLastColumns.empty());
+    int missing = 0;
+    for (const int x : tallColumns) {
+        bool shows = false;
+        for (int y = 0; y < image.height() && !shows; ++y)
+            shows = image.pixel(x, y) == tall;
+        missing += shows ? 0 : 1;
+    }
+    EXPECT_EQ(missing, 0) << "of " << tallColumns.size() << " columns with a.ts";
 }
 
 TEST_F(CPreviewDlgTest, SavesTheTableAndThePictureWhereTheUserChooses)
