@@ -11,75 +11,51 @@ struct Md5PieceHasher::Hash {
 };
 
 Md5PieceHasher::Md5PieceHasher(std::size_t pieces)
-    : m_limit(pieces == 0 ? 1 : pieces), m_hash(std::make_unique<Hash>()), m_thread([this] { Run(); })
+    : m_limit(pieces == 0 ? 1 : pieces), m_hash(std::make_unique<Hash>()),
+      m_queue(m_limit, BoundedWorkQueue<Item, std::string>::AtDestruction::Finish,
+              [this](Item& item) { return HashItem(item); })
 {}
 
-Md5PieceHasher::~Md5PieceHasher()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
-    m_thread.join();
-}
+Md5PieceHasher::~Md5PieceHasher() = default;
 
 void Md5PieceHasher::Hand(std::string& piece)
 {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_inHand < m_limit; });
-    ++m_inHand;
-    m_queue.push_back({std::move(piece), nullptr});
+    m_queue.Push({std::move(piece), nullptr}, [this](std::string& buffer) { KeepSpare(buffer); });
     if (m_spare.empty()) {
         piece = std::string();
     } else {
         piece = std::move(m_spare.back());
         m_spare.pop_back();
     }
-    lock.unlock();
-    m_changed.notify_all();
 }
 
 std::future<std::string> Md5PieceHasher::EndFile()
 {
     auto digest = std::make_unique<std::promise<std::string>>();
     std::future<std::string> future = digest->get_future();
-    {
-        const std::lock_guard lock(m_mutex);
-        m_queue.push_back({std::string(), std::move(digest)});
-    }
-    m_changed.notify_all();
+    // The end of a file holds no bytes, so it takes no room among the pieces in hand.
+    m_queue.Push(
+        {std::string(), std::move(digest)}, [this](std::string& buffer) { KeepSpare(buffer); }, false);
     return future;
 }
 
-void Md5PieceHasher::Run()
+void Md5PieceHasher::KeepSpare(std::string& buffer)
+{
+    // Kept only up to the number of pieces in hand, so the spares never outgrow them.
+    if (buffer.capacity() > 0 && m_spare.size() < m_limit)
+        m_spare.push_back(std::move(buffer));
+}
+
+std::optional<std::string> Md5PieceHasher::HashItem(Item& item)
 {
     CryptoPP::HashTransformation& hash = m_hash->md5;
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        if (m_queue.empty())
-            return;  // stopping, and everything handed over is done
-        Item item = std::move(m_queue.front());
-        m_queue.pop_front();
-        lock.unlock();
-
-        if (item.digest) {
-            item.digest->set_value(FinishMd5(hash));  // also starts the next file afresh
-        } else {
-            hash.Update(reinterpret_cast<const CryptoPP::byte*>(item.piece.data()), item.piece.size());
-            item.piece.clear();
-        }
-
-        lock.lock();
-        if (!item.digest) {
-            --m_inHand;
-            // Kept only up to the number of pieces in hand, so the spares never outgrow them.
-            if (m_spare.size() < m_limit)
-                m_spare.push_back(std::move(item.piece));
-        }
-        m_changed.notify_all();
+    if (item.digest) {
+        item.digest->set_value(FinishMd5(hash));  // also starts the next file afresh
+        return std::string();
     }
+    hash.Update(reinterpret_cast<const CryptoPP::byte*>(item.piece.data()), item.piece.size());
+    item.piece.clear();
+    return std::move(item.piece);
 }
 
 }  // namespace quorlin

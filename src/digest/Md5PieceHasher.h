@@ -1,13 +1,12 @@
 #pragma once
 
-#include <condition_variable>
+#include "common/BoundedWorkQueue.h"
+
 #include <cstddef>
-#include <deque>
 #include <future>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace quorlin {
@@ -46,19 +45,17 @@ private:
     };
     struct Hash;
 
-    void Run();
+    // On the hashing thread: a piece's emptied buffer, or an empty one at the end of a file.
+    std::optional<std::string> HashItem(Item& item);
+    // On the producer's thread: keeps a buffer given back, up to the number of pieces in hand.
+    void KeepSpare(std::string& buffer);
 
     const std::size_t m_limit;
     std::unique_ptr<Hash> m_hash;  // touched by the hashing thread only, once it runs
+    std::vector<std::string> m_spare;  // emptied buffers, touched by the producer's thread only
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Item> m_queue;
-    std::vector<std::string> m_spare;  // emptied buffers, given back by Hand
-    std::size_t m_inHand = 0;  // pieces queued or being hashed
-    bool m_stopping = false;
-
-    std::thread m_thread;  // last: starts once every member above is ready
+    // Last: its thread stops, leaving every member above alone, before they go.
+    BoundedWorkQueue<Item, std::string> m_queue;
 };
 
 }  // namespace quorlin

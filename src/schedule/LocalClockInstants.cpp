@@ -1,5 +1,7 @@
 #include "schedule/LocalClockInstants.h"
 
+#include "schedule/ScheduleValueText.h"
+
 #include <algorithm>
 #include <array>
 
@@ -34,6 +36,12 @@ std::vector<Instant> InstantsOfLocalTime(const LocalDateTime& local)
     std::sort(instants.begin(), instants.end());
     instants.erase(std::unique(instants.begin(), instants.end()), instants.end());
     return instants;
+}
+
+std::vector<Instant> InstantsOfClockText(std::string_view text)
+{
+    const auto parsed = ParseIsoDateTime(text);
+    return parsed ? InstantsOfLocalTime(parsed->local) : std::vector<Instant>{};
 }
 
 }  // namespace quorlin

@@ -9,65 +9,36 @@
 namespace quorlin {
 
 ScheduleWriteBehind::ScheduleWriteBehind(FileSystem& fileSystem, Written written, std::size_t capacity)
-    : m_fileSystem(fileSystem), m_written(std::move(written)), m_capacity(capacity == 0 ? 1 : capacity),
-      m_thread([this] { Run(); })
+    : m_fileSystem(fileSystem), m_written(std::move(written)),
+      m_queue((capacity == 0 ? 1 : capacity) + 1, BoundedWorkQueue<Day, Finished>::AtDestruction::Drop,
+              [this](Day& day) { return Commit(day); })
 {}
-
-ScheduleWriteBehind::~ScheduleWriteBehind()
-{
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_changed.notify_all();
-    m_thread.join();
-    // Whatever is still queued is dropped here, which removes its temporary file.
-}
 
 bool ScheduleWriteBehind::Hand(Day day)
 {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        DeliverWritten(lock);
-        if (m_hasFailed || m_queue.size() < m_capacity)
-            break;
-        m_changed.wait(lock,
-                       [this] { return m_hasFailed || !m_done.empty() || m_queue.size() < m_capacity; });
-    }
-    if (m_hasFailed) {
-        lock.unlock();
-        day.file.reset();  // the temporary file goes before the caller reports the failure
-        return false;
-    }
-    m_queue.push_back(std::move(day));
-    lock.unlock();
-    m_changed.notify_all();
-    return true;
+    // A day refused is dropped by the queue, which removes its temporary file before this returns.
+    return m_queue.Push(std::move(day), [this](Finished& finished) { Tell(finished); });
 }
 
 bool ScheduleWriteBehind::Finish()
 {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        DeliverWritten(lock);
-        if (m_hasFailed || (m_queue.empty() && !m_busy && m_done.empty()))
-            break;
-        m_changed.wait(lock,
-                       [this] { return m_hasFailed || !m_done.empty() || (m_queue.empty() && !m_busy); });
-    }
-    return !m_hasFailed;
+    return m_queue.Drain([this](Finished& finished) { Tell(finished); });
 }
 
-void ScheduleWriteBehind::DeliverWritten(std::unique_lock<std::mutex>& lock)
+void ScheduleWriteBehind::Tell(Finished& finished) const
 {
-    while (!m_done.empty()) {
-        const Day day = std::move(m_done.front());
-        m_done.pop_front();
-        lock.unlock();
-        if (m_written)
-            m_written(day.path, day.number);
-        lock.lock();
-    }
+    if (m_written)
+        m_written(finished.path, finished.number);
+}
+
+std::optional<ScheduleWriteBehind::Finished> ScheduleWriteBehind::Commit(Day& day)
+{
+    DeferredMessages messages;
+    const Failure failure = Publish(day, messages);
+    if (failure == Failure::None)
+        return Finished{std::move(day.path), day.number};
+    m_failed = {failure, std::move(day.path), day.start, day.number, std::move(messages)};
+    return std::nullopt;
 }
 
 namespace {
@@ -119,44 +90,6 @@ ScheduleWriteBehind::Failure ScheduleWriteBehind::Publish(Day& day, MessageSink&
         return CompanionFailed(day, std::move(companion), messages);
     day.file.reset();
     return Failure::None;
-}
-
-void ScheduleWriteBehind::Run()
-{
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        if (m_queue.empty() || m_stopping || m_hasFailed)
-            break;
-        Day day = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_busy = true;
-        lock.unlock();
-
-        DeferredMessages messages;
-        const Failure failure = Publish(day, messages);
-
-        std::deque<Day> dropped;
-        lock.lock();
-        if (failure == Failure::None) {
-            m_done.push_back(std::move(day));
-        } else {
-            dropped.swap(m_queue);
-            lock.unlock();
-            dropped.clear();  // nothing after the failed day reaches its name
-            lock.lock();
-            m_failed = {failure, std::move(day.path), day.start, day.number, std::move(messages)};
-            m_hasFailed = true;
-        }
-        // Busy until the failure is recorded: with the queue empty and nothing busy, Finish would
-        // take the run for done while the failed day's temporary files were still being removed.
-        m_busy = false;
-        m_changed.notify_all();
-    }
-    // Stopping early or after a failure: what is still queued never reaches its name.
-    std::deque<Day> dropped;
-    dropped.swap(m_queue);
-    lock.unlock();
 }
 
 }  // namespace quorlin

@@ -1,18 +1,16 @@
 #pragma once
 
+#include "common/BoundedWorkQueue.h"
 #include "common/DeferredMessages.h"
 #include "common/FileSystem.h"
 #include "clock/LocalTime.h"
 
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
-#include <thread>
 
 namespace quorlin {
 
@@ -27,8 +25,8 @@ namespace quorlin {
 //   beside a companion that does not describe it, whenever the run stops.
 // - After the first failure nothing more is committed: every day still queued, and each one
 //   handed over later, is dropped, which removes its temporary file.
-// - At most `capacity` days wait in the queue (plus the one being committed), so memory and the
-//   bytes not yet on disk stay bounded however long the run.
+// - At most `capacity` + 1 days are in hand, waiting in the queue or being committed, so memory
+//   and the bytes not yet on disk stay bounded however long the run.
 // - The callback and every message are delivered on the caller's thread, from Hand() and Finish();
 //   the writing thread touches only files.
 class ScheduleWriteBehind {
@@ -59,7 +57,7 @@ public:
 
     ScheduleWriteBehind(FileSystem& fileSystem, Written written, std::size_t capacity = 2);
     // Waits for the day being committed; drops what is still queued.
-    ~ScheduleWriteBehind();
+    ~ScheduleWriteBehind() = default;
     ScheduleWriteBehind(const ScheduleWriteBehind&) = delete;
     ScheduleWriteBehind& operator=(const ScheduleWriteBehind&) = delete;
 
@@ -74,27 +72,23 @@ public:
     FailedDay& Failed() { return m_failed; }
 
 private:
-    void Run();
+    struct Finished {
+        std::string path;
+        int number = 0;
+    };
+
+    // On the writing thread: the day committed, or nothing after recording the failure.
+    std::optional<Finished> Commit(Day& day);
     // Puts one day's schedule and companion in place; the failure, if any, with its message kept.
     Failure Publish(Day& day, MessageSink& messages);
-    // Tells the caller of the days finished so far; called with the lock held, releases it while
-    // the callback runs.
-    void DeliverWritten(std::unique_lock<std::mutex>& lock);
+    void Tell(Finished& finished) const;
 
     FileSystem& m_fileSystem;
     Written m_written;
-    const std::size_t m_capacity;
+    FailedDay m_failed;  // written by the writing thread before the queue shows the failure
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Day> m_queue;  // handed over, not yet taken by the thread
-    std::deque<Day> m_done;  // written, not yet told to the caller
-    bool m_busy = false;  // the thread is committing a day
-    bool m_stopping = false;
-    bool m_hasFailed = false;  // set with m_failed, under the lock
-    FailedDay m_failed;
-
-    std::thread m_thread;  // last: starts once every member above is ready
+    // Last: its thread stops, leaving every member above alone, before they go.
+    BoundedWorkQueue<Day, Finished> m_queue;
 };
 
 }  // namespace quorlin

@@ -28,12 +28,6 @@ bool IsLowerHexDigest(std::string_view text)
            });
 }
 
-std::vector<Instant> Instants(std::string_view text)
-{
-    const auto parsed = ParseIsoDateTime(text);
-    return parsed ? InstantsOfLocalTime(parsed->local) : std::vector<Instant>{};
-}
-
 enum class ReadOutcome { Read, CannotRead, TooLarge };
 
 // Reads the file into the buffer, but never more than limit bytes: a file that holds more is
@@ -276,8 +270,8 @@ void ScheduleChecker::CheckDays(ScheduleCheckReport& report) const
             }
             // The next day begins one second after this one ends, whichever instants the two
             // clock texts name on a day the clock is changed.
-            const std::vector<Instant> ends = Instants(before.endText);
-            const std::vector<Instant> begins = Instants(after.beginText);
+            const std::vector<Instant> ends = InstantsOfClockText(before.endText);
+            const std::vector<Instant> begins = InstantsOfClockText(after.beginText);
             if (ends.empty() || begins.empty())
                 continue;  // the document's own rules name the text
             std::optional<std::int64_t> nearest;

@@ -3,6 +3,7 @@
 #include "common/PathRules.h"
 #include "common/SameText.h"
 #include "common/Utf8.h"
+#include "schedule/AvailInstantReader.h"
 #include "schedule/LocalClockInstants.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleGenerator.h"
@@ -404,13 +405,6 @@ void CheckCounting(const ScheduleFileView& file, ScheduleCheckReport& report)
 
 // --- Times ----------------------------------------------------------------------------------
 
-// The earliest instant after the given one, if any.
-std::optional<Instant> FirstAfter(const std::vector<Instant>& instants, Instant after)
-{
-    const auto it = std::upper_bound(instants.begin(), instants.end(), after);
-    return it == instants.end() ? std::nullopt : std::optional<Instant>(*it);
-}
-
 std::string Seconds(std::int64_t seconds)
 {
     return std::to_string(seconds) + " s";
@@ -425,86 +419,53 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
     const ScheduleNode& root = file.document.root;
     std::vector<std::pair<int, std::string>> found;
     const auto add = [&](int line, std::string message) { found.emplace_back(line, std::move(message)); };
-    std::optional<Instant> previous;
-    std::optional<std::int64_t> period;
+    AvailInstantReader reader(dayStart);
     std::string windowLength;  // of three periods, once the period is known
-    // Whether the clock reads the text at the instant: the avail where the day's rhythm puts it, as
-    // almost every avail is, is found without asking the clock which instants read its text.
+    // Whether the clock reads the text at the instant: a window where the day's rhythm puts it, as
+    // almost every window is, is found without asking the clock which instants read its text.
     LocalTimeCache clock;
-    const auto reads = [&](Instant instant, const LocalDateTime& local) {
-        return clock.Convert(instant) == local;
-    };
     file.document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
         const std::string_view startText = avail.node.Value("availStart");
-        const auto parsed = ParseIsoDateTime(startText);
-        if (!parsed)
-            return;
         const int line = avail.node.line;
-        const std::string_view windowDuration = window.node.Value("windowDuration");
-        const bool firstOfWindow = &avail == &window.avails.front();
-        std::optional<Instant> start;
-        if (previous && period && reads(*previous + *period, parsed->local)) {
-            start = *previous + *period;
-        } else if (!previous && reads(dayStart, parsed->local)) {
-            start = dayStart;
-        } else {
-            const std::vector<Instant> starts = InstantsOfLocalTime(parsed->local);
-            if (starts.empty()) {
-                add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
-                return;
-            }
-            // A clock time the clock shows twice (the hour repeated in autumn) has two instants.
-            // The one that keeps the day's rhythm is taken: the day's start for the first avail,
-            // one period after the avail before, or, before the period is known, the one whose step
-            // agrees with the window's length; otherwise the earliest after the avail before.
-            for (const Instant candidate : starts) {
-                if (start)
-                    break;
-                if (!previous) {
-                    if (candidate == dayStart)
-                        start = candidate;
-                } else if (period) {
-                    if (candidate == *previous + *period)
-                        start = candidate;
-                } else if (candidate > *previous &&
-                           FormatDuration(3 * (candidate - *previous)) == windowDuration) {
-                    start = candidate;
-                }
-            }
-            if (!start)
-                start = FirstAfter(starts, previous ? *previous : dayStart - 1);
-            if (!start) {
-                add(line,
-                    previous
-                        ? "the avail at " + std::string(startText) + " does not come after the one before"
-                        : "the first avail, at " + std::string(startText) + ", starts before the day");
-                previous = starts.back();
-                return;
-            }
+        const std::optional<Instant> previous = reader.Previous();
+        const AvailInstantReader::Reading reading = reader.Next(window, avail);
+        switch (reading.outcome) {
+        case AvailInstantReader::Outcome::NotATime: return;  // the attribute rule names it
+        case AvailInstantReader::Outcome::Skipped:
+            add(line, "availStart " + std::string(startText) + " is skipped by the local clock");
+            return;
+        case AvailInstantReader::Outcome::NotAfter:
+            add(line,
+                reading.first
+                    ? "the first avail, at " + std::string(startText) + ", starts before the day"
+                    : "the avail at " + std::string(startText) + " does not come after the one before");
+            return;
+        case AvailInstantReader::Outcome::Read: break;
         }
-        if (!previous && *start != dayStart)
+        const Instant start = reading.start;
+        const std::optional<std::int64_t> period = reader.Period();
+        if (reading.first && start != dayStart)
             add(line, "the first avail starts at " + std::string(startText) + ", not when the day begins");
-        if (*start >= dayEnd)
+        if (start >= dayEnd)
             add(line, "the avail at " + std::string(startText) + " starts when the day has ended");
-        if (previous) {
-            const std::int64_t step = *start - *previous;
-            if (!period) {
-                period = step;
-                windowLength = FormatDuration(3 * step);
-            } else if (step != *period) {
+        if (previous && period) {
+            if (windowLength.empty())
+                windowLength = FormatDuration(3 * *period);
+            const std::int64_t step = start - *previous;
+            if (step != *period)
                 add(line,
                     "the avail at " + std::string(startText) + " starts " + Seconds(step) +
                         " after the one before; the avails before came every " + Seconds(*period));
-            }
         }
         // The window begins one period before its avail and lasts three periods.
+        const std::string_view windowDuration = window.node.Value("windowDuration");
         const auto windowStart = ParseIsoDateTime(window.node.Value("windowStart"));
-        if (windowStart && !windowDuration.empty() && firstOfWindow) {
-            bool framed =
-                period && windowDuration == windowLength && reads(*start - *period, windowStart->local);
+        if (windowStart && !windowDuration.empty() && &avail == &window.avails.front()) {
+            bool framed = period && windowDuration == windowLength &&
+                clock.Convert(start - *period) == windowStart->local;
             if (!framed) {
                 for (const Instant w : InstantsOfLocalTime(windowStart->local)) {
-                    const std::int64_t lead = *start - w;
+                    const std::int64_t lead = start - w;
                     if (lead > 0 && (!period || lead == *period) &&
                         FormatDuration(3 * lead) == windowDuration)
                         framed = true;
@@ -514,8 +475,9 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
                 add(window.node.line,
                     "the window does not begin one period before its avail and last three periods");
         }
-        previous = start;
     });
+    const std::optional<Instant> previous = reader.Previous();
+    const std::optional<std::int64_t> period = reader.Period();
     if (previous && period && *previous + *period < dayEnd) {
         add(root.line,
             "the avails stop at " + FormatIsoDateTime(*previous, suffix) + " although the day runs to " +

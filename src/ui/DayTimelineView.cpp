@@ -1,5 +1,6 @@
 #include "ui/DayTimelineView.h"
 
+#include "schedule/AvailInstantReader.h"
 #include "schedule/LocalClockInstants.h"
 #include "schedule/ScheduleValueText.h"
 
@@ -47,31 +48,24 @@ DayTimelineView::DayTimelineView(const ScheduleDocument& day, std::optional<std:
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 
-    // Clock texts become instants; a time that shows twice takes the first after the avail before.
-    const auto begin = ParseIsoDateTime(day.root.Value("begDateTime"));
-    const auto end = ParseIsoDateTime(day.root.Value("endDateTime"));
-    const std::vector<Instant> begins = begin ? InstantsOfLocalTime(begin->local) : std::vector<Instant>{};
+    // The day's start is the first instant its clock text names, as the writer begins a day.
+    const std::vector<Instant> begins = InstantsOfClockText(day.root.Value("begDateTime"));
     m_dayStart = begins.empty() ? 0 : begins.front();
-    if (end && !begins.empty()) {
-        const std::vector<Instant> ends = InstantsOfLocalTime(end->local);
+    if (!begins.empty()) {
+        const std::vector<Instant> ends = InstantsOfClockText(day.root.Value("endDateTime"));
         if (!ends.empty())
             m_span = std::max<std::int64_t>(m_span, ends.back() - m_dayStart + 1);
     }
 
-    Instant previous = m_dayStart - 1;
+    AvailInstantReader reader(m_dayStart);
     std::int64_t fullest = 0;
-    day.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& read) {
+    day.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& read) {
+        const AvailInstantReader::Reading at = reader.Next(window, read);
+        if (at.outcome != AvailInstantReader::Outcome::Read)
+            return;
         const std::string_view startText = read.node.Value("availStart");
-        const auto start = ParseIsoDateTime(startText);
-        if (!start)
-            return;
-        const std::vector<Instant> instants = InstantsOfLocalTime(start->local);
-        const auto at = std::upper_bound(instants.begin(), instants.end(), previous);
-        if (at == instants.end())
-            return;
-        previous = *at;
         Avail avail;
-        avail.offset = *at - m_dayStart;
+        avail.offset = at.start - m_dayStart;
         avail.time = QString::fromStdString(std::string(startText.substr(11, 8)));
         for (const ScheduleSpot& spot : read.spots) {
             const std::int64_t seconds = ParseAdIdSeconds(spot.node.Value("adId")).value_or(0);
