@@ -85,15 +85,23 @@ fi
 # its code page instead ("cafÃ©").
 echo "== quorlin-cli.exe in a console and redirected"
 console_dir=$(mktemp -d)
+# The message, then its details indented on the next line: the name again and the system's reason.
 expected="Can't calculate MD5 from file 'missing-café.ts'"
+details="  missing-café.ts: "
 cli=$QUORLIN_ROOT/$build/src/cli/quorlin-cli.exe
 # The file is missing on purpose: the exit status is 1, the message is what is compared.
 in_console=$(cd "$console_dir" && script -qc "wine '$cli' md5 'missing-café.ts'" /dev/null </dev/null |
     tr -d '\r' | sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' || true)
 redirected=$(cd "$console_dir" && wine "$cli" md5 'missing-café.ts' 2>&1 >/dev/null || true)
 rm -rf "$console_dir"
-[[ $in_console == "$expected" ]] || { echo "in a console: $in_console"; failed+=(console); }
-[[ $redirected == "$expected" ]] || { echo "redirected: $redirected"; failed+=(redirected-output); }
+message_and_details() {  # the output as the expected message and details, or nothing
+    local first second
+    first=$(sed -n 1p <<<"$1")
+    second=$(sed -n 2p <<<"$1")
+    [[ $first == "$expected" && $second == "$details"* && $(wc -l <<<"$1") -eq 2 ]]
+}
+message_and_details "$in_console" || { echo "in a console: $in_console"; failed+=(console); }
+message_and_details "$redirected" || { echo "redirected: $redirected"; failed+=(redirected-output); }
 wineserver -k 2>/dev/null || true
 
 if [[ ${#failed[@]} -gt 0 ]]; then

@@ -12,6 +12,7 @@
 #include "schedulecheck/CampaignRulesCheck.h"
 #include "schedulecheck/ScheduleChecker.h"
 
+#include <limits>
 #include <ostream>
 
 namespace quorlin {
@@ -76,9 +77,11 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         return context.UsageError(QStringLiteral("no schedule file given"));
     std::optional<std::int64_t> budget;
     if (parser.isSet(spotBudget)) {
+        // No larger than a spot budget Quorlin writes with: a larger one would overflow the
+        // table's sums.
         bool ok = false;
         budget = parser.value(spotBudget).toLongLong(&ok);
-        if (!ok || *budget < 0)
+        if (!ok || *budget < 0 || *budget > std::numeric_limits<std::int32_t>::max())
             return context.UsageError(QStringLiteral("--spot-budget must be a whole number of seconds"));
     }
 
