@@ -260,7 +260,8 @@ TEST_F(QuorlinCliTest, UsageErrorsNameTheProblemAndExitWithTwo)
         Example() << QStringLiteral("--spot") << QStringLiteral("") << Media("a.ts"),
         {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("9223372036854775807"),
          Dir("x.sch")},
-        {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("2147483648"), Dir("x.sch")},
+        {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("2147483648"),
+         Dir("x.sch")},
         {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60s"), Dir("x.sch")},
         // Swapped dates would write nothing and still succeed.
         Example() << QStringLiteral("--last") << QStringLiteral("2017-12-04") << Media("a.ts"),
