@@ -20,4 +20,6 @@ if(faults)
     string(REPLACE ";" ", " uses "${USES}")
     message(FATAL_ERROR "${NAME}/ may use only ${uses}; these include other folders:${faults}")
 endif()
+get_filename_component(stamp_folder "${STAMP}" DIRECTORY)
+file(MAKE_DIRECTORY "${stamp_folder}")  # Make, unlike Ninja, makes no folder for an output
 file(TOUCH "${STAMP}")
