@@ -304,19 +304,20 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
     }
 
     request.firstDate = defaults.today;
-    if (parser.isSet(options.first)) {
-        const auto date = ParseDate(parser.value(options.first));
-        if (!date)
-            return usageError(QStringLiteral("--first must be a date written yyyy-mm-dd"));
-        request.firstDate = *date;
-    }
+    // A date option, when given, is a date or a usage error.
+    const auto readDate = [&](const QCommandLineOption& option, CalendarDate& date) {
+        if (!parser.isSet(option))
+            return true;
+        const auto parsedDate = ParseDate(parser.value(option));
+        if (parsedDate)
+            date = *parsedDate;
+        return parsedDate.has_value();
+    };
+    if (!readDate(options.first, request.firstDate))
+        return usageError(QStringLiteral("--first must be a date written yyyy-mm-dd"));
     request.lastDate = request.firstDate;
-    if (parser.isSet(options.last)) {
-        const auto date = ParseDate(parser.value(options.last));
-        if (!date)
-            return usageError(QStringLiteral("--last must be a date written yyyy-mm-dd"));
-        request.lastDate = *date;
-    }
+    if (!readDate(options.last, request.lastDate))
+        return usageError(QStringLiteral("--last must be a date written yyyy-mm-dd"));
     // The window writes nothing for such dates and still says "All done !!!"; a script that swapped
     // them must hear of it.
     if (DayCount(request) == 0)

@@ -156,16 +156,21 @@ void CPreviewDlg::ShowError(const QString& text)
     m_prompts.ShowMessage(this, QString::fromLatin1(kCaption), text, MessageIcon::Error);
 }
 
-void CPreviewDlg::SaveCsv()
+QString CPreviewDlg::ChooseSavePath(const QString& filter, const QString& suffix)
 {
     FileDialogRequest request;
     request.initialPath =
-        QDir::toNativeSeparators(QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".csv")));
-    request.filters = {QStringLiteral("CSV files (*.csv)")};
-    request.defaultSuffix = QStringLiteral("csv");
+        QDir::toNativeSeparators(QDir(m_saveFolder).filePath(m_baseName + QLatin1Char('.') + suffix));
+    request.filters = {filter};
+    request.defaultSuffix = suffix;
     request.mustExist = false;
     request.confirmOverwrite = true;
-    const QString path = m_prompts.ChooseFileToSave(this, request);
+    return m_prompts.ChooseFileToSave(this, request);
+}
+
+void CPreviewDlg::SaveCsv()
+{
+    const QString path = ChooseSavePath(QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty())
         return;
     // Written whole or not at all, like every file of the program.
@@ -176,14 +181,7 @@ void CPreviewDlg::SaveCsv()
 
 void CPreviewDlg::SavePng()
 {
-    FileDialogRequest request;
-    request.initialPath =
-        QDir::toNativeSeparators(QDir(m_saveFolder).filePath(m_baseName + QStringLiteral(".png")));
-    request.filters = {QStringLiteral("PNG images (*.png)")};
-    request.defaultSuffix = QStringLiteral("png");
-    request.mustExist = false;
-    request.confirmOverwrite = true;
-    const QString path = m_prompts.ChooseFileToSave(this, request);
+    const QString path = ChooseSavePath(QStringLiteral("PNG images (*.png)"), QStringLiteral("png"));
     if (path.isEmpty())
         return;
     if (!PictureImage().save(path, "PNG"))

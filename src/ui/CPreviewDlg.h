@@ -49,6 +49,8 @@ private:
     QTableWidget* MakeTable(const AirtimeReport& report, std::size_t firstRow, std::size_t endRow,
                             const QString& name);
     void ShowError(const QString& text);
+    // The file to save the table or the picture in, from the save dialog; empty when cancelled.
+    QString ChooseSavePath(const QString& filter, const QString& suffix);
 
     UserPrompts& m_prompts;
     FileSystem& m_fileSystem;

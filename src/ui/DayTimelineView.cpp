@@ -98,21 +98,31 @@ QSize DayTimelineView::minimumSizeHint() const
     return {480, 180};
 }
 
-int DayTimelineView::LegendHeight() const
+std::vector<QPoint> DayTimelineView::LegendPlaces() const
 {
-    // One line of swatches, wrapping as the width needs.
     const QFontMetrics metrics(font());
+    std::vector<QPoint> places;
+    places.reserve(m_ads.size());
     int x = kLeftLabels;
-    int lines = 1;
+    int y = kMargin;
     for (const std::string& ad : m_ads) {
         const int w = 16 + metrics.horizontalAdvance(Name(ad)) + 14;
         if (x + w > width() - kMargin && x > kLeftLabels) {
-            ++lines;
             x = kLeftLabels;
+            y += metrics.height() + 4;
         }
+        places.emplace_back(x, y);
         x += w;
     }
-    return lines * (metrics.height() + 4) + 4;
+    return places;
+}
+
+int DayTimelineView::LegendHeight() const
+{
+    const int line = QFontMetrics(font()).height() + 4;
+    const std::vector<QPoint> places = LegendPlaces();
+    const int lines = places.empty() ? 1 : (places.back().y() - kMargin) / line + 1;
+    return lines * line + 4;
 }
 
 QRect DayTimelineView::PlotArea() const
@@ -154,18 +164,12 @@ void DayTimelineView::paintEvent(QPaintEvent*)
     faint.setAlpha(50);
 
     // Legend.
-    int x = kLeftLabels;
-    int y = kMargin;
-    for (const std::string& ad : m_ads) {
-        const int w = 16 + metrics.horizontalAdvance(Name(ad)) + 14;
-        if (x + w > width() - kMargin && x > kLeftLabels) {
-            x = kLeftLabels;
-            y += metrics.height() + 4;
-        }
-        painter.fillRect(QRect(x, y + 2, 12, metrics.height() - 4), ColourOf(ad));
+    const std::vector<QPoint> places = LegendPlaces();
+    for (std::size_t i = 0; i < m_ads.size(); ++i) {
+        const QPoint at = places[i];
+        painter.fillRect(QRect(at.x(), at.y() + 2, 12, metrics.height() - 4), ColourOf(m_ads[i]));
         painter.setPen(text);
-        painter.drawText(QPoint(x + 16, y + metrics.ascent()), Name(ad));
-        x += w;
+        painter.drawText(QPoint(at.x() + 16, at.y() + metrics.ascent()), Name(m_ads[i]));
     }
 
     // Hours: a line every hour, a label where there is room.

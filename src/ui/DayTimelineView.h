@@ -3,6 +3,7 @@
 #include "schedule/ScheduleDocument.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
@@ -53,6 +54,9 @@ protected:
 
 private:
     QRect PlotArea() const;
+    // The top left of each ad's swatch in the legend, in the order of the ads: one line of
+    // swatches, wrapping as the width needs.
+    std::vector<QPoint> LegendPlaces() const;
     int LegendHeight() const;
     int Y(std::int64_t seconds) const;
     // The same, for a plot area already worked out (it takes the legend's text measured).
