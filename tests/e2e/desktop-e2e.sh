@@ -202,7 +202,9 @@ tomorrow=$(date -d '+1 day' +%Y%m%d)
 # --- Escape in the progress window stops a long Generate between days ---------------------------
 click_at 140 31
 xdotool key ctrl+a BackSpace
-xdotool type --delay 30 "$(date -d '+3 years' '+%-d %b %Y')"
+# Thirty years: more days than the run can write before the progress window shows and takes the
+# key, however fast the machine.
+xdotool type --delay 30 "$(date -d '+30 years' '+%-d %b %Y')"
 click_at 326 75  # Generate
 wait_for 20 "the progress window" count_is 2
 wait_for 10 "the progress window to take the focus" focused_is_not "$main"
@@ -210,7 +212,7 @@ shot "progress"
 xdotool key Escape
 answer_box_with_enter "stopped"
 written=$(ls "$work/schedule" | grep -c -- '-0296-VORN-1\.sch$')
-[[ $written -gt 2 && $written -lt 1000 ]] || fail "Escape did not stop the run: $written days of 0296 written"
+[[ $written -gt 2 && $written -lt 10000 ]] || fail "Escape did not stop the run: $written days of 0296 written"
 for schedule in "$work/schedule/"*-0296-VORN-1.sch; do
     [[ "$(cat "${schedule%.sch}.md5")" == "$(md5sum "$schedule" | cut -c1-32)" ]] || fail "the companion of $schedule"
 done
