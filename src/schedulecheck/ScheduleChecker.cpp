@@ -193,7 +193,7 @@ void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleChe
     for (std::size_t i = 0; i < std::min(workers, paths.size()); ++i)
         threads.emplace_back(work);
 
-    for (std::size_t number = 0; number < paths.size(); ++number) {
+    for (const std::string& path : paths) {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return !slots.empty() && slots.front().has_value(); });
         FileFindings found = std::move(*slots.front());
@@ -205,7 +205,7 @@ void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleChe
             const std::optional<std::int64_t> spotBudget = found.spotBudget;
             const std::optional<ScheduleDocument> document = Take(std::move(found), report);
             if (document && eachDocument)
-                eachDocument(paths[number], *document, spotBudget);
+                eachDocument(path, *document, spotBudget);
         }
         lock.lock();
         ++letGo;
