@@ -86,8 +86,9 @@ fi
 echo "== quorlin-cli.exe in a console and redirected"
 console_dir=$(mktemp -d)
 # The message, then its details indented on the next line: the name again and the system's reason.
+# (Wine's console draws the indent as a cursor move, which the filter above takes out.)
 expected="Can't calculate MD5 from file 'missing-café.ts'"
-details="  missing-café.ts: "
+details="missing-café.ts: "
 cli=$QUORLIN_ROOT/$build/src/cli/quorlin-cli.exe
 # The file is missing on purpose: the exit status is 1, the message is what is compared.
 in_console=$(cd "$console_dir" && script -qc "wine '$cli' md5 'missing-café.ts'" /dev/null </dev/null |
@@ -97,7 +98,7 @@ rm -rf "$console_dir"
 message_and_details() {  # the output as the expected message and details, or nothing
     local first second
     first=$(sed -n 1p <<<"$1")
-    second=$(sed -n 2p <<<"$1")
+    second=$(sed -n 2p <<<"$1" | sed 's/^ *//')
     [[ $first == "$expected" && $second == "$details"* && $(wc -l <<<"$1") -eq 2 ]]
 }
 message_and_details "$in_console" || { echo "in a console: $in_console"; failed+=(console); }
