@@ -41,4 +41,14 @@ void RemoveStaleTemporaryFiles(const fs::path& folder, fs::file_time_type::durat
     }
 }
 
+FolderLockAttempt RefusedLock(std::string reason)
+{
+    return {FolderLockState::Refused, nullptr, std::move(reason)};
+}
+
+std::string LockFileIs(const char* what)
+{
+    return std::string("'") + kFolderLockFileName + "' there is " + what;
+}
+
 }  // namespace quorlin

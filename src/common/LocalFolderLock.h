@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace quorlin {
 
@@ -23,6 +24,10 @@ inline constexpr std::chrono::hours kStaleTemporaryAge{1};
 // and is about to be locked, where another run may let go of it and remove it (for tests).
 FolderLockAttempt LockLocalFolder(const std::filesystem::path& folder,
                                   const std::function<void()>& afterOpen = {});
+
+// The platforms' refusal of a lock, and the reason when the lock file is not a plain file.
+FolderLockAttempt RefusedLock(std::string reason);
+std::string LockFileIs(const char* what);
 
 // Removes what killed runs of this program certainly left in the folder: regular files named as
 // its temporary files are (TemporaryFileName) for a schedule or a companion, owned by the user

@@ -47,16 +47,6 @@ private:
     fs::path m_file;
 };
 
-FolderLockAttempt Refused(std::string reason)
-{
-    return {FolderLockState::Refused, nullptr, std::move(reason)};
-}
-
-std::string LockFileIs(const char* what)
-{
-    return std::string("'") + kFolderLockFileName + "' there is " + what;
-}
-
 }  // namespace
 
 FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<void()>& afterOpen)
@@ -78,15 +68,15 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<vo
                 ((error == EACCES || error == EPERM) && access(directory.c_str(), W_OK | X_OK) != 0))
                 return {};
             if (error == ELOOP)
-                return Refused(LockFileIs("a symbolic link"));
+                return RefusedLock(LockFileIs("a symbolic link"));
             if (error == EISDIR)
-                return Refused(LockFileIs("a folder"));
-            return Refused(std::string(kFolderLockFileName) + ": " + ErrnoMessage(error));
+                return RefusedLock(LockFileIs("a folder"));
+            return RefusedLock(std::string(kFolderLockFileName) + ": " + ErrnoMessage(error));
         }
         struct stat opened {};
         if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             close(descriptor);
-            return Refused(LockFileIs("not a plain file"));
+            return RefusedLock(LockFileIs("not a plain file"));
         }
         if (afterOpen)
             afterOpen();
@@ -97,13 +87,13 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<vo
                 return {FolderLockState::Busy, nullptr, {}};
             if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
                 return {};  // a file system that offers no locks at all
-            return Refused(std::string(kFolderLockFileName) + ": " + ErrnoMessage(error));
+            return RefusedLock(std::string(kFolderLockFileName) + ": " + ErrnoMessage(error));
         }
         if (NamesOpenFile(file, descriptor))
             return {FolderLockState::Held, std::make_unique<PosixFolderLock>(descriptor, file), {}};
         close(descriptor);
     }
-    return Refused(LockFileIs("replaced again and again"));
+    return RefusedLock(LockFileIs("replaced again and again"));
 }
 
 bool IsOwnedByCurrentUser(const fs::path& file)

@@ -71,16 +71,6 @@ private:
     fs::path m_path;
 };
 
-FolderLockAttempt Refused(std::string reason)
-{
-    return {FolderLockState::Refused, nullptr, std::move(reason)};
-}
-
-std::string LockFileIs(const char* what)
-{
-    return std::string("'") + kFolderLockFileName + "' there is " + what;
-}
-
 }  // namespace
 
 FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<void()>& afterOpen)
@@ -94,12 +84,12 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<vo
                 error == ERROR_WRITE_PROTECT || error == ERROR_INVALID_NAME)
                 return {};  // no folder, or one that cannot be written: the writes will say so
             if (error != ERROR_ACCESS_DENIED)
-                return Refused(std::string(kFolderLockFileName) + ": " + WindowsErrorMessage(error));
+                return RefusedLock(std::string(kFolderLockFileName) + ": " + WindowsErrorMessage(error));
             const DWORD attributes = GetFileAttributesW(file.c_str());
             if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND)
                 return {};  // a folder this user may not write to
             if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                return Refused(LockFileIs("a folder"));
+                return RefusedLock(LockFileIs("a folder"));
             // A file that its last holder has just removed stays out of reach until every run that
             // had it open lets go, which takes moments.
             Sleep(20);
@@ -109,7 +99,7 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<vo
         if (!GetFileInformationByHandle(handle, &info) ||
             (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
             CloseHandle(handle);
-            return Refused(LockFileIs("a link or a folder"));
+            return RefusedLock(LockFileIs("a link or a folder"));
         }
         if (afterOpen)
             afterOpen();
@@ -121,14 +111,14 @@ FolderLockAttempt LockLocalFolder(const fs::path& folder, const std::function<vo
                 return {FolderLockState::Busy, nullptr, {}};
             if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION)
                 return {};  // a file system that offers no locks at all
-            return Refused(std::string(kFolderLockFileName) + ": " + WindowsErrorMessage(error));
+            return RefusedLock(std::string(kFolderLockFileName) + ": " + WindowsErrorMessage(error));
         }
         if (NamesOpenFile(file, handle))
             return {FolderLockState::Held, std::make_unique<WindowsFolderLock>(handle, file), {}};
         UnlockFileEx(handle, 0, 1, 0, &whole);
         CloseHandle(handle);
     }
-    return Refused(LockFileIs("out of reach"));
+    return RefusedLock(LockFileIs("out of reach"));
 }
 
 bool IsOwnedByCurrentUser(const fs::path& file)
