@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -9,64 +10,73 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace quorlin {
 
-// Items handed over by one thread and handled one after another, in the order handed over, by a
-// thread of the queue's own; each item's result comes back to the handing thread, in the same
-// order, from Push() and Drain(). Nothing of the handing thread runs on the worker but the handler.
+// Items handed over by one thread and handled by the queue's own threads, taken in the order
+// handed over; each item's result comes back to the handing thread, in that same order, from
+// Push() and Drain(). Nothing of the handing thread runs on a worker but the handler.
 //
-// - At most `capacity` counted items are in hand (queued or being handled): Push waits for room,
-//   so memory stays bounded however far the producer runs ahead. An item pushed uncounted (a
-//   marker that holds nothing) never waits and takes no room.
+// - With one thread the items are handled one after another; with more, several at once, each
+//   taken by the first thread free, so a handler that waits for an earlier item never waits for
+//   one still queued.
+// - At most `capacity` counted items are in hand (queued, being handled, or handled with their
+//   result not yet taken): Push waits for room, so memory stays bounded however far the producer
+//   runs ahead. An item pushed uncounted (a marker that holds nothing) never waits and takes no room.
 // - An item fails when the handler returns no result or throws. Every item still queued is then
-//   dropped (destroyed on the worker thread before the failure shows), each one pushed later is
-//   destroyed at once and refused, and the exception, if any, is rethrown by Push and Drain.
+//   dropped, each one pushed later is destroyed at once and refused, and once the items being
+//   handled are done (their results dropped if they came after the failed one) the failure shows:
+//   Push and Drain return false, or rethrow the handler's exception.
+// - Stop drops every item still queued, unhandled; those being handled end as they do and give
+//   their results. Items pushed later are destroyed at once and refused, with no failure.
 // - At destruction, Finish handles every item still queued first; Drop destroys them unhandled
-//   after the one being handled is done. Either way the worker is joined before the queue goes.
+//   after those being handled are done. Either way the threads are joined before the queue goes.
 //
-// Only one thread may push, drain and destroy.
+// Only one thread may push, drain, stop and destroy.
 template<typename Item, typename Result> class BoundedWorkQueue {
 public:
     using Handler = std::function<std::optional<Result>(Item&)>;
     using Take = std::function<void(Result&)>;
     enum class AtDestruction { Finish, Drop };
 
-    BoundedWorkQueue(std::size_t capacity, AtDestruction atDestruction, Handler handler)
+    BoundedWorkQueue(std::size_t capacity, AtDestruction atDestruction, Handler handler, unsigned threads = 1)
         : m_capacity(capacity == 0 ? 1 : capacity), m_atDestruction(atDestruction),
-          m_handler(std::move(handler)), m_thread([this] { Run(); })
-    {}
-
-    ~BoundedWorkQueue()
+          m_handler(std::move(handler))
     {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
+        try {
+            for (unsigned i = 0; i < (threads == 0 ? 1 : threads); ++i)
+                m_threads.emplace_back([this] { Run(); });
+        } catch (...) {
+            StopThreads();
+            throw;
         }
-        m_changed.notify_all();
-        m_thread.join();
     }
+
+    ~BoundedWorkQueue() { StopThreads(); }
 
     BoundedWorkQueue(const BoundedWorkQueue&) = delete;
     BoundedWorkQueue& operator=(const BoundedWorkQueue&) = delete;
 
     // Queues the item, first waiting while the queue is full; results that come meanwhile go to
-    // `take`. False once an item has failed.
+    // `take`. False once an item has failed or the queue was stopped.
     bool Push(Item item, const Take& take = {}, bool counted = true)
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
             Deliver(lock, take);
-            if (m_failed || !counted || m_inHand < m_capacity)
+            if (FailureShown() || m_stopped || !counted || m_inHand < m_capacity)
                 break;
-            m_changed.wait(lock, [this] { return m_failed || !m_results.empty() || m_inHand < m_capacity; });
+            m_changed.wait(lock, [this] { return FailureShown() || ResultReady() || m_inHand < m_capacity; });
         }
-        if (m_failed) {
+        if (m_failed || m_stopped) {
+            const bool failed = m_failed;
             lock.unlock();
             {
-                const Item dropped = std::move(item);
-            }  // gone before the caller hears of the failure
-            RethrowFailure();
+                [[maybe_unused]] const Item dropped = std::move(item);
+            }  // gone before the caller hears of the refusal
+            if (failed)
+                RethrowFailure();
             return false;
         }
         if (counted)
@@ -78,21 +88,45 @@ public:
     }
 
     // Waits until every item pushed is handled, giving each result to `take`. False when one failed.
-    bool Drain(const Take& take = {})
+    bool Drain(const Take& take = {}) { return Drain(take, std::chrono::milliseconds::max(), {}); }
+
+    // The same, telling `waiting` every `interval` that passes without a result, outside the lock:
+    // the place to show progress or to decide to Stop.
+    bool Drain(const Take& take, std::chrono::milliseconds interval, const std::function<void()>& waiting)
     {
         std::unique_lock lock(m_mutex);
         for (;;) {
             Deliver(lock, take);
-            if (m_failed || (m_queue.empty() && !m_busy && m_results.empty()))
+            if (FailureShown() || AllDone())
                 break;
-            m_changed.wait(lock,
-                           [this] { return m_failed || !m_results.empty() || (m_queue.empty() && !m_busy); });
+            const auto woken = [this] { return FailureShown() || ResultReady() || AllDone(); };
+            if (!waiting) {
+                m_changed.wait(lock, woken);
+            } else if (!m_changed.wait_for(lock, interval, woken)) {
+                lock.unlock();
+                waiting();
+                lock.lock();
+            }
         }
-        if (!m_failed)
+        if (!FailureShown())
             return true;
         lock.unlock();
         RethrowFailure();
         return false;
+    }
+
+    // Drops what is queued; see the class comment.
+    void Stop()
+    {
+        std::deque<Queued> dropped;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopped = true;
+            for (const Queued& queued : m_queue)
+                m_inHand -= queued.counted ? 1 : 0;
+            dropped.swap(m_queue);
+        }
+        m_changed.notify_all();
     }
 
 private:
@@ -100,23 +134,43 @@ private:
         Item item;
         bool counted = true;
     };
+    // An item taken by a thread, by the order it was taken in: its result once handled.
+    struct Taken {
+        std::optional<Result> result;
+        bool handled = false;
+        bool counted = true;
+    };
 
-    // Hands the results so far to `take`, outside the lock.
+    // Called with the lock held, as are the three below.
+    bool FailureShown() const { return m_failed && m_busy == 0; }
+    bool AllDone() const { return m_queue.empty() && m_busy == 0 && m_taken.empty(); }
+    bool ResultReady() const
+    {
+        return !m_taken.empty() && m_taken.front().handled && (!m_failed || m_firstTaken < m_failedAt);
+    }
+
+    // Hands the results so far to `take`, in order and outside the lock; an item's room is free
+    // once `take` is done with its result.
     void Deliver(std::unique_lock<std::mutex>& lock, const Take& take)
     {
-        while (!m_results.empty()) {
-            Result result = std::move(m_results.front());
-            m_results.pop_front();
+        while (ResultReady()) {
+            Taken taken = std::move(m_taken.front());
+            m_taken.pop_front();
+            ++m_firstTaken;
             lock.unlock();
-            if (take)
-                take(result);
+            if (take && taken.result)
+                take(*taken.result);
+            taken.result.reset();
             lock.lock();
+            if (taken.counted)
+                --m_inHand;
+            m_changed.notify_all();
         }
     }
 
     void RethrowFailure()
     {
-        if (m_exception)  // written before m_failed, under the lock, and never again
+        if (m_exception)  // written before the failure shows, under the lock, and never again
             std::rethrow_exception(m_exception);
     }
 
@@ -140,41 +194,56 @@ private:
                 break;
             Queued queued = std::move(m_queue.front());
             m_queue.pop_front();
-            m_busy = true;
+            const std::size_t number = m_firstTaken + m_taken.size();
+            m_taken.emplace_back();
+            ++m_busy;
             lock.unlock();
 
             std::exception_ptr exception;
             std::optional<Result> result = Handle(queued.item, exception);
             const bool counted = queued.counted;
             {
-                const Queued handled = std::move(queued);
+                [[maybe_unused]] const Queued handled = std::move(queued);
             }  // the item goes before its room is free
 
             lock.lock();
-            if (counted)
-                --m_inHand;
+            // Not yet handled, so not yet delivered: still in m_taken.
+            Taken& taken = m_taken[number - m_firstTaken];
+            taken.handled = true;
+            taken.counted = counted;
             if (result) {
-                m_results.push_back(std::move(*result));
+                taken.result = std::move(result);
             } else {
+                if (!m_failed || number < m_failedAt) {
+                    m_failedAt = number;
+                    m_exception = exception;
+                }
+                m_failed = true;
                 std::deque<Queued> dropped;
                 dropped.swap(m_queue);
                 lock.unlock();
                 dropped.clear();  // nothing after the failed item is handled
                 lock.lock();
-                m_exception = exception;
-                m_failed = true;
             }
-            // Busy until a failure is recorded: with the queue empty and nothing busy, Drain would
-            // take the work for done while the dropped items were still going.
-            m_busy = false;
+            // Busy until a failure's dropped items are gone: the failure shows only then.
+            --m_busy;
             m_changed.notify_all();
-            if (m_failed)
-                break;
         }
         // Stopping or failed: what is still queued is never handled.
         std::deque<Queued> dropped;
         dropped.swap(m_queue);
         lock.unlock();
+    }
+
+    void StopThreads()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
     }
 
     const std::size_t m_capacity;
@@ -183,15 +252,18 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Queued> m_queue;  // handed over, not yet taken by the worker
-    std::deque<Result> m_results;  // handled, not yet given to the handing thread
-    std::size_t m_inHand = 0;  // counted items queued or being handled
-    bool m_busy = false;  // the worker is handling an item
-    bool m_stopping = false;
+    std::deque<Queued> m_queue;  // handed over, not yet taken by a thread
+    std::deque<Taken> m_taken;  // taken, from number m_firstTaken on, until delivered
+    std::size_t m_firstTaken = 0;
+    std::size_t m_inHand = 0;  // counted items queued, taken or not yet delivered
+    std::size_t m_busy = 0;  // items being handled
+    bool m_stopping = false;  // the queue is being destroyed
+    bool m_stopped = false;  // Stop was called
     bool m_failed = false;
-    std::exception_ptr m_exception;  // of the failure, when the handler threw
+    std::size_t m_failedAt = 0;  // number of the first item that failed
+    std::exception_ptr m_exception;  // of that failure, when the handler threw
 
-    std::thread m_thread;  // last: starts once every member above is ready
+    std::vector<std::thread> m_threads;  // last: they start once every member above is ready
 };
 
 }  // namespace quorlin

@@ -1,14 +1,13 @@
 #include "digest/Md5Batch.h"
 
+#include "common/BoundedWorkQueue.h"
 #include "common/DeferredMessages.h"
 #include "digest/Md5Companion.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 #include <thread>
 #include <unordered_map>
@@ -19,15 +18,19 @@ namespace {
 // How often the calling thread reports progress while it waits for a file.
 constexpr std::chrono::milliseconds kProgressInterval{50};
 
+// What the workers and the calling thread share of one file.
 struct Job {
     std::string path;
     std::vector<std::size_t> after;  // earlier jobs sharing a name with this one
-    enum class State { Waiting, Running, Finished } state = State::Waiting;
-    bool failed = false;
-    bool stopped = false;  // ended by a stop request, or never started because of one
-    DeferredMessages messages;
+    std::atomic<bool> finished{false};
     std::atomic<std::uint64_t> done{0};
     std::atomic<std::uint64_t> total{0};
+};
+
+struct Outcome {
+    bool failed = false;
+    bool stopped = false;  // ended by a stop request
+    DeferredMessages messages;
 };
 
 class Batch {
@@ -54,110 +57,102 @@ public:
         }
     }
 
-    // A worker: takes the first job whose predecessors are finished, until none is left.
-    void Work()
+    // Hashes the files on up to `threads` threads, and on the calling thread shows each file's
+    // messages in order as it finishes, and progress, and passes a stop request on. A file stopped,
+    // or never started because of the stop, counts as failed and shows nothing.
+    std::vector<bool> Run(unsigned threads, Md5Host& host, const BeforeFile& beforeFile,
+                          std::vector<bool>& stopped)
     {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            Job* job = nullptr;
-            m_changed.wait(lock, [&] {
-                return m_stop.stop_requested() || (job = NextReady()) != nullptr || m_firstWaiting == m_count;
-            });
-            if (!job || m_stop.stop_requested())
-                return;
-            job->state = Job::State::Running;
-            lock.unlock();
-
-            const std::stop_token stop = m_stop.get_token();
-            const bool written = FillMd5(
-                job->path, job->messages, m_fileSystem,
-                [job](std::uint64_t done, std::uint64_t total) {
-                    job->done.store(done, std::memory_order_relaxed);
-                    job->total.store(total, std::memory_order_relaxed);
-                },
-                stop);
-
-            lock.lock();
-            job->stopped = !written && stop.stop_requested();
-            job->failed = !written;
-            job->state = Job::State::Finished;
-            m_changed.notify_all();
-        }
-    }
-
-    // The calling thread: shows each file's messages in order as it finishes, and progress, and
-    // passes a stop request on to the workers. A file stopped, or never started because of the
-    // stop, counts as failed and shows nothing.
-    std::vector<bool> Deliver(Md5Host& host, const BeforeFile& beforeFile, std::vector<bool>& stopped)
-    {
-        std::vector<bool> failed(m_count);
-        stopped.assign(m_count, false);
-        std::unique_lock lock(m_mutex);
-        // Shows the progress with the files before `delivered` done, and asks whether to stop,
-        // outside the lock.
-        const auto showProgress = [&](std::size_t delivered) {
-            const double fraction = Fraction(delivered);
-            lock.unlock();
-            host.ShowProgress(fraction);
-            const bool stop = host.StopRequested();
-            lock.lock();
-            if (stop && !m_stop.stop_requested()) {
+        std::vector<bool> failed(m_count, true);
+        stopped.assign(m_count, true);
+        std::size_t delivered = 0;
+        // Shows the progress with the files before `delivered` done, and asks whether to stop.
+        const auto showProgress = [&] {
+            host.ShowProgress(Fraction(delivered));
+            if (host.StopRequested() && !m_stop.stop_requested()) {
                 m_stop.request_stop();
-                m_changed.notify_all();
+                m_queue->Stop();
             }
         };
-        const auto ended = [&](std::size_t i) {
-            return m_jobs[i].state == Job::State::Finished ||
-                (m_stop.stop_requested() && m_jobs[i].state == Job::State::Waiting);
+        const auto showNextFile = [&] {
+            if (delivered < m_count && !m_stop.stop_requested() && !m_jobs[delivered].finished)
+                host.ShowCurrentFile(m_jobs[delivered].path);
         };
-        for (std::size_t i = 0; i < m_count; ++i) {
-            if (!ended(i)) {
-                lock.unlock();
-                host.ShowCurrentFile(m_jobs[i].path);
-                lock.lock();
-            }
-            while (!m_changed.wait_for(lock, kProgressInterval, [&] { return ended(i); }))
-                showProgress(i);
-            stopped[i] = m_jobs[i].state != Job::State::Finished || m_jobs[i].stopped;
-            failed[i] = m_jobs[i].failed || stopped[i];
-            lock.unlock();
-            // A finished job is no longer touched by the workers, and a waiting one is never
-            // taken once the stop is requested.
+        const auto take = [&](Outcome& outcome) {
+            const std::size_t i = delivered;
+            stopped[i] = outcome.stopped;
+            failed[i] = outcome.failed;
             if (beforeFile)
                 beforeFile(i);
-            if (!stopped[i])
-                m_jobs[i].messages.Replay(host);
-            lock.lock();
+            if (!outcome.stopped)
+                outcome.messages.Replay(host);
             // Counts the later files already finished too: reporting only the files delivered
-            // would send the bar back after the waits above reported them.
-            showProgress(i + 1);
+            // would send the bar back after the waits reported them.
+            ++delivered;
+            showProgress();
+            showNextFile();
+        };
+
+        showNextFile();
+        // Items are indexes; room for every file: there is nothing to bound, paths are small.
+        m_queue = std::make_unique<Queue>(
+            m_count, Queue::AtDestruction::Drop, [this](std::size_t& i) { return Hash(i); }, threads);
+        for (std::size_t i = 0; i < m_count; ++i)
+            m_queue->Push(i, take);
+        m_queue->Drain(take, kProgressInterval, showProgress);
+        m_queue.reset();
+        // Files a stop kept from starting.
+        while (delivered < m_count) {
+            if (beforeFile)
+                beforeFile(delivered);
+            ++delivered;
+            showProgress();
         }
         return failed;
     }
 
 private:
-    // Called with the lock held.
-    Job* NextReady()
+    using Queue = BoundedWorkQueue<std::size_t, Outcome>;
+
+    // On a worker. Jobs are taken in order, so those this one waits for are taken already.
+    std::optional<Outcome> Hash(std::size_t i)
     {
-        while (m_firstWaiting < m_count && m_jobs[m_firstWaiting].state != Job::State::Waiting)
-            ++m_firstWaiting;
-        for (std::size_t i = m_firstWaiting; i < m_count; ++i) {
-            Job& job = m_jobs[i];
-            if (job.state == Job::State::Waiting &&
-                std::all_of(job.after.begin(), job.after.end(),
-                            [this](std::size_t e) { return m_jobs[e].state == Job::State::Finished; }))
-                return &job;
+        Job& job = m_jobs[i];
+        for (const std::size_t earlier : job.after)
+            m_jobs[earlier].finished.wait(false);
+        Outcome outcome;
+        const std::stop_token stop = m_stop.get_token();
+        try {
+            const bool written = FillMd5(
+                job.path, outcome.messages, m_fileSystem,
+                [&job](std::uint64_t done, std::uint64_t total) {
+                    job.done.store(done, std::memory_order_relaxed);
+                    job.total.store(total, std::memory_order_relaxed);
+                },
+                stop);
+            outcome.stopped = !written && stop.stop_requested();
+            outcome.failed = !written;
+        } catch (...) {
+            Finished(job);  // a job waiting for this one must not wait for ever
+            throw;
         }
-        return nullptr;
+        Finished(job);
+        return outcome;
     }
 
-    // Files before `from` are delivered; called with the lock held.
+    static void Finished(Job& job)
+    {
+        job.finished = true;
+        job.finished.notify_all();
+    }
+
+    // Files before `from` are delivered.
     double Fraction(std::size_t from) const
     {
         double sum = static_cast<double>(from);
         for (std::size_t i = from; i < m_count; ++i) {
             const Job& job = m_jobs[i];
-            if (job.state == Job::State::Finished) {
+            if (job.finished) {
                 sum += 1;
             } else {
                 const std::uint64_t total = job.total.load(std::memory_order_relaxed);
@@ -172,10 +167,8 @@ private:
     FileSystem& m_fileSystem;
     const std::size_t m_count;
     const std::unique_ptr<Job[]> m_jobs;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::size_t m_firstWaiting = 0;
     std::stop_source m_stop;
+    std::unique_ptr<Queue> m_queue;  // last: its threads are joined before the jobs go
 };
 
 }  // namespace
@@ -192,13 +185,8 @@ std::vector<bool> Md5Batch::Run(const std::vector<std::string>& paths, Md5Host& 
     if (paths.empty())
         return {};
     Batch batch(paths, m_fileSystem);
-    // Declared after the batch, so they are joined before it goes, however Run is left.
-    std::vector<std::jthread> workers;
-    const std::size_t count = std::min<std::size_t>(m_threads, paths.size());
-    workers.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        workers.emplace_back([&batch] { batch.Work(); });
-    return batch.Deliver(host, beforeFile, m_stopped);
+    return batch.Run(static_cast<unsigned>(std::min<std::size_t>(m_threads, paths.size())), host, beforeFile,
+                     m_stopped);
 }
 
 }  // namespace quorlin

@@ -1,5 +1,6 @@
 #include "schedulecheck/ScheduleChecker.h"
 
+#include "common/BoundedWorkQueue.h"
 #include "digest/Md5Companion.h"
 #include "digest/TCMD5.h"
 #include "schedule/LocalClockInstants.h"
@@ -10,10 +11,7 @@
 #include "schedulecheck/ScheduleRules.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <map>
-#include <mutex>
 #include <thread>
 
 namespace quorlin {
@@ -161,61 +159,25 @@ void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleChe
                                  const std::function<void(const std::string&, const ScheduleDocument&,
                                                           std::optional<std::int64_t>)>& eachDocument)
 {
-    // Workers take the next file as long as fewer than inHand files are taken whose day is still
-    // in memory, and leave what they found in its slot; this thread hands the slots on in order.
-    // So at most two days are in memory: a worker waits, briefly, for the airtime to take a day.
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 2);
-    const std::size_t inHand = workers;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::optional<FileFindings>> slots;  // from file number `handedOn` on
-    std::size_t next = 0;
-    std::size_t handedOn = 0;  // files whose slot this thread has taken
-    std::size_t letGo = 0;  // files whose day is gone from memory
-    bool stop = false;
-
-    const auto work = [&] {
-        std::unique_lock lock(mutex);
-        for (;;) {
-            changed.wait(lock, [&] { return stop || next == paths.size() || next < letGo + inHand; });
-            if (stop || next == paths.size())
-                return;
-            const std::size_t number = next++;
-            slots.emplace_back();
-            lock.unlock();
-            FileFindings found = ExamineFile(paths[number]);
-            lock.lock();
-            slots[number - handedOn] = std::move(found);
-            changed.notify_all();
-        }
+    // Two threads read, hash and check files while this one hands the documents on in order. A
+    // file's findings hold its day until eachDocument is done with it, and at most two files are
+    // in hand, so at most two days are in memory.
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 2U);
+    BoundedWorkQueue<std::size_t, FileFindings> queue(
+        workers, BoundedWorkQueue<std::size_t, FileFindings>::AtDestruction::Drop,
+        [&](std::size_t& number) { return std::optional<FileFindings>(ExamineFile(paths[number])); },
+        workers);
+    std::size_t handedOn = 0;
+    const auto handOn = [&](FileFindings& found) {
+        const std::string& path = paths[handedOn++];
+        const std::optional<std::int64_t> spotBudget = found.spotBudget;
+        const std::optional<ScheduleDocument> document = Take(std::move(found), report);
+        if (document && eachDocument)
+            eachDocument(path, *document, spotBudget);
     };
-    std::vector<std::jthread> threads;
-    for (std::size_t i = 0; i < std::min(workers, paths.size()); ++i)
-        threads.emplace_back(work);
-
-    for (const std::string& path : paths) {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return !slots.empty() && slots.front().has_value(); });
-        FileFindings found = std::move(*slots.front());
-        slots.pop_front();
-        ++handedOn;
-        changed.notify_all();
-        lock.unlock();
-        {
-            const std::optional<std::int64_t> spotBudget = found.spotBudget;
-            const std::optional<ScheduleDocument> document = Take(std::move(found), report);
-            if (document && eachDocument)
-                eachDocument(path, *document, spotBudget);
-        }
-        lock.lock();
-        ++letGo;
-        changed.notify_all();
-    }
-    {
-        const std::lock_guard lock(mutex);
-        stop = true;
-    }
-    changed.notify_all();
+    for (std::size_t number = 0; number < paths.size(); ++number)
+        queue.Push(number, handOn);
+    queue.Drain(handOn);
 }
 
 void ScheduleChecker::CheckCompanion(const std::string& path, std::string_view bytes,

@@ -111,6 +111,96 @@ TEST(BoundedWorkQueueTest, PushWaitsWhileTheQueueIsFullButNotForAnUncountedItem)
     EXPECT_TRUE(queue.Drain());
 }
 
+// With several threads an item is handled while an earlier one still is (item 0 waits for item 2),
+// and the results still come back in the order handed over.
+TEST(BoundedWorkQueueTest, SeveralThreadsHandleItemsAtOnceAndGiveResultsBackInOrder)
+{
+    Log log;
+    Gate thirdHandled;
+    std::atomic<bool> overlapped = false;
+    std::vector<int> results;
+    const auto take = [&](int result) { results.push_back(result); };
+    {
+        Queue queue(
+            8, Queue::AtDestruction::Drop,
+            [&](Tracked& item) {
+                if (item.Id() == 0)
+                    overlapped = thirdHandled.Wait(5s);
+                if (item.Id() == 2)
+                    thirdHandled.Open();
+                return item.Id() * 10;
+            },
+            3);
+        for (int id = 0; id < 8; ++id)
+            ASSERT_TRUE(queue.Push(Tracked(id, log), take));
+        EXPECT_TRUE(queue.Drain(take));
+    }
+    EXPECT_TRUE(overlapped) << "item 2 was not handled while item 0 was";
+    EXPECT_EQ(results, (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70}));
+    EXPECT_EQ(log.Events().size(), 8u);
+}
+
+// With several threads, a failure drops the results of the items after it, even those handled
+// first, and keeps those before it, even those handled after it failed.
+TEST(BoundedWorkQueueTest, SeveralThreadsKeepOnlyTheResultsBeforeAFailure)
+{
+    Log log;
+    Gate thirdHandled;
+    Gate failed;
+    std::vector<int> results;
+    const auto take = [&](int result) { results.push_back(result); };
+    Queue queue(
+        8, Queue::AtDestruction::Drop,
+        [&](Tracked& item) -> std::optional<int> {
+            switch (item.Id()) {
+            case 0: failed.Wait(5s); return 0;
+            case 1:
+                thirdHandled.Wait(5s);
+                failed.Open();
+                return std::nullopt;
+            default: thirdHandled.Open(); return item.Id();
+            }
+        },
+        3);
+    for (int id = 0; id < 3; ++id)
+        ASSERT_TRUE(queue.Push(Tracked(id, log), take));
+    EXPECT_FALSE(queue.Drain(take));
+    EXPECT_EQ(results, std::vector<int>{0});
+}
+
+// Stop drops what is queued, unhandled and at once; the item being handled ends and gives its
+// result; an item pushed later is refused without a failure. Drain tells the waiting thread, which
+// is where a stop is asked for, while an item is held.
+TEST(BoundedWorkQueueTest, StopDropsWhatIsQueuedAndLetsTheItemInHandEnd)
+{
+    Log log;
+    Gate started;
+    Gate stopped;
+    std::vector<int> results;
+    const auto take = [&](int result) { results.push_back(result); };
+    Queue queue(4, Queue::AtDestruction::Finish, [&](Tracked& item) {
+        started.Open();
+        stopped.Wait(5s);
+        log.Add("handled " + std::to_string(item.Id()));
+        return item.Id();
+    });
+    for (int id = 0; id < 3; ++id)
+        ASSERT_TRUE(queue.Push(Tracked(id, log), take));
+    std::vector<std::string> atStop;
+    EXPECT_TRUE(queue.Drain(take, 1ms, [&] {
+        if (!atStop.empty())
+            return;
+        started.Wait();
+        queue.Stop();
+        atStop = log.Events();
+        stopped.Open();
+    }));
+    EXPECT_EQ(atStop, Events({"gone 1", "gone 2"}));
+    EXPECT_FALSE(queue.Push(Tracked(3, log), take));
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_EQ(log.Events(), Events({"gone 1", "gone 2", "handled 0", "gone 0", "gone 3"}));
+}
+
 // A failed item, by no result or by an exception: nothing queued after it is handled, every item
 // goes exactly once, the failure shows on the next Push and Drain, and the results before it
 // still come back.

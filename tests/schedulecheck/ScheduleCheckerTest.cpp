@@ -15,9 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace quorlin {
 namespace {
@@ -518,15 +522,20 @@ TEST(ScheduleCheckerTest, ChecksTheCompanionAgainstMd5sum)
     }
 }
 
-// The machine's disk, counting the bytes read from each file.
+// The machine's disk, counting the bytes read from each file and the schedules opened. Files are
+// opened from several threads; each file is read by one.
 class CountingFileSystem final : public FileSystem {
 public:
     std::map<std::string, std::size_t> bytesRead;
+    std::atomic<int> schedulesOpened = 0;
 
     bool IsFolder(const std::string& path) override { return FileSystem::Local().IsFolder(path); }
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override
     {
         std::unique_ptr<InputFile> file = FileSystem::Local().OpenInput(path, mode);
+        if (path.ends_with(".sch"))
+            ++schedulesOpened;
+        const std::lock_guard lock(m_mutex);
         return file ? std::make_unique<Counted>(std::move(file), bytesRead[path]) : nullptr;
     }
     std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override
@@ -555,6 +564,8 @@ private:
         std::unique_ptr<InputFile> m_file;
         std::size_t& m_count;
     };
+
+    std::mutex m_mutex;
 };
 
 // A companion is read only as far as a digest and one byte more; a file larger than any day this
@@ -581,6 +592,33 @@ TEST(ScheduleCheckerTest, ReadsNoMoreThanASchedulesBytesAndADigest)
         std::find_if(report.Problems().begin(), report.Problems().end(),
                      [](const ScheduleProblem& p) { return p.rule == ScheduleRule::Reading; });
     EXPECT_EQ(tooLarge->file, huge);
+}
+
+// Files are read ahead on other threads, but handed on in the order given, and no more than two
+// days are in memory: while the first is handed on, only the second may have been read.
+TEST(ScheduleCheckerTest, CheckFilesHandsTheDaysOnInOrderWithAtMostTwoInHand)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i)
+        paths.push_back(
+            dir.Write("copy" + std::to_string(i) + "/20171205-0295-VORN-1.sch", GoldenSchedule()));
+
+    CountingFileSystem disk;
+    ScheduleChecker checker(disk);
+    ScheduleCheckReport report;
+    std::vector<std::string> handedOn;
+    int openedWhileFirstHandedOn = 0;
+    checker.CheckFiles(paths, report, [&](const std::string& path, const ScheduleDocument&, auto) {
+        if (handedOn.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));  // room for a reader that runs ahead
+            openedWhileFirstHandedOn = disk.schedulesOpened;
+        }
+        handedOn.push_back(path);
+    });
+    EXPECT_EQ(handedOn, paths);
+    EXPECT_LE(openedWhileFirstHandedOn, 2);
 }
 
 TEST(ScheduleCheckerTest, AFileThatCannotBeReadIsAProblem)
