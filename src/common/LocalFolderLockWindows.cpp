@@ -1,17 +1,11 @@
 #include "common/LocalFolderLock.h"
 
 #include "common/SystemError.h"
+#include "common/WindowsApi.h"
 
 #include <string>
 #include <vector>
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 #include <aclapi.h>
 
 namespace quorlin {

@@ -1,14 +1,7 @@
 #include "common/SystemError.h"
+#include "common/WindowsApi.h"
 
 #include <filesystem>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
 
 namespace quorlin {
 

@@ -1,13 +1,10 @@
 #include "ui/BackgroundWork.h"
 
+#include "common/BoundedWorkQueue.h"
 #include "ui/WorkProgress.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 namespace quorlin {
 namespace {
@@ -31,34 +28,18 @@ public:
 void BackgroundWork::Run(const std::function<void(ProgressObserver&)>& work)
 {
     Relay relay;
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    std::exception_ptr thrown;
-    std::thread thread([&] {
-        try {
-            work(relay);
-        } catch (...) {
-            thrown = std::current_exception();
-        }
-        {
-            const std::lock_guard lock(mutex);
-            done = true;
-        }
-        ended.notify_all();
-    });
-
-    std::unique_lock lock(mutex);
-    while (!ended.wait_for(lock, kLookInterval, [&] { return done; })) {
-        lock.unlock();
+    // The work is the one item of a queue with a thread of its own; an exception it throws comes
+    // back from Drain.
+    BoundedWorkQueue<int, bool> queue(1, BoundedWorkQueue<int, bool>::AtDestruction::Finish,
+                                      [&](int&) -> std::optional<bool> {
+                                          work(relay);
+                                          return true;
+                                      });
+    queue.Push(0);
+    queue.Drain({}, kLookInterval, [&] {
         m_progress.ShowProgress(relay.done.load());
         relay.stop.store(m_progress.StopRequested());
-        lock.lock();
-    }
-    lock.unlock();
-    thread.join();
-    if (thrown)
-        std::rethrow_exception(thrown);
+    });
 }
 
 }  // namespace quorlin
