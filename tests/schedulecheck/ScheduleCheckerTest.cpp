@@ -524,6 +524,7 @@ public:
     std::map<std::string, std::size_t> bytesRead;
 
     bool IsFolder(const std::string& path) override { return FileSystem::Local().IsFolder(path); }
+    PathKind KindOfPath(const std::string& path) override { return FileSystem::Local().KindOfPath(path); }
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override
     {
         std::unique_ptr<InputFile> file = FileSystem::Local().OpenInput(path, mode);
