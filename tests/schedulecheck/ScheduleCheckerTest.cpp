@@ -95,9 +95,11 @@ void ExpectRunPassesEveryCheck(const RunCase& c, std::optional<TimeOfDay> to = s
     request.zoneIndex = 14;
     request.ads = c.ads;
     request.startIndex = c.startIndex;
-    request.firstPath = BuildScheduleFileName(dir / "x.sch", c.first, request.zoneId, "VORN", 2);
+    request.revision = 2;
+    request.firstPath =
+        BuildScheduleFileName(dir / "x.sch", c.first, request.zoneId, "VORN", request.revision);
     ScheduleSettings settings;
-    test::FakeGenerationHost host(request.firstPath, request.zoneId, 2);
+    test::FakeGenerationHost host(request.firstPath);
     GenerateSchedules(request, settings, host, FileSystem::Local());
     ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
 
