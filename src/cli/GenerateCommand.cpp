@@ -51,13 +51,13 @@ std::vector<std::string> ExistingMediaFiles(const std::vector<std::string>& path
 {
     std::vector<std::string> existing;
     for (const std::string& path : paths) {
-        switch (fileSystem.KindOfPath(path)) {
-        case PathKind::Missing: host.ShowMessage("Media file '" + path + "' does not exist!!!"); break;
-        case PathKind::Folder: host.ShowMessage("Media file '" + path + "' is a folder!!!"); break;
-        case PathKind::Other:
+        const PathKind kind = fileSystem.KindOfPath(path);
+        if (kind == PathKind::Missing)
+            host.ShowMessage("Media file '" + path + "' does not exist!!!");
+        else if (kind == PathKind::Folder)
+            host.ShowMessage("Media file '" + path + "' is a folder!!!");
+        else
             existing.push_back(path);  // whatever else is wrong with it, hashing it will tell
-            break;
-        }
     }
     return existing;
 }
