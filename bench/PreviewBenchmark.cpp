@@ -8,8 +8,8 @@
 // window has closed and the freed memory has been handed back, as the main window does.
 #include "airtime/RunPreview.h"
 #include "common/ReleaseFreedMemory.h"
-#include "schedule/DayOffsetTimes.h"
 #include "schedule/TimeZoneTable.h"
+#include "support/PreviewRequest.h"
 #include "ui/CPreviewDlg.h"
 #include "ui/QtUserPrompts.h"
 
@@ -75,18 +75,9 @@ int main(int argc, char* argv[])
     AllocateFromOnePool();  // as the desktop program does
     QApplication application(argc, argv);
 
-    GenerationRequest request;
-    request.zoneId = "0295";
-    request.periodText = "10";
-    request.spotBudgetText = "60";
-    request.firstDate = {2018, 1, 1};
-    request.lastDate = {2018, 12, 31};
-    const DayOffsetTimes times = TimesForDayOffset(6);
-    request.fromTime = times.from;
-    request.toTime = times.to;
-    request.dayOffset = 6;
-    request.zoneIndex = FindTimeZoneByLabel("+01:00").value_or(0);
-    request.ads = {{"a.ts", 20}, {"b.ts", 20}, {"c.ts", 20}};
+    const GenerationRequest request =
+        test::PreviewRequest("10", {2018, 1, 1}, {2018, 12, 31}, FindTimeZoneByLabel("+01:00").value_or(0),
+                             {{"a.ts", 20}, {"b.ts", 20}, {"c.ts", 20}});
     std::vector<std::string> adOrder{"a.ts", "b.ts", "c.ts"};
 
     NoMessages messages;

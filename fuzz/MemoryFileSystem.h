@@ -18,6 +18,12 @@ public:
     std::set<std::string> folders;
 
     bool IsFolder(const std::string& path) override { return folders.count(path) > 0; }
+    PathKind KindOfPath(const std::string& path) override
+    {
+        if (IsFolder(path))
+            return PathKind::Folder;
+        return files.count(path) > 0 ? PathKind::Other : PathKind::Missing;
+    }
 
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode) override
     {

@@ -37,7 +37,7 @@ public:
     void FocusField(int) override {}
     void BeginWait() override {}
     void EndWait() override {}
-    std::string ShowDay(Instant) override { return {}; }
+    void ShowDay(Instant, const std::string&) override {}
 };
 
 // The first day of the run as the document Generate would write for it, read back; none when the
@@ -93,7 +93,7 @@ public:
     void FocusField(int control) override { m_result.refusedField = control; }
     void BeginWait() override {}
     void EndWait() override {}
-    std::string ShowDay(Instant) override { return {}; }
+    void ShowDay(Instant, const std::string&) override {}
 
 private:
     MessageSink& m_messages;

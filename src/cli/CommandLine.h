@@ -3,17 +3,12 @@
 #include <QStringList>
 
 #include <iosfwd>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace quorlin {
 
 class CommandContext;
-struct StoredAdList;
 class FileSystem;
 class SettingsStore;
-struct GenerationRequest;
 
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitProblem = 1;  // something was refused, skipped or failed
@@ -28,10 +23,5 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
 int RunMd5Command(CommandContext& context, const QStringList& arguments);
 int RunCheckFtpCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store);
 int RunReportCommand(CommandContext& context, const QStringList& arguments);
-// generate --dry-run: the airtime of the run the request would write, with nothing written. The
-// ads are the media files', or without any, the kept list's.
-int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles,
-                      const StoredAdList& keptList, GenerationRequest request, std::string mediaPath,
-                      std::optional<int> startIndex);
 
 }  // namespace quorlin

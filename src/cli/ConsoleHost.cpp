@@ -1,20 +1,12 @@
 #include "cli/ConsoleHost.h"
 
 #include "cli/StopSignals.h"
-#include "schedule/ScheduleFileName.h"
 
 #include <ostream>
 
 namespace quorlin {
 
 ConsoleHost::ConsoleHost(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
-
-void ConsoleHost::SetScheduleName(std::string schedulePath, std::string zoneId, int revision)
-{
-    m_schedulePath = std::move(schedulePath);
-    m_zoneId = std::move(zoneId);
-    m_revision = revision;
-}
 
 void ConsoleHost::ShowMessage(const std::string& text)
 {
@@ -34,12 +26,6 @@ void ConsoleHost::ShowDetailedMessage(const std::string&, const std::string& tex
     ++m_problems;
     // Indented, so that a script can tell a message from its details.
     m_err << text << '\n' << "  " << details << std::endl;
-}
-
-std::string ConsoleHost::ShowDay(Instant day)
-{
-    m_schedulePath = ScheduleFileNameForDay(m_schedulePath, ToLocalDateTime(day).date, m_zoneId, m_revision);
-    return m_schedulePath;
 }
 
 bool ConsoleHost::StopRequested()

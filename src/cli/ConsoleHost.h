@@ -1,7 +1,6 @@
 #pragma once
 
 #include "schedule/GenerationHost.h"
-#include "schedule/ScheduleFileName.h"
 
 #include <iosfwd>
 #include <string>
@@ -15,9 +14,6 @@ class ConsoleHost final : public GenerationHost {
 public:
     ConsoleHost(std::ostream& out, std::ostream& err);
 
-    // What ShowDay needs to rebuild the schedule file name, as the window's fields would.
-    void SetScheduleName(std::string schedulePath, std::string zoneId, int revision);
-
     void ShowMessage(const std::string& text) override;
     void ShowCaptionedMessage(const std::string& caption, const std::string& text, MessageIcon icon) override;
     void ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
@@ -25,7 +21,7 @@ public:
     void FocusField(int) override {}
     void BeginWait() override {}
     void EndWait() override {}
-    std::string ShowDay(Instant day) override;
+    void ShowDay(Instant, const std::string&) override {}
     void DayWritten(const std::string& path) override;
     void ShowCompleted(const std::string& message) override;
     // Standard output is the list of files written, which scripts read: no progress goes there,
@@ -41,9 +37,6 @@ public:
 private:
     std::ostream& m_out;
     std::ostream& m_err;
-    std::string m_schedulePath;
-    std::string m_zoneId;
-    int m_revision = kFirstRevision;
     int m_problems = 0;
     bool m_completed = false;
 };

@@ -1,5 +1,8 @@
 #include "adlist/AddMediaFiles.h"
 #include "adlist/RestoreAdList.h"
+#include "airtime/AirtimeReport.h"
+#include "airtime/RunPreview.h"
+#include "airtime/UnplayedAds.h"
 #include "app/QtConversion.h"
 #include "app/SettingsStore.h"
 #include "campaign/CampaignRulesFile.h"
@@ -7,7 +10,6 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
 #include "cli/RawArguments.h"
-#include "common/NativePath.h"
 #include "common/PathRules.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/NetworkName.h"
@@ -17,8 +19,8 @@
 
 #include <QDate>
 
-#include <filesystem>
 #include <optional>
+#include <ostream>
 
 namespace quorlin {
 namespace {
@@ -44,15 +46,15 @@ std::optional<int> ParseWhole(const QString& text, int lowest, int highest)
 
 // The media files that exist, in order. The file dialog of "Add..." returns nothing else; a name
 // that is not there (or names a folder) is refused with its message, before the ad list is built.
-std::vector<std::string> ExistingMediaFiles(const std::vector<std::string>& paths, ConsoleHost& host)
+std::vector<std::string> ExistingMediaFiles(const std::vector<std::string>& paths, ConsoleHost& host,
+                                            FileSystem& fileSystem)
 {
     std::vector<std::string> existing;
     for (const std::string& path : paths) {
-        std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::status(NativePath(path), error);
-        if (status.type() == std::filesystem::file_type::not_found)
+        const PathKind kind = fileSystem.KindOfPath(path);
+        if (kind == PathKind::Missing)
             host.ShowMessage("Media file '" + path + "' does not exist!!!");
-        else if (status.type() == std::filesystem::file_type::directory)
+        else if (kind == PathKind::Folder)
             host.ShowMessage("Media file '" + path + "' is a folder!!!");
         else
             existing.push_back(path);  // whatever else is wrong with it, hashing it will tell
@@ -199,7 +201,6 @@ struct GenerateArguments {
     StoredAdList keptList;
     std::string schedulePath;
     GenerationRequest request;
-    int revision = kFirstRevision;
     std::optional<int> startIndex;
     bool dryRun = false;
     std::string rulesPath;  // empty: none to read
@@ -300,7 +301,7 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
             return usageError(QStringLiteral("--revision must be a whole number from %1 to %2")
                                   .arg(kFirstRevision)
                                   .arg(kLastRevision));
-        parsed.revision = *number;
+        request.revision = *number;
     }
 
     request.firstDate = defaults.today;
@@ -343,40 +344,71 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
     return parsed;
 }
 
-// Adds the media files as "Add..." does, then writes the schedules as "Generate" does.
-int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSettings& settings)
+// Adds the media files to an ad list as "Add..." does, or takes the list the desktop program kept,
+// and puts its ads into the request with the ad the first avail starts with. False when the command
+// ends here, with its exit status in exitStatus.
+bool TakeAds(CommandContext& context, GenerateArguments& parsed, std::string& mediaPath, ConsoleHost& host,
+             MediaCompanions companions, int& exitStatus)
 {
     GenerationRequest& request = parsed.request;
-    ConsoleHost host(context.Out(), context.Err());
     AdList list;
     if (parsed.mediaFiles.empty()) {
         list = RestoreAdList(parsed.keptList, host, context.Files()).list;
         if (!parsed.startIndex && list.Selected())
             parsed.startIndex = static_cast<int>(*list.Selected());
     } else {
-        AddMediaFiles(ExistingMediaFiles(parsed.mediaFiles, host), list, settings.MediaPath, host,
-                      context.Files());
+        AddMediaFiles(ExistingMediaFiles(parsed.mediaFiles, host, context.Files()), list, mediaPath, host,
+                      context.Files(), companions);
     }
+    exitStatus = kExitProblem;
     if (host.StopRequested())
-        return kExitProblem;  // stopped while hashing, as it said; no schedule is begun
+        return false;  // stopped while hashing, as it said; no schedule is begun
     // With an empty list the window's Generate button stays disabled; the messages said why.
     if (list.Empty())
-        return kExitProblem;
+        return false;
     const std::optional<int>& start = parsed.startIndex;
     if (start && static_cast<std::size_t>(*start) >= list.Size()) {
-        return context.UsageError(QStringLiteral("--start-index %1 is past the last of the %2 ads added")
-                                      .arg(*start)
-                                      .arg(list.Size()));
+        exitStatus =
+            context.UsageError(QStringLiteral("--start-index %1 is past the last of the %2 ads added")
+                                   .arg(*start)
+                                   .arg(list.Size()));
+        return false;
     }
     request.ads = list.Entries();
     if (start)
         request.startIndex = static_cast<std::size_t>(*start);
+    return true;
+}
 
+// Writes the schedules as "Generate" does.
+int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSettings& settings)
+{
+    ConsoleHost host(context.Out(), context.Err());
+    if (int status = kExitOk;
+        !TakeAds(context, parsed, settings.MediaPath, host, MediaCompanions::Write, status))
+        return status;
+    GenerationRequest& request = parsed.request;
     request.firstPath = BuildScheduleFileName(parsed.schedulePath, request.firstDate, request.zoneId,
-                                              NetworkName, parsed.revision);
-    host.SetScheduleName(request.firstPath, request.zoneId, parsed.revision);
+                                              NetworkName, request.revision);
     GenerateSchedules(request, settings, host, context.Files());
     return host.Completed() && !host.ReportedProblems() ? kExitOk : kExitProblem;
+}
+
+// The airtime of the run the request would write, with nothing written: not even a media file's
+// companion.
+int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, std::string mediaPath)
+{
+    ConsoleHost host(context.Out(), context.Err());
+    if (int status = kExitOk; !TakeAds(context, parsed, mediaPath, host, MediaCompanions::Skip, status))
+        return status;
+    const RunPreviewResult preview = PreviewRun(parsed.request, host, host, PreviewDay::None);
+    if (!preview.accepted)
+        return kExitProblem;
+    context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
+    // A warning, not a problem: the run itself would go through.
+    if (const std::string unplayed = UnplayedAdsMessage(preview.unplayed); !unplayed.empty())
+        context.Err() << unplayed << std::endl;
+    return host.ReportedProblems() ? kExitProblem : kExitOk;
 }
 
 }  // namespace
@@ -395,10 +427,8 @@ int RunGenerateCommand(CommandContext& context, const QStringList& arguments, co
                                context.Files()))
             return kExitProblem;
     }
-    if (parsed->dryRun) {
-        return RunGenerateDryRun(context, parsed->mediaFiles, parsed->keptList, parsed->request,
-                                 defaults.settings.MediaPath, parsed->startIndex);
-    }
+    if (parsed->dryRun)
+        return RunGenerateDryRun(context, std::move(*parsed), defaults.settings.MediaPath);
     return RunGenerate(context, std::move(*parsed), defaults.settings);
 }
 

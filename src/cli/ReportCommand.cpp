@@ -1,14 +1,10 @@
-// quorlin-cli report, and the airtime that generate --dry-run prints.
-#include "adlist/AddMediaFiles.h"
-#include "adlist/RestoreAdList.h"
+// quorlin-cli report.
 #include "airtime/AirtimeReport.h"
-#include "airtime/RunPreview.h"
 #include "campaign/CampaignRulesFile.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
 #include "cli/RawArguments.h"
-#include "cli/StopSignals.h"
 #include "schedulecheck/CampaignRulesCheck.h"
 #include "schedulecheck/ScheduleChecker.h"
 
@@ -16,32 +12,6 @@
 #include <ostream>
 
 namespace quorlin {
-namespace {
-
-// Adds the media files to the list as "Add..." does, but writes no companion: a dry run writes
-// nothing at all. Every message goes to standard error and counts as a problem.
-class DryRunHost final : public Md5Host {
-public:
-    explicit DryRunHost(std::ostream& err) : m_err(err) {}
-    void ShowMessage(const std::string& text) override
-    {
-        ++m_problems;
-        m_err << text << std::endl;
-    }
-    void ShowCaptionedMessage(const std::string&, const std::string& text, MessageIcon) override
-    {
-        ShowMessage(text);
-    }
-    void ShowProgress(double) override {}  // nothing is hashed
-    bool StopRequested() override { return StopSignal() != 0; }
-    bool ReportedProblems() const { return m_problems > 0; }
-
-private:
-    std::ostream& m_err;
-    int m_problems = 0;
-};
-
-}  // namespace
 
 int RunReportCommand(CommandContext& context, const QStringList& arguments)
 {
@@ -115,39 +85,6 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     const AirtimeReport table(airtime);
     context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
     return report.Empty() ? kExitOk : kExitProblem;
-}
-
-int RunGenerateDryRun(CommandContext& context, const std::vector<std::string>& mediaFiles,
-                      const StoredAdList& keptList, GenerationRequest request, std::string mediaPath,
-                      std::optional<int> startIndex)
-{
-    DryRunHost host(context.Err());
-    AdList list;
-    if (mediaFiles.empty()) {
-        list = RestoreAdList(keptList, host, context.Files()).list;
-        if (!startIndex && list.Selected())
-            startIndex = static_cast<int>(*list.Selected());
-    } else {
-        AddMediaFiles(mediaFiles, list, mediaPath, host, context.Files(), MediaCompanions::Skip);
-    }
-    if (list.Empty())
-        return kExitProblem;
-    if (startIndex && static_cast<std::size_t>(*startIndex) >= list.Size()) {
-        return context.UsageError(QStringLiteral("--start-index %1 is past the last of the %2 ads added")
-                                      .arg(*startIndex)
-                                      .arg(list.Size()));
-    }
-    request.ads = list.Entries();
-    if (startIndex)
-        request.startIndex = static_cast<std::size_t>(*startIndex);
-    const RunPreviewResult preview = PreviewRun(request, host, host, PreviewDay::None);
-    if (!preview.accepted)
-        return kExitProblem;
-    context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
-    // A warning, not a problem: the run itself would go through.
-    if (const std::string unplayed = UnplayedAdsMessage(preview.unplayed); !unplayed.empty())
-        context.Err() << unplayed << std::endl;
-    return host.ReportedProblems() ? kExitProblem : kExitOk;
 }
 
 }  // namespace quorlin

@@ -68,6 +68,13 @@ struct FolderLockAttempt {
     std::string reason;  // what stopped the lock, when refused
 };
 
+// What a path names, as far as a command that wants a file there must tell.
+enum class PathKind {
+    Missing,  // nothing has that name
+    Folder,
+    Other,  // a file of any kind, or a name the system would say nothing about
+};
+
 enum class OpenMode {
     Read,
     ReadUpdate,  // read and write access, without truncating: fails where writing is not allowed
@@ -80,6 +87,11 @@ public:
     virtual ~FileSystem() = default;
 
     virtual bool IsFolder(const std::string& path) = 0;
+
+    // What the path names, its symbolic links followed. A name that cannot be looked at (a folder
+    // above it this user may not search, a name the system does not take) is Other: opening it
+    // tells why.
+    virtual PathKind KindOfPath(const std::string& path) = 0;
 
     // Null when the path cannot be opened or is not a regular file (a folder, a FIFO, a device):
     // nothing else has an end that a reader can rely on reaching.

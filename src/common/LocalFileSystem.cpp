@@ -165,6 +165,18 @@ bool LocalFileSystem::IsFolder(const std::string& path)
     return fs::is_directory(NativePath(path), error);
 }
 
+PathKind LocalFileSystem::KindOfPath(const std::string& path)
+{
+    if (!IsUsablePath(path))
+        return PathKind::Other;
+    std::error_code error;
+    switch (fs::status(NativePath(path), error).type()) {
+    case fs::file_type::not_found: return PathKind::Missing;
+    case fs::file_type::directory: return PathKind::Folder;
+    default: return PathKind::Other;
+    }
+}
+
 std::unique_ptr<InputFile> LocalFileSystem::OpenInput(const std::string& path, OpenMode mode)
 {
     t_failure.clear();

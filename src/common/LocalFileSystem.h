@@ -32,6 +32,7 @@ public:
     explicit LocalFileSystem(CommitSteps& steps);
 
     bool IsFolder(const std::string& path) override;
+    PathKind KindOfPath(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override;
     std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override;

@@ -19,9 +19,9 @@ public:
     virtual void BeginWait() = 0;
     virtual void EndWait() = 0;
 
-    // Shows the day in the first-date field, rebuilds the schedule file name from it and returns
-    // the new full path of the schedule file.
-    virtual std::string ShowDay(Instant day) = 0;
+    // The run has come to the day whose schedule is the file at path: shows the day in the
+    // first-date field and the path as the schedule file.
+    virtual void ShowDay(Instant day, const std::string& path) = 0;
 
     // Told after each day whose schedule and companion are both written, so that a front end can
     // list the files; the progress (day n of the run's days) follows at once through ShowSteps.

@@ -3,6 +3,7 @@
 #include "adlist/AdEntry.h"
 #include "campaign/CampaignRules.h"
 #include "schedule/DayOffsetTimes.h"
+#include "schedule/ScheduleFileName.h"
 #include "clock/LocalTime.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ struct GenerationRequest {
     std::string periodText;  // Period field text, read as a leading integer
     std::string spotBudgetText;  // Spot field text, read the same way
     std::string firstPath;  // full path of the first day's schedule file
+    int revision = kFirstRevision;  // in every day's file name
     CalendarDate firstDate;
     CalendarDate lastDate;  // included
     TimeOfDay fromTime;  // each broadcast day begins at this local time

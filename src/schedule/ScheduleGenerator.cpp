@@ -11,6 +11,7 @@
 #include "schedule/AvailPlanner.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleDocumentWriter.h"
+#include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleValueText.h"
 #include "schedule/ScheduleWriteBehind.h"
 #include "schedule/TimeZoneTable.h"
@@ -37,9 +38,17 @@ void Refuse(GenerationHost& host, std::string_view message, int control)
 void ReportFailedDay(ScheduleWriteBehind::FailedDay& failed, int shownDay, GenerationHost& host)
 {
     if (failed.number != shownDay)
-        host.ShowDay(failed.start);
+        host.ShowDay(failed.start, failed.path);
     failed.messages.Replay(host);
     host.FocusField(kScheduleEdit);
+}
+
+// The schedule file of the day that starts at that instant: the first day's file name, made for
+// that day's date in the first day's folder.
+std::string DayPath(const GenerationRequest& request, Instant dayStart)
+{
+    return ScheduleFileNameForDay(request.firstPath, ToLocalDateTime(dayStart).date, request.zoneId,
+                                  request.revision);
 }
 
 // A day that failed before it was handed over: the days before it are finished first, and if one
@@ -303,11 +312,12 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
             return ReportFailedDay(writer.Failed(), shownDay, host);
 
         days.Advance();
-        path = host.ShowDay(days.Frame().start);
+        path = DayPath(request, days.Frame().start);
+        host.ShowDay(days.Frame().start, path);
     }
     if (!writer.Finish())
         return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host);
-    host.ShowDay(firstStart);
+    host.ShowDay(firstStart, DayPath(request, firstStart));
     host.ShowCompleted(std::string(kAllDone));
 }
 

@@ -254,8 +254,18 @@ void CQuorlinDlg::ConnectHandlers()
 
 void CQuorlinDlg::RefreshScheduleFileName(const std::string& path)
 {
-    m_settings.SchedulePath = ScheduleFileNameForDay(path, FromQDate(m_firstDate->date()), m_settings.ZoneID,
-                                                     kFirstRevision + m_revisionList->currentIndex());
+    ShowScheduleFileName(
+        ScheduleFileNameForDay(path, FromQDate(m_firstDate->date()), m_settings.ZoneID, CurrentRevision()));
+}
+
+int CQuorlinDlg::CurrentRevision() const
+{
+    return kFirstRevision + m_revisionList->currentIndex();
+}
+
+void CQuorlinDlg::ShowScheduleFileName(const std::string& path)
+{
+    m_settings.SchedulePath = path;
     m_scheduleEdit->setText(QString::fromStdString(m_settings.SchedulePath));
     MarkMissingFolders();
 }
@@ -440,14 +450,13 @@ void CQuorlinDlg::EndWait()
     QGuiApplication::restoreOverrideCursor();
 }
 
-std::string CQuorlinDlg::ShowDay(Instant day)
+void CQuorlinDlg::ShowDay(Instant day, const std::string& path)
 {
     {
-        const QSignalBlocker quiet(m_firstDate);  // the refresh follows right here
+        const QSignalBlocker quiet(m_firstDate);  // the run names the day's file itself
         m_firstDate->setDate(ToQDate(ToLocalDateTime(day).date));
     }
-    RefreshScheduleFileName(m_settings.SchedulePath);
-    return m_scheduleEdit->text().toStdString();
+    ShowScheduleFileName(path);
 }
 
 void CQuorlinDlg::ShowProgress(double fraction)

@@ -60,6 +60,10 @@ public:
     // Rebuilds the schedule file name in the folder of the path from the first date, the zone ID
     // and the revision; an empty path only empties the Schedule field.
     void RefreshScheduleFileName(const std::string& path);
+    // The revision the Revision list shows.
+    int CurrentRevision() const;
+    // Takes the path as the schedule file's and shows it in the Schedule field.
+    void ShowScheduleFileName(const std::string& path);
     // Marks the Schedule field, and explains on "Add...", when a stored folder no longer exists.
     void MarkMissingFolders();
     void UpdateButtonStates();
@@ -73,7 +77,7 @@ public:
     void FocusField(int control) override;
     void BeginWait() override;
     void EndWait() override;
-    std::string ShowDay(Instant day) override;
+    void ShowDay(Instant day, const std::string& path) override;
     void ShowProgress(double fraction) override;
     void ShowCurrentFile(const std::string& path) override;
     bool StopRequested() override;

@@ -112,6 +112,7 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
     request.periodText = m_periodEdit->text().toStdString();
     request.spotBudgetText = m_spotEdit->text().toStdString();
     request.firstPath = m_scheduleEdit->text().toStdString();
+    request.revision = CurrentRevision();
     request.firstDate = FromQDate(m_firstDate->date());
     request.lastDate = FromQDate(m_lastDate->date());
     request.fromTime = FromQTime(m_fromTime->time());

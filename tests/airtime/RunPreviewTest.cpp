@@ -63,7 +63,7 @@ TEST_F(RunPreviewTest, EqualsTheAirtimeReadBackFromTheFilesGenerateWrites)
     EXPECT_EQ(preview.firstDay->root.Value("broadcastDate"), "20181026");
 
     ScheduleSettings settings;
-    test::FakeGenerationHost host(request.firstPath, request.zoneId, 1);
+    test::FakeGenerationHost host(request.firstPath);
     GenerateSchedules(request, settings, host, FileSystem::Local());
     ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
 
@@ -98,7 +98,7 @@ TEST_F(RunPreviewTest, WithCampaignRulesEqualsTheAirtimeReadBackToo)
     ASSERT_TRUE(preview.accepted);
 
     ScheduleSettings settings;
-    test::FakeGenerationHost host(request.firstPath, request.zoneId, 1);
+    test::FakeGenerationHost host(request.firstPath);
     GenerateSchedules(request, settings, host, FileSystem::Local());
     ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
     Airtime fromFiles;
@@ -154,7 +154,7 @@ TEST_F(RunPreviewTest, TheDecisionsToldGiveTheAirtimeOfTheFilesWrittenWhateverTh
         Airtime told;
         AirtimeCounter counter(told);
         ScheduleSettings settings;
-        test::FakeGenerationHost host(request.firstPath, request.zoneId, 1);
+        test::FakeGenerationHost host(request.firstPath);
         GenerateSchedules(request, settings, host, FileSystem::Local(), &counter);
         ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
 

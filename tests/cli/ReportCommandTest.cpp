@@ -100,6 +100,42 @@ TEST_F(ReportCommandTest, ADryRunWritesNothingAndPrintsWhatTheRunWouldAir)
         << dry.out;
 }
 
+// A dry run refuses what the run refuses, in the same words: a media file that is not there or is
+// a folder never airs, even when media.duration lists it, and a catalogue that cannot be read is
+// told with its reason.
+TEST_F(ReportCommandTest, ADryRunRefusesWhatTheRunRefuses)
+{
+    m_dir.Write("media/media.duration", "a.ts\t30\ngone.ts\t20\nsub\t45\n");
+    m_dir.MakeFolder("media/sub");
+    m_dir.Write("other/a.ts", "a");
+    struct Case {
+        QStringList media;
+        std::string err;
+    } const cases[] = {
+        {{Dir("media/a.ts"), Dir("media/gone.ts"), Dir("media/sub")},
+         "Media file '" + m_dir / "media/gone.ts" + "' does not exist!!!\n" + "Media file '" +
+             m_dir / "media/sub" + "' is a folder!!!\n"},
+        {{Dir("other/a.ts")},
+         "There is no file with movie durations\n" + m_dir / "other/media.duration" +
+             "\n\nFile format:\nmovie.ts\\tN\nwhere N = duration of the movie 'movie.ts' in seconds.\n  " +
+             m_dir / "other/media.duration" + ": No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        QStringList arguments = Generate();
+        arguments.erase(arguments.end() - 3, arguments.end());  // the golden run's media files
+        arguments << c.media;
+        const CliResult dry = Run(QStringList(arguments) << QStringLiteral("--dry-run"));
+        EXPECT_EQ(dry.exitCode, 1);
+        EXPECT_EQ(dry.err, c.err);
+        EXPECT_EQ(dry.out.find("gone.ts"), std::string::npos) << dry.out;
+        EXPECT_EQ(dry.out.find("sub"), std::string::npos) << dry.out;
+
+        const CliResult run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 TEST_F(ReportCommandTest, ProblemsGoToStandardErrorWithFileAndLine)
 {
     ASSERT_EQ(Run(Generate()).exitCode, 0);

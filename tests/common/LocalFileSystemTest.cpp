@@ -82,6 +82,34 @@ TEST(LocalFileSystemCommitTest, AFailedSyncLeavesTheTargetAndNoTemporaryFile)
     EXPECT_EQ(ListNames(dir.Path()), std::vector<std::string>{"plan.sch"});
 }
 
+// What a path names, told apart for a command that wants a file there. A name inside a file is
+// as missing as a name in a folder that is not there; names are UTF-8 on every platform.
+TEST(LocalFileSystemTest, TellsMissingNamesFoldersAndFilesApart)
+{
+    const TempDir dir;
+    const std::string folder = dir / "m\u00e9dia";
+    dir.Write("m\u00e9dia/a.ts", "a");
+    struct Case {
+        std::string path;
+        PathKind kind;
+    };
+    std::vector<Case> cases{
+        {folder + "/a.ts", PathKind::Other},    {folder, PathKind::Folder},
+        {folder + "/", PathKind::Folder},       {folder + "/gone.ts", PathKind::Missing},
+        {dir / "gone/a.ts", PathKind::Missing}, {folder + "/a.ts/b.ts", PathKind::Missing},
+    };
+#ifndef _WIN32
+    // Links are followed.
+    fs::create_symlink(folder, dir.Path() / "folder link");
+    fs::create_symlink("nowhere", dir.Path() / "dangling link");
+    cases.push_back({dir / "folder link", PathKind::Folder});
+    cases.push_back({dir / "folder link/a.ts", PathKind::Other});
+    cases.push_back({dir / "dangling link", PathKind::Missing});
+#endif
+    for (const Case& c : cases)
+        EXPECT_EQ(FileSystem::Local().KindOfPath(c.path), c.kind) << c.path;
+}
+
 #ifndef _WIN32
 
 bool Replace(const std::string& target, const std::string& bytes)

@@ -54,7 +54,7 @@ protected:
 
     FakeGenerationHost Run(FileSystem& fileSystem)
     {
-        FakeGenerationHost host(request.firstPath, "0295", 1, fileSystem);
+        FakeGenerationHost host(request.firstPath);
         GenerateSchedules(request, settings, host, fileSystem);
         return host;
     }

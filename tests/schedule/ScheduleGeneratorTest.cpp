@@ -60,7 +60,7 @@ protected:
 
     FakeGenerationHost Run(FileSystem& fileSystem = FileSystem::Local())
     {
-        FakeGenerationHost host(request.firstPath, request.zoneId, 1, fileSystem);
+        FakeGenerationHost host(request.firstPath);
         GenerateSchedules(request, settings, host, fileSystem);
         EXPECT_EQ(host.waitDepth, 0);  // every wait cursor is taken back
         return host;

@@ -80,7 +80,7 @@ protected:
 
     FakeGenerationHost Run()
     {
-        FakeGenerationHost host(request.firstPath, "0295", 1, disk);
+        FakeGenerationHost host(request.firstPath);
         GenerateSchedules(request, settings, host, disk);
         EXPECT_EQ(host.waitDepth, 0);
         return host;

@@ -99,9 +99,11 @@ void ExpectRunPassesEveryCheck(const RunCase& c, std::optional<TimeOfDay> to = s
     request.zoneIndex = 14;
     request.ads = c.ads;
     request.startIndex = c.startIndex;
-    request.firstPath = BuildScheduleFileName(dir / "x.sch", c.first, request.zoneId, "VORN", 2);
+    request.revision = 2;
+    request.firstPath =
+        BuildScheduleFileName(dir / "x.sch", c.first, request.zoneId, "VORN", request.revision);
     ScheduleSettings settings;
-    test::FakeGenerationHost host(request.firstPath, request.zoneId, 2);
+    test::FakeGenerationHost host(request.firstPath);
     GenerateSchedules(request, settings, host, FileSystem::Local());
     ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
 
@@ -530,6 +532,7 @@ public:
     std::atomic<int> schedulesOpened = 0;
 
     bool IsFolder(const std::string& path) override { return FileSystem::Local().IsFolder(path); }
+    PathKind KindOfPath(const std::string& path) override { return FileSystem::Local().KindOfPath(path); }
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override
     {
         std::unique_ptr<InputFile> file = FileSystem::Local().OpenInput(path, mode);

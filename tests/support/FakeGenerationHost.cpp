@@ -1,13 +1,8 @@
 #include "support/FakeGenerationHost.h"
 
-#include "schedule/ScheduleFileName.h"
-
 namespace quorlin::test {
 
-FakeGenerationHost::FakeGenerationHost(std::string path, std::string zoneId, int revision,
-                                       FileSystem& /*fileSystem*/)
-    : schedulePath(std::move(path)), m_zoneId(std::move(zoneId)), m_revision(revision)
-{}
+FakeGenerationHost::FakeGenerationHost(std::string path) : schedulePath(std::move(path)) {}
 
 void FakeGenerationHost::ShowMessage(const std::string& text)
 {
@@ -26,11 +21,10 @@ void FakeGenerationHost::ShowDetailedMessage(const std::string& caption, const s
     messages.ShowDetailedMessage(caption, text, icon, details);
 }
 
-std::string FakeGenerationHost::ShowDay(Instant day)
+void FakeGenerationHost::ShowDay(Instant day, const std::string& path)
 {
     shownDate = ToLocalDateTime(day).date;
-    schedulePath = ScheduleFileNameForDay(schedulePath, shownDate, m_zoneId, m_revision);
-    return schedulePath;
+    schedulePath = path;
 }
 
 }  // namespace quorlin::test

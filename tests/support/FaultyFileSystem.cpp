@@ -133,6 +133,11 @@ bool FaultyFileSystem::IsFolder(const std::string& path)
     return !IsGone(path) && FileSystem::Local().IsFolder(path);
 }
 
+PathKind FaultyFileSystem::KindOfPath(const std::string& path)
+{
+    return IsGone(path) ? PathKind::Missing : FileSystem::Local().KindOfPath(path);
+}
+
 std::unique_ptr<InputFile> FaultyFileSystem::OpenInput(const std::string& path, OpenMode mode)
 {
     if (IsGone(path))

@@ -49,6 +49,7 @@ public:
     void RemoveFolder(const std::string& folder);
 
     bool IsFolder(const std::string& path) override;
+    PathKind KindOfPath(const std::string& path) override;
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override;
     std::unique_ptr<OutputFile> CreateOutput(const std::string& target) override;
     std::optional<std::vector<std::string>> ListFolder(const std::string& folder) override;

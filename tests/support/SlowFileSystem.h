@@ -20,6 +20,7 @@ public:
     static constexpr std::chrono::milliseconds kPause{2};
 
     bool IsFolder(const std::string& path) override { return Local().IsFolder(path); }
+    PathKind KindOfPath(const std::string& path) override { return Local().KindOfPath(path); }
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override
     {
         std::unique_ptr<InputFile> file = Local().OpenInput(path, mode);

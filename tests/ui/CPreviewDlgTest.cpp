@@ -3,7 +3,7 @@
 #include "airtime/AirtimeReport.h"
 #include "airtime/RunPreview.h"
 #include "common/ControlId.h"
-#include "schedule/DayOffsetTimes.h"
+#include "support/PreviewRequest.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
@@ -35,19 +35,8 @@ using test::TimeZoneScope;
 // b.ts+a.ts, c.ts, as counted by hand.
 GenerationRequest TwoDays()
 {
-    GenerationRequest request;
-    request.zoneId = "0295";
-    request.periodText = "3600";
-    request.spotBudgetText = "60";
-    request.firstDate = {2017, 12, 5};
-    request.lastDate = {2017, 12, 6};
-    const DayOffsetTimes times = TimesForDayOffset(6);
-    request.fromTime = times.from;
-    request.toTime = times.to;
-    request.dayOffset = 6;
-    request.zoneIndex = 17;
-    request.ads = {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}};
-    return request;
+    return test::PreviewRequest("3600", {2017, 12, 5}, {2017, 12, 6}, 17,
+                                {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}});
 }
 
 QStringList Row(const QTableWidget& table, int row)

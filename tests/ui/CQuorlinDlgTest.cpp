@@ -335,6 +335,34 @@ TEST_F(CQuorlinDlgTest, GenerateWritesTheScheduleAndEndsOnTheFirstDay)
     EXPECT_EQ(dialog->Settings().TimeOffsetIndex, 17);
 }
 
+// Each day's file is named by the Zone ID and the revision shown when Generate was pressed, and the
+// Schedule field shows that name while the day is written.
+TEST_F(CQuorlinDlgTest, GenerateNamesEachDayByTheZoneIdAndRevisionShown)
+{
+    const auto dialog = Open();
+    PrepareTwoDays(*dialog);
+    Control<QLineEdit>(*dialog, kZoneIdEdit)->setText("ab1F");
+    auto* revision = Control<QComboBox>(*dialog, kRevisionList);
+    QTest::keyClick(revision, Qt::Key_Down);
+    QTest::keyClick(revision, Qt::Key_Down);
+    std::vector<QString> shown;  // the field as each schedule is created
+    disk.beforeCreate = [&](const std::string& target) {
+        if (target.ends_with(".sch"))  // schedules are created on this thread, companions elsewhere
+            shown.push_back(ScheduleField(*dialog));
+    };
+    Click(*dialog, kGenerateButton);
+
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"All done !!!"});
+    EXPECT_EQ(shown,
+              (std::vector<QString>{QString::fromStdString(m_dir / "schedule/20171205-ab1F-VORN-3.sch"),
+                                    QString::fromStdString(m_dir / "schedule/20171206-ab1F-VORN-3.sch")}));
+    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule"),
+              (std::vector<std::string>{"20171205-ab1F-VORN-3.md5", "20171205-ab1F-VORN-3.sch",
+                                        "20171206-ab1F-VORN-3.md5", "20171206-ab1F-VORN-3.sch"}));
+    EXPECT_EQ(ScheduleField(*dialog), QString::fromStdString(m_dir / "schedule/20171205-ab1F-VORN-3.sch"));
+    EXPECT_EQ(dialog->Settings().SchedulePath, m_dir / "schedule/20171205-ab1F-VORN-3.sch");
+}
+
 // The disk fills while the second day is written: the window reports it and never claims success;
 // the first day stays whole and the second leaves nothing behind.
 TEST_F(CQuorlinDlgTest, GenerateReportsAScheduleTheDiskCannotTake)

@@ -1,6 +1,6 @@
 #include "airtime/RunPreview.h"
 #include "common/ControlId.h"
-#include "schedule/DayOffsetTimes.h"
+#include "support/PreviewRequest.h"
 #include "support/RecordingMessages.h"
 #include "support/TimeZoneScope.h"
 #include "ftpcheck/FtpCredentials.h"
@@ -152,18 +152,8 @@ TEST_P(LayoutTest, CheckWindowFits)
 TEST_P(LayoutTest, PreviewOpensWithinItsScreen)
 {
     const test::TimeZoneScope zone("Europe/Moscow");
-    GenerationRequest request;
-    request.zoneId = "0295";
-    request.periodText = "3600";
-    request.spotBudgetText = "60";
-    request.firstDate = {2017, 12, 5};
-    request.lastDate = {2017, 12, 6};
-    const DayOffsetTimes times = TimesForDayOffset(6);
-    request.fromTime = times.from;
-    request.toTime = times.to;
-    request.dayOffset = 6;
-    request.zoneIndex = 17;
-    request.ads = {{"a.ts", 30}, {"b.ts", 20}};
+    const GenerationRequest request =
+        test::PreviewRequest("3600", {2017, 12, 5}, {2017, 12, 6}, 17, {{"a.ts", 30}, {"b.ts", 20}});
     test::RecordingMessages messages;
     CPreviewDlg dialog(PreviewRun(request, messages), {}, prompts, FileSystem::Local(), QString());
     dialog.show();
