@@ -12,13 +12,10 @@
 
 #ifdef _WIN32
 #include "cli/WideConsoleBuffer.h"
+#include "common/WindowsApi.h"
 
 #include <fcntl.h>
 #include <io.h>
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
 
 #include <algorithm>
 #include <memory>

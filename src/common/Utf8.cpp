@@ -1,7 +1,7 @@
 #include "common/Utf8.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "common/WindowsApi.h"
 #endif
 
 namespace quorlin {

@@ -603,10 +603,9 @@ TEST(ScheduleCheckerTest, CheckFilesHandsTheDaysOnInOrderWithAtMostTwoInHand)
 {
     const TimeZoneScope zone("Europe/Moscow");
     TempDir dir;
-    std::vector<std::string> paths;
-    for (int i = 0; i < 6; ++i)
-        paths.push_back(
-            dir.Write("copy" + std::to_string(i) + "/20171205-0295-VORN-1.sch", GoldenSchedule()));
+    std::vector<std::string> paths(6);
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        paths[i] = dir.Write("copy" + std::to_string(i) + "/20171205-0295-VORN-1.sch", GoldenSchedule());
 
     CountingFileSystem disk;
     ScheduleChecker checker(disk);
