@@ -1,5 +1,6 @@
 #include "common/BoundedWorkQueue.h"
 
+#include "support/EventLog.h"
 #include "support/Gate.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,23 +19,7 @@ using test::Gate;
 using namespace std::chrono_literals;
 
 // What became of the items, from whichever thread: "handled N", "gone N".
-class Log {
-public:
-    void Add(std::string event)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_events.push_back(std::move(event));
-    }
-    std::vector<std::string> Events()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_events;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_events;
-};
+using Log = test::EventLog;
 
 // A move-only item that tells when it goes, as a day whose temporary file is removed does.
 class Tracked {

@@ -6,6 +6,7 @@
 #include "common/ControlId.h"
 #include "common/LocalFolderLock.h"
 #include "schedule/ScheduleFileName.h"
+#include "support/EventLog.h"
 #include "support/FakeGenerationHost.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Gate.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace quorlin {
 namespace {
@@ -29,20 +29,14 @@ using test::Gate;
 // What the file system saw, from both threads, in the order it happened.
 class FileLog {
 public:
-    void Add(std::string event, const std::string& path)
+    void Add(const std::string& event, const std::string& path)
     {
-        const std::lock_guard lock(m_mutex);
-        m_events.push_back(std::move(event) + " " + std::filesystem::path(path).filename().string());
+        m_log.Add(event + " " + std::filesystem::path(path).filename().string());
     }
-    std::vector<std::string> Events()
-    {
-        const std::lock_guard lock(m_mutex);
-        return m_events;
-    }
+    std::vector<std::string> Events() { return m_log.Events(); }
 
 private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_events;
+    test::EventLog m_log;
 };
 
 class ScheduleWriteBehindTest : public testing::Test {
