@@ -12,11 +12,32 @@
 #include <QThread>
 
 #include <random>
+#include <regex>
+
+#ifdef _WIN32
+#include "common/WindowsApi.h"
+#endif
 
 namespace quorlin {
 namespace {
 
 using test::ReadFile;
+
+// Wine's ReplaceFileW moves the replaced file aside under a GetTempFileNameW name ("rf" and up to
+// four hex digits) before it renames the replacement in, so a run killed in between leaves that
+// name behind. Windows itself replaces without such a name, and quorlin-cli never makes one.
+bool IsWineReplaceBackup(const std::string& name)
+{
+#ifdef _WIN32
+    static const bool underWine =
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    static const std::regex backup("rf[0-9a-f]{1,4}\\.tmp", std::regex::icase);
+    return underWine && std::regex_match(name, backup);
+#else
+    (void)name;
+    return false;
+#endif
+}
 
 class KilledRunTest : public testing::Test {
 protected:
@@ -116,7 +137,8 @@ TEST_F(KilledRunTest, EverySchedulesCompanionIsItsOwnOrNone)
     ASSERT_EQ(test::FinishCliProcess(last).exitCode, 0);
     EXPECT_EQ(SchedulesAlone(0), 0);
     for (const std::string& name : test::ListNames(m_dir / "schedule"))
-        EXPECT_TRUE(name.ends_with(".sch") || name.ends_with(".md5") || name.starts_with(".quorlin-"))
+        EXPECT_TRUE(name.ends_with(".sch") || name.ends_with(".md5") || name.starts_with(".quorlin-") ||
+                    IsWineReplaceBackup(name))
             << name;
 }
 
