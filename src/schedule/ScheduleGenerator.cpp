@@ -33,10 +33,18 @@ void Refuse(GenerationHost& host, std::string_view message, int control)
     host.FocusField(control);
 }
 
+// Every way the run ends lets go of the folder before its last message, once every day handed
+// over is on disk or dropped: a window's message can stay open for hours, and a run started
+// meanwhile (from cron, say) must not be turned away as busy.
+using HeldFolder = std::unique_ptr<FolderLock>;
+
 // A day the writing thread could not finish ends the run as it would have had the days been
-// written one by one: the window shows that day again and hears that day's own message.
-void ReportFailedDay(ScheduleWriteBehind::FailedDay& failed, int shownDay, GenerationHost& host)
+// written one by one: the window shows that day again and hears that day's own message. Nothing
+// is being written by then.
+void ReportFailedDay(ScheduleWriteBehind::FailedDay& failed, int shownDay, GenerationHost& host,
+                     HeldFolder& folder)
 {
+    folder.reset();
     if (failed.number != shownDay)
         host.ShowDay(failed.start, failed.path);
     failed.messages.Replay(host);
@@ -54,13 +62,14 @@ std::string DayPath(const GenerationRequest& request, Instant dayStart)
 // A day that failed before it was handed over: the days before it are finished first, and if one
 // of them failed, that earlier failure is the one reported. The details name the file and why.
 void StopAt(std::string_view message, const std::string& details, ScheduleWriteBehind& writer, int shownDay,
-            GenerationHost& host)
+            GenerationHost& host, HeldFolder& folder)
 {
     host.BeginWait();
     const bool earlierWritten = writer.Finish();
     host.EndWait();
     if (!earlierWritten)
-        return ReportFailedDay(writer.Failed(), shownDay, host);
+        return ReportFailedDay(writer.Failed(), shownDay, host, folder);
+    folder.reset();
     host.ShowDetailedMessage({}, std::string(message), MessageIcon::None, details);
     host.FocusField(kScheduleEdit);
 }
@@ -69,13 +78,14 @@ void StopAt(std::string_view message, const std::string& details, ScheduleWriteB
 // whole pair of schedule and companion or as it was. If one of them failed, that failure is told
 // instead. The first-date field keeps the first day not written.
 void StopOnRequest(ScheduleWriteBehind& writer, const CalendarDate& firstDate, int shownDay,
-                   std::int64_t dayCount, GenerationHost& host)
+                   std::int64_t dayCount, GenerationHost& host, HeldFolder& folder)
 {
     host.BeginWait();
     const bool earlierWritten = writer.Finish();
     host.EndWait();
     if (!earlierWritten)
-        return ReportFailedDay(writer.Failed(), shownDay, host);
+        return ReportFailedDay(writer.Failed(), shownDay, host, folder);
+    folder.reset();
     host.ShowMessage(StoppedMessage(firstDate, shownDay - 1, dayCount));
 }
 
@@ -276,11 +286,11 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
         const int shownDay = static_cast<int>(dayNumber);
         if (host.StopRequested())
-            return StopOnRequest(writer, request.firstDate, shownDay, dayCount, host);
+            return StopOnRequest(writer, request.firstDate, shownDay, dayCount, host, folderLock.lock);
         std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(path);
         if (!file)
             return StopAt(kCannotCreate, FileFailureDetails(path, fileSystem.FailureReason()), writer,
-                          shownDay, host);
+                          shownDay, host, folderLock.lock);
 
         const DayFrame& day = days.Frame();
         document.dayStart = day.start;
@@ -306,17 +316,18 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         host.EndWait();
         if (!written) {
             file.reset();  // the temporary file goes before the user hears of it
-            return StopAt(kCannotWrite, failure, writer, shownDay, host);
+            return StopAt(kCannotWrite, failure, writer, shownDay, host, folderLock.lock);
         }
         if (!handed)
-            return ReportFailedDay(writer.Failed(), shownDay, host);
+            return ReportFailedDay(writer.Failed(), shownDay, host, folderLock.lock);
 
         days.Advance();
         path = DayPath(request, days.Frame().start);
         host.ShowDay(days.Frame().start, path);
     }
     if (!writer.Finish())
-        return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host);
+        return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host, folderLock.lock);
+    folderLock.lock.reset();
     host.ShowDay(firstStart, DayPath(request, firstStart));
     host.ShowCompleted(std::string(kAllDone));
 }

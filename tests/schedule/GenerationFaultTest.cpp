@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
@@ -285,6 +287,77 @@ TEST_F(GenerationFaultTest, ARunIntoAFolderThatAnotherRunHoldsIsRefusedUntouched
     EXPECT_EQ(Names(),
               (std::vector<std::string>{".quorlin.lock", "20180101-0295-VORN-1.sch"}));  // the other's
     EXPECT_EQ(ReadFile(Day(1)), "the other run's schedule");
+}
+
+// The window's last message can stay open for hours: by then the run has let go of the folder,
+// so a run started meanwhile (from cron, say) writes instead of being turned away as busy. So it
+// is whether the run ends well, is stopped, or fails on the writing thread or on its own.
+TEST_F(GenerationFaultTest, TheFolderIsFreeWhileTheRunsLastMessageIsOpen)
+{
+    class LockTryingHost : public FakeGenerationHost {
+    public:
+        using FakeGenerationHost::FakeGenerationHost;
+        void ShowMessage(const std::string& text) override
+        {
+            FakeGenerationHost::ShowMessage(text);
+            TryLock();
+        }
+        void ShowCaptionedMessage(const std::string& caption, const std::string& text,
+                                  MessageIcon icon) override
+        {
+            FakeGenerationHost::ShowCaptionedMessage(caption, text, icon);
+            TryLock();
+        }
+        void ShowDetailedMessage(const std::string& caption, const std::string& text, MessageIcon icon,
+                                 const std::string& details) override
+        {
+            FakeGenerationHost::ShowDetailedMessage(caption, text, icon, details);
+            TryLock();
+        }
+        bool StopRequested() override { return ++asked == stopAt; }
+
+        std::string folder;
+        int stopAt = 0;  // the question that is answered yes; 0 for none
+        int asked = 0;
+        std::vector<FolderLockState> lockStates;
+
+    private:
+        void TryLock() { lockStates.push_back(FileSystem::Local().LockFolder(folder).state); }
+    };
+    struct Case {
+        const char* what;
+        int stopAt;
+        std::function<void(FaultyFileSystem&)> fault;
+        std::string message;
+    };
+    const std::string day2 = "20180102-0295-VORN-1.";
+    const std::vector<Case> cases = {
+        {"every day written", 0, {}, std::string(kAllDone)},
+        {"stopped after two days", 3, {}, StoppedMessage(request.firstDate, 2, 4)},
+        {"day 2 fills the disk", 0,
+         [&](FaultyFileSystem& disk) {
+             disk.writeFault = FaultyFileSystem::Fault{day2 + "sch", 5};
+         },
+         std::string(kCannotWrite)},
+        {"day 2 cannot be created", 0, [&](FaultyFileSystem& disk) { disk.notWritable = day2 + "sch"; },
+         std::string(kCannotCreate)},
+        {"day 2's companion cannot be renamed", 0,
+         [&](FaultyFileSystem& disk) {
+             disk.stepFault = FaultyFileSystem::StepFault{FaultyFileSystem::Step::Commit, day2 + "md5"};
+         },
+         "Can't create MD5 file '" + Companion(2) + "'"},
+    };
+    for (const Case& c : cases) {
+        FaultyFileSystem disk;
+        if (c.fault)
+            c.fault(disk);
+        LockTryingHost host(request.firstPath);
+        host.folder = m_dir / "";
+        host.stopAt = c.stopAt;
+        GenerateSchedules(request, settings, host, disk);
+        EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{c.message}) << c.what;
+        EXPECT_EQ(host.lockStates, std::vector<FolderLockState>{FolderLockState::Held}) << c.what;
+    }
 }
 
 // Where no lock can be had (a share without locks), the run goes on as before.
