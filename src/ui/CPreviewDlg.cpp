@@ -115,8 +115,10 @@ QTableWidget* CPreviewDlg::MakeTable(const AirtimeReport& report, std::size_t fi
                 bold.setBold(true);
                 item->setFont(bold);
             }
-            if (c == AirtimeReport::Ad && !report.IsSummary(r))
+            if (c == AirtimeReport::Ad && !report.IsSummary(r)) {
                 item->setData(Qt::DecorationRole, m_picture->ColourOf(row[c]));
+                item->setToolTip(item->text());
+            }
             table->setItem(static_cast<int>(r - firstRow), static_cast<int>(c), item);
         }
     }
@@ -124,6 +126,14 @@ QTableWidget* CPreviewDlg::MakeTable(const AirtimeReport& report, std::size_t fi
     table->verticalHeader()->setResizeContentsPrecision(-1);
     table->horizontalHeader()->setResizeContentsPrecision(-1);
     table->resizeColumnsToContents();
+    // A very long file name would push the figures out of sight: the name column stops at about
+    // fifty characters and cuts names in the middle, whose ends tell files apart; the tool tip
+    // shows the whole name.
+    table->setTextElideMode(Qt::ElideMiddle);
+    table->setWordWrap(false);  // a name broken at a hyphen would lose its end below the row
+    const int widest = table->fontMetrics().averageCharWidth() * 50;
+    if (table->columnWidth(AirtimeReport::Ad) > widest)
+        table->setColumnWidth(AirtimeReport::Ad, widest);
     return table;
 }
 

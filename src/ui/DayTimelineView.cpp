@@ -106,7 +106,7 @@ std::vector<QPoint> DayTimelineView::LegendPlaces() const
     int x = kLeftLabels;
     int y = kMargin;
     for (const std::string& ad : m_ads) {
-        const int w = 16 + metrics.horizontalAdvance(Name(ad)) + 14;
+        const int w = 16 + metrics.horizontalAdvance(LegendLabel(ad, metrics)) + 14;
         if (x + w > width() - kMargin && x > kLeftLabels) {
             x = kLeftLabels;
             y += metrics.height() + 4;
@@ -115,6 +115,14 @@ std::vector<QPoint> DayTimelineView::LegendPlaces() const
         x += w;
     }
     return places;
+}
+
+// A name too long for a line of its own is cut in the middle: its end (the extension, a version
+// number) is what tells files apart. The table below the picture and the tool tips show it whole.
+QString DayTimelineView::LegendLabel(const std::string& ad, const QFontMetrics& metrics) const
+{
+    const int room = std::max(48, width() - kMargin - kLeftLabels - 16 - 14);
+    return metrics.elidedText(Name(ad), Qt::ElideMiddle, room);
 }
 
 int DayTimelineView::LegendHeight() const
@@ -169,7 +177,7 @@ void DayTimelineView::paintEvent(QPaintEvent*)
         const QPoint at = places[i];
         painter.fillRect(QRect(at.x(), at.y() + 2, 12, metrics.height() - 4), ColourOf(m_ads[i]));
         painter.setPen(text);
-        painter.drawText(QPoint(at.x() + 16, at.y() + metrics.ascent()), Name(m_ads[i]));
+        painter.drawText(QPoint(at.x() + 16, at.y() + metrics.ascent()), LegendLabel(m_ads[i], metrics));
     }
 
     // Hours: a line every hour, a label where there is room.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class QFontMetrics;
+
 namespace quorlin {
 
 // One broadcast day as a picture: a 24-hour axis from the day's beginning, each avail drawn at
@@ -57,6 +59,7 @@ private:
     // The top left of each ad's swatch in the legend, in the order of the ads: one line of
     // swatches, wrapping as the width needs.
     std::vector<QPoint> LegendPlaces() const;
+    QString LegendLabel(const std::string& ad, const QFontMetrics& metrics) const;
     int LegendHeight() const;
     int Y(std::int64_t seconds) const;
     // The same, for a plot area already worked out (it takes the legend's text measured).

@@ -113,6 +113,35 @@ TEST_F(CPreviewDlgTest, EveryNumberFitsItsColumn)
     EXPECT_EQ(dialog.Totals()->item(3, AirtimeReport::Plays)->text(), QStringLiteral("260064"));
 }
 
+// A file name of 250 characters keeps every figure of both tables in sight at the dialog's size,
+// and still tells itself apart by its end; the tool tip has it whole.
+TEST_F(CPreviewDlgTest, AVeryLongNameLeavesTheFiguresInSight)
+{
+    const std::string longName = std::string(250, 'x') + "-v2.ts";
+    GenerationRequest request = TwoDays();
+    request.ads = {{longName, 30}, {"b.ts", 20}};
+    test::RecordingMessages messages;
+    CPreviewDlg dialog(PreviewRun(request, messages), {longName, "b.ts"}, prompts, FileSystem::Local(),
+                       QString());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (QTableWidget* table : {dialog.Totals(), dialog.Days()}) {
+        dialog.Tabs()->setCurrentWidget(table);
+        QCoreApplication::processEvents();
+        const int last = table->columnCount() - 1;
+        EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width())
+            << table->accessibleName().toStdString();
+        const QList<QTableWidgetItem*> found =
+            table->findItems(QString::fromStdString(longName), Qt::MatchExactly);
+        ASSERT_FALSE(found.empty());
+        const QTableWidgetItem& name = *found.front();
+        EXPECT_EQ(name.toolTip().toStdString(), longName);
+        const QString shown = table->fontMetrics().elidedText(name.text(), table->textElideMode(),
+                                                              table->columnWidth(AirtimeReport::Ad) - 30);
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("-v2.ts"))) << shown.toStdString();
+    }
+}
+
 TEST_F(CPreviewDlgTest, HoveringOverAnAvailTellsItsSpots)
 {
     test::RecordingMessages messages;
