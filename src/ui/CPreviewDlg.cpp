@@ -126,14 +126,12 @@ QTableWidget* CPreviewDlg::MakeTable(const AirtimeReport& report, std::size_t fi
     table->verticalHeader()->setResizeContentsPrecision(-1);
     table->horizontalHeader()->setResizeContentsPrecision(-1);
     table->resizeColumnsToContents();
-    // A very long file name would push the figures out of sight: the name column stops at about
-    // fifty characters and cuts names in the middle, whose ends tell files apart; the tool tip
+    // A very long file name would push the figures out of sight: the name column takes the room
+    // the figures leave, and cuts names in the middle, whose ends tell files apart; the tool tip
     // shows the whole name.
+    table->horizontalHeader()->setSectionResizeMode(AirtimeReport::Ad, QHeaderView::Stretch);
     table->setTextElideMode(Qt::ElideMiddle);
     table->setWordWrap(false);  // a name broken at a hyphen would lose its end below the row
-    const int widest = table->fontMetrics().averageCharWidth() * 50;
-    if (table->columnWidth(AirtimeReport::Ad) > widest)
-        table->setColumnWidth(AirtimeReport::Ad, widest);
     return table;
 }
 
