@@ -631,6 +631,8 @@ TEST(ScheduleCheckerTest, AFileThatCannotBeReadIsAProblem)
     EXPECT_FALSE(checker.CheckFile(dir / "missing.sch", report));
     ASSERT_EQ(report.Problems().size(), 1u);
     EXPECT_EQ(report.Problems()[0].rule, ScheduleRule::Reading);
+    // It says why, in the system's words (the C library's, on Linux and Windows alike).
+    EXPECT_EQ(report.Problems()[0].message, "cannot be read: No such file or directory");
 }
 
 // --- Consecutive days -------------------------------------------------------------------
