@@ -30,14 +30,15 @@ enum class ReadOutcome { Read, CannotRead, TooLarge };
 
 // Reads the file into the buffer, but never more than limit bytes: a file that holds more is
 // TooLarge, found by its size where it has one, or by reading one byte past the limit. The buffer
-// keeps its size from one file to the next, so its bytes are not cleared each time. A file that
-// cannot be opened gets the file system's reason, taken on this thread.
+// keeps its size from one file to the next, so its bytes are not cleared each time. Where asked,
+// a file that cannot be opened gets the file system's reason, taken on this thread.
 ReadOutcome ReadAtMost(const std::string& path, FileSystem& fileSystem, std::uint64_t limit,
-                       std::string& buffer, std::string& reason)
+                       std::string& buffer, std::string* reason = nullptr)
 {
     const std::unique_ptr<InputFile> input = fileSystem.OpenInput(path, OpenMode::Read);
     if (!input) {
-        reason = fileSystem.FailureReason();
+        if (reason)
+            *reason = fileSystem.FailureReason();
         return ReadOutcome::CannotRead;
     }
     const std::optional<std::uint64_t> size = input->Size();
@@ -115,7 +116,7 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& pa
 {
     std::string buffer = TakeRecycledBuffer();
     std::string reason;
-    switch (ReadAtMost(path, m_fileSystem, kLargestScheduleBytes, buffer, reason)) {
+    switch (ReadAtMost(path, m_fileSystem, kLargestScheduleBytes, buffer, &reason)) {
     case ReadOutcome::Read: break;
     case ReadOutcome::CannotRead: {
         FileFindings findings;
@@ -191,9 +192,7 @@ void ScheduleChecker::CheckCompanion(const std::string& path, std::string_view b
     const std::string companionPath = Md5CompanionPath(path);
     // One byte more than a digest tells a companion that holds more from one that holds just it.
     std::string companion;
-    std::string reason;
-    if (ReadAtMost(companionPath, m_fileSystem, kDigestLength, companion, reason) ==
-        ReadOutcome::CannotRead) {
+    if (ReadAtMost(companionPath, m_fileSystem, kDigestLength, companion) == ReadOutcome::CannotRead) {
         report.Add(path, 0, ScheduleRule::Companion, "has no MD5 companion " + companionPath);
         return;
     }

@@ -12,10 +12,11 @@
 #include <QThread>
 
 #include <random>
-#include <regex>
 
 #ifdef _WIN32
 #include "common/WindowsApi.h"
+
+#include <regex>
 #endif
 
 namespace quorlin {
