@@ -59,17 +59,28 @@ std::string DayPath(const GenerationRequest& request, Instant dayStart)
                                   request.revision);
 }
 
+// Finishes the days handed over, under the wait cursor, and lets go of the folder. False when one
+// of them failed: that failure has then been told, and it is the one the run ends with.
+bool FinishHandedOverDays(ScheduleWriteBehind& writer, int shownDay, GenerationHost& host, HeldFolder& folder)
+{
+    host.BeginWait();
+    const bool written = writer.Finish();
+    host.EndWait();
+    if (!written) {
+        ReportFailedDay(writer.Failed(), shownDay, host, folder);
+        return false;
+    }
+    folder.reset();
+    return true;
+}
+
 // A day that failed before it was handed over: the days before it are finished first, and if one
 // of them failed, that earlier failure is the one reported. The details name the file and why.
 void StopAt(std::string_view message, const std::string& details, ScheduleWriteBehind& writer, int shownDay,
             GenerationHost& host, HeldFolder& folder)
 {
-    host.BeginWait();
-    const bool earlierWritten = writer.Finish();
-    host.EndWait();
-    if (!earlierWritten)
-        return ReportFailedDay(writer.Failed(), shownDay, host, folder);
-    folder.reset();
+    if (!FinishHandedOverDays(writer, shownDay, host, folder))
+        return;
     host.ShowDetailedMessage({}, std::string(message), MessageIcon::None, details);
     host.FocusField(kScheduleEdit);
 }
@@ -80,12 +91,8 @@ void StopAt(std::string_view message, const std::string& details, ScheduleWriteB
 void StopOnRequest(ScheduleWriteBehind& writer, const CalendarDate& firstDate, int shownDay,
                    std::int64_t dayCount, GenerationHost& host, HeldFolder& folder)
 {
-    host.BeginWait();
-    const bool earlierWritten = writer.Finish();
-    host.EndWait();
-    if (!earlierWritten)
-        return ReportFailedDay(writer.Failed(), shownDay, host, folder);
-    folder.reset();
+    if (!FinishHandedOverDays(writer, shownDay, host, folder))
+        return;
     host.ShowMessage(StoppedMessage(firstDate, shownDay - 1, dayCount));
 }
 
