@@ -16,8 +16,8 @@ std::string TCMD5::HashData(const void* data, std::size_t length)
     CryptoPP::Weak1::MD5 md5;
     CryptoPP::HashTransformation& hash = md5;
     hash.Update(static_cast<const CryptoPP::byte*>(data), length);
-    m_Digest = FinishMd5(hash);
-    return m_Digest;
+    m_digest = FinishMd5(hash);
+    return m_digest;
 }
 
 bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem, const Progress& progress,
@@ -49,7 +49,7 @@ bool TCMD5::HashFile(const std::string& path, FileSystem& fileSystem, const Prog
     // A file that shrank or grew while it was read is not the file whose digest we would report.
     if (!size || total != *size)
         return false;
-    m_Digest = FinishMd5(hash);
+    m_digest = FinishMd5(hash);
     return true;
 }
 

@@ -29,10 +29,10 @@ public:
 
     std::string HashData(const void* data, std::size_t length);
 
-    std::string GetDigest() const { return m_Digest; }
+    std::string GetDigest() const { return m_digest; }
 
 private:
-    std::string m_Digest;
+    std::string m_digest;
 };
 
 }  // namespace quorlin

@@ -22,8 +22,8 @@ namespace quorlin {
 
 CCheckDlg::CCheckDlg(QString ip, QString ftpRootPath, QString currentProgram, FtpCredentials credentials,
                      UserPrompts& prompts, FileSystem& fileSystem, QWidget* parent)
-    : QDialog(parent), m_IP(std::move(ip)), m_FtpRootPath(std::move(ftpRootPath)),
-      m_CurrentProgram(std::move(currentProgram)), m_credentials(std::move(credentials)), m_prompts(prompts),
+    : QDialog(parent), m_ip(std::move(ip)), m_ftpRootPath(std::move(ftpRootPath)),
+      m_currentProgram(std::move(currentProgram)), m_credentials(std::move(credentials)), m_prompts(prompts),
       m_fileSystem(fileSystem)
 {
     CreateControls();
@@ -91,43 +91,43 @@ void CCheckDlg::CreateControls()
 
 void CCheckDlg::OnInitDialog()
 {
-    m_address->SetAddress(ReadDottedAddress(m_IP.toStdString()));
-    m_pathEdit->setText(m_FtpRootPath);
-    m_programList->setEditText(m_CurrentProgram);
+    m_address->SetAddress(ReadDottedAddress(m_ip.toStdString()));
+    m_pathEdit->setText(m_ftpRootPath);
+    m_programList->setEditText(m_currentProgram);
     m_address->setFocus(Qt::OtherFocusReason);
 }
 
 void CCheckDlg::OnIpnFieldchangedAddress()
 {
-    m_IP = QString::fromStdString(FormatDottedAddress(m_address->Address()));
+    m_ip = QString::fromStdString(FormatDottedAddress(m_address->Address()));
 }
 
 void CCheckDlg::OnBnClickedBrowse()
 {
     FileDialogRequest request;
-    request.initialPath = m_FtpRootPath;
+    request.initialPath = m_ftpRootPath;
     request.filters = {QStringLiteral("XML files (*.xml)"), QStringLiteral("All files (*.*)")};
     request.defaultSuffix = QStringLiteral("xml");
     request.mustExist = false;  // any name in an existing folder
     const QStringList chosen = m_prompts.ChooseFilesToOpen(this, request);
     if (chosen.isEmpty() || !FolderOfPathExists(chosen.front()))
         return;
-    m_FtpRootPath = chosen.front();
-    m_pathEdit->setText(m_FtpRootPath);
+    m_ftpRootPath = chosen.front();
+    m_pathEdit->setText(m_ftpRootPath);
 }
 
 void CCheckDlg::OnCbnSelchangeProgram(int index)
 {
     if (index >= 0)
-        m_CurrentProgram = m_programList->itemText(index);
+        m_currentProgram = m_programList->itemText(index);
 }
 
 void CCheckDlg::OnBnClickedCheck()
 {
     const Ipv4Address address = m_address->Address();
-    m_IP = QString::fromStdString(FormatDottedAddress(address));
+    m_ip = QString::fromStdString(FormatDottedAddress(address));
     const FtpCheckReport report =
-        CheckFtpFolder(FtpRootOf(m_FtpRootPath.toStdString()), address, m_credentials, m_fileSystem);
+        CheckFtpFolder(FtpRootOf(m_ftpRootPath.toStdString()), address, m_credentials, m_fileSystem);
 
     // The list is refilled before the report is shown. It is sorted without regard to case.
     QStringList names;
@@ -139,7 +139,7 @@ void CCheckDlg::OnBnClickedCheck()
     m_programList->clear();
     m_programList->addItems(names);
     if (names.isEmpty())
-        m_programList->setEditText(m_CurrentProgram);
+        m_programList->setEditText(m_currentProgram);
     else
         m_programList->setCurrentIndex(0);
 

@@ -23,9 +23,9 @@ public:
     CCheckDlg(QString ip, QString ftpRootPath, QString currentProgram, FtpCredentials credentials,
               UserPrompts& prompts, FileSystem& fileSystem, QWidget* parent = nullptr);
 
-    const QString& IP() const { return m_IP; }
-    const QString& FtpRootPath() const { return m_FtpRootPath; }
-    const QString& CurrentProgram() const { return m_CurrentProgram; }
+    const QString& IP() const { return m_ip; }
+    const QString& FtpRootPath() const { return m_ftpRootPath; }
+    const QString& CurrentProgram() const { return m_currentProgram; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -43,9 +43,9 @@ private:
     QLineEdit* m_pathEdit = nullptr;
     QComboBox* m_programList = nullptr;
 
-    QString m_IP;
-    QString m_FtpRootPath;
-    QString m_CurrentProgram;
+    QString m_ip;
+    QString m_ftpRootPath;
+    QString m_currentProgram;
     FtpCredentials m_credentials;
     UserPrompts& m_prompts;
     FileSystem& m_fileSystem;
