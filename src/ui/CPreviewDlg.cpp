@@ -6,10 +6,12 @@
 #include "common/FileSystem.h"
 #include "schedule/ScheduleValueText.h"
 #include "ui/DayTimelineView.h"
+#include "ui/ToolTipText.h"
 #include "ui/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -104,6 +106,7 @@ QTableWidget* CPreviewDlg::MakeTable(const AirtimeReport& report, std::size_t fi
     table->verticalHeader()->hide();
     for (std::size_t c = 0; c < header.size(); ++c)
         table->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(ToQString(header[c])));
+    QHash<QString, QString> toolTips;  // a year has a row per ad and day: each name is broken once
     for (std::size_t r = firstRow; r < endRow; ++r) {
         const auto& row = report.Rows()[r];
         for (std::size_t c = 0; c < row.size(); ++c) {
@@ -117,7 +120,10 @@ QTableWidget* CPreviewDlg::MakeTable(const AirtimeReport& report, std::size_t fi
             }
             if (c == AirtimeReport::Ad && !report.IsSummary(r)) {
                 item->setData(Qt::DecorationRole, m_picture->ColourOf(row[c]));
-                item->setToolTip(item->text());
+                auto tip = toolTips.find(item->text());
+                if (tip == toolTips.end())
+                    tip = toolTips.insert(item->text(), ToolTipText(item->text(), this));
+                item->setToolTip(*tip);
             }
             table->setItem(static_cast<int>(r - firstRow), static_cast<int>(c), item);
         }

@@ -13,6 +13,7 @@
 #include "ui/DatePicker.h"
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
+#include "ui/ToolTipText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -292,17 +293,17 @@ void CQuorlinDlg::MarkMissingFolders()
     const QString scheduleNote = scheduleFolder.isEmpty()
         ? QString()
         : QStringLiteral("The folder '%1' does not exist.").arg(scheduleFolder);
-    m_scheduleEdit->setToolTip(scheduleNote);
+    m_scheduleEdit->setToolTip(ToolTipText(scheduleNote, this));
     m_scheduleEdit->setAccessibleDescription(scheduleNote);
     if (m_missingFolderMark)
-        m_missingFolderMark->setToolTip(scheduleNote);
+        m_missingFolderMark->setToolTip(ToolTipText(scheduleNote, this));
 
     const QString mediaFolder = missing(m_settings.MediaPath);
     auto* add = FindControlAs<QPushButton>(this, kAddButton);
     const QString mediaNote = mediaFolder.isEmpty()
         ? QString()
         : QStringLiteral("The media folder '%1' does not exist; Add... starts elsewhere.").arg(mediaFolder);
-    add->setToolTip(mediaNote);
+    add->setToolTip(ToolTipText(mediaNote, this));
     add->setAccessibleDescription(mediaNote);
 }
 
@@ -375,7 +376,7 @@ void CQuorlinDlg::ShowAdList(const AdList& list, const std::vector<std::string>&
         auto* item = new QListWidgetItem(QString::fromStdString(entry.FileName), m_adList);
         item->setData(Qt::UserRole, entry.Duration);
         item->setData(kPathRole, QString::fromStdString(i < paths.size() ? paths[i] : std::string()));
-        item->setToolTip(QDir::toNativeSeparators(item->data(kPathRole).toString()));
+        item->setToolTip(ToolTipText(QDir::toNativeSeparators(item->data(kPathRole).toString()), this));
     }
     if (const auto selected = list.Selected())
         m_adList->setCurrentRow(static_cast<int>(*selected), QItemSelectionModel::ClearAndSelect);

@@ -3,6 +3,7 @@
 #include "schedule/AvailInstantReader.h"
 #include "schedule/LocalClockInstants.h"
 #include "schedule/ScheduleValueText.h"
+#include "ui/ToolTipText.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -290,7 +291,7 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
         lines << QStringLiteral("no spots");
     lines << (m_budget ? QStringLiteral("%1 of %2 s of spots").arg(nearest->seconds).arg(*m_budget)
                        : QStringLiteral("%1 s of spots").arg(nearest->seconds));
-    return lines.join(QLatin1Char('\n'));
+    return ToolTipText(lines.join(QLatin1Char('\n')), this);
 }
 
 bool DayTimelineView::event(QEvent* event)

@@ -1,6 +1,7 @@
 #include "ui/WorkProgress.h"
 
 #include "app/QtConversion.h"
+#include "ui/ToolTipText.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -54,7 +55,7 @@ void WorkProgress::ShowProgress(double fraction)
 void WorkProgress::ShowCurrentFile(const std::string& path)
 {
     const QString shown = QDir::toNativeSeparators(ToQString(path));
-    m_file->setToolTip(shown);
+    m_file->setToolTip(ToolTipText(shown, this));
     // The middle of a long path goes, so that the file's name and the top of its folder stay.
     m_file->setText(m_file->fontMetrics().elidedText(shown, Qt::ElideMiddle, minimumWidth()));
     m_file->setVisible(!shown.isEmpty());

@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolTip>
 
 #include <set>
 
@@ -30,6 +31,16 @@ namespace {
 using test::ScriptedPrompts;
 using test::TempDir;
 using test::TimeZoneScope;
+
+// The label QToolTip shows its text in, while it shows.
+const QWidget* FindToolTipLabel()
+{
+    for (const QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("qtooltip_label") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
 
 // The golden schedule's ads over two days in Moscow time: each day 24 avails of a.ts+b.ts,
 // b.ts+a.ts, c.ts, as counted by hand.
@@ -135,7 +146,14 @@ TEST_F(CPreviewDlgTest, AVeryLongNameLeavesTheFiguresInSight)
             table->findItems(QString::fromStdString(longName), Qt::MatchExactly);
         ASSERT_FALSE(found.empty());
         const QTableWidgetItem& name = *found.front();
-        EXPECT_EQ(name.toolTip().toStdString(), longName);
+        // A plain tool tip wider than the screen is cut at its edge: the name comes whole, on
+        // lines that each fit.
+        EXPECT_EQ(QString(name.toolTip()).remove(QLatin1Char('\n')).toStdString(), longName);
+        QToolTip::showText(table->mapToGlobal(QPoint(0, 0)), name.toolTip(), table);
+        const QWidget* tip = FindToolTipLabel();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_LE(tip->sizeHint().width(), dialog.screen()->availableGeometry().width());
+        QToolTip::hideText();
         const QString shown = table->fontMetrics().elidedText(name.text(), table->textElideMode(),
                                                               table->columnWidth(AirtimeReport::Ad) - 30);
         EXPECT_TRUE(shown.contains(QChar(0x2026)) && shown.endsWith(QStringLiteral("ts")))
