@@ -504,7 +504,8 @@ bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), text, m_adList->viewport(), m_adList->visualItemRect(item));
+            QToolTip::showText(help->globalPos(), ToolTipText(text, this), m_adList->viewport(),
+                               m_adList->visualItemRect(item));
         return true;
     }
     return QDialog::eventFilter(watched, event);

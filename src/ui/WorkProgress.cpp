@@ -56,6 +56,7 @@ void WorkProgress::ShowCurrentFile(const std::string& path)
 {
     const QString shown = QDir::toNativeSeparators(ToQString(path));
     m_file->setToolTip(ToolTipText(shown, this));
+    m_file->setAccessibleDescription(shown);
     // The middle of a long path goes, so that the file's name and the top of its folder stay.
     m_file->setText(m_file->fontMetrics().elidedText(shown, Qt::ElideMiddle, minimumWidth()));
     m_file->setVisible(!shown.isEmpty());
@@ -63,7 +64,7 @@ void WorkProgress::ShowCurrentFile(const std::string& path)
 
 QString WorkProgress::CurrentFileText() const
 {
-    return m_file->isHidden() ? QString() : m_file->toolTip();
+    return m_file->isHidden() ? QString() : m_file->accessibleDescription();
 }
 
 void WorkProgress::Pause()

@@ -270,9 +270,11 @@ TEST_F(AdListRulesTest, ARowWithRulesShowsThemOnHover)
     EXPECT_EQ(HoverText(1), "");
     // The file as it stands at the moment of the hover, faults included.
     m_dir.Write("media/media.rules", "a.ts\tmax=2\nb.ts\tdays=Xyz\n");
-    EXPECT_EQ(HoverText(0).left(37),
+    // A line with a path may be too wide for the screen and broken (the offscreen screen under
+    // Wine): these are compared without the breaks.
+    EXPECT_EQ(HoverText(0).remove(QLatin1Char('\n')).left(37),
               "Bad campaign rules in '" + QString::fromStdString(m_dir / "media/media.rules").left(14));
-    EXPECT_TRUE(HoverText(1).contains("line 2: 'days' must be"));
+    EXPECT_TRUE(HoverText(1).remove(QLatin1Char('\n')).contains("line 2: 'days' must be"));
 }
 
 TEST_F(AdListRulesTest, ABadFileRefusesGenerateAndPreviewAndWritesNothing)

@@ -393,9 +393,13 @@ TEST_F(CQuorlinDlgTest, StoredFoldersThatNoLongerExistAreMarked)
     const auto dialog = Open(settings);
     auto* schedule = Control<QLineEdit>(*dialog, kScheduleEdit);
     EXPECT_EQ(schedule->actions().size(), 1);
-    EXPECT_EQ(schedule->toolTip(),
+    // A tool tip too wide for the screen is broken over lines (the offscreen screen under Wine).
+    EXPECT_EQ(schedule->toolTip().remove(QLatin1Char('\n')),
               QStringLiteral("The folder '%1' does not exist.").arg(QString::fromStdString(m_dir / "gone/")));
-    EXPECT_TRUE(Control(*dialog, kAddButton)->toolTip().contains(QString::fromStdString(m_dir / "lost/")));
+    EXPECT_TRUE(Control(*dialog, kAddButton)
+                    ->toolTip()
+                    .remove(QLatin1Char('\n'))
+                    .contains(QString::fromStdString(m_dir / "lost/")));
 
     m_dir.MakeFolder("gone");
     Control<DatePicker>(*dialog, kFirstDate)->setDate(QDate(2017, 12, 6));  // rebuilds the name
