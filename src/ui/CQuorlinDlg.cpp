@@ -376,7 +376,7 @@ void CQuorlinDlg::ShowAdList(const AdList& list, const std::vector<std::string>&
         auto* item = new QListWidgetItem(QString::fromStdString(entry.FileName), m_adList);
         item->setData(Qt::UserRole, entry.Duration);
         item->setData(kPathRole, QString::fromStdString(i < paths.size() ? paths[i] : std::string()));
-        item->setToolTip(ToolTipText(QDir::toNativeSeparators(item->data(kPathRole).toString()), this));
+        item->setToolTip(QDir::toNativeSeparators(item->data(kPathRole).toString()));
     }
     if (const auto selected = list.Selected())
         m_adList->setCurrentRow(static_cast<int>(*selected), QItemSelectionModel::ClearAndSelect);
