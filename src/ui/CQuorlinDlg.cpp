@@ -293,10 +293,11 @@ void CQuorlinDlg::MarkMissingFolders()
     const QString scheduleNote = scheduleFolder.isEmpty()
         ? QString()
         : QStringLiteral("The folder '%1' does not exist.").arg(scheduleFolder);
-    m_scheduleEdit->setToolTip(ToolTipText(scheduleNote, this));
+    const QString scheduleTip = ToolTipText(scheduleNote, this);
+    m_scheduleEdit->setToolTip(scheduleTip);
     m_scheduleEdit->setAccessibleDescription(scheduleNote);
     if (m_missingFolderMark)
-        m_missingFolderMark->setToolTip(ToolTipText(scheduleNote, this));
+        m_missingFolderMark->setToolTip(scheduleTip);
 
     const QString mediaFolder = missing(m_settings.MediaPath);
     auto* add = FindControlAs<QPushButton>(this, kAddButton);
