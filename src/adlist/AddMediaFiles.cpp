@@ -1,8 +1,6 @@
 #include "adlist/AddMediaFiles.h"
 
-#include "adlist/MediaDurationCatalogue.h"
-#include "common/DeferredMessages.h"
-#include "common/PathRules.h"
+#include "adlist/TakeMediaFiles.h"
 #include "common/Utf8.h"
 #include "digest/Md5Batch.h"
 
@@ -47,69 +45,55 @@ std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, s
                           Md5Host& host, FileSystem& fileSystem, MediaCompanions companions,
                           std::vector<std::string>* addedPaths)
 {
-    const std::size_t before = list.Size();
-    // First every file is taken or left out, its messages kept; then the files taken are hashed
-    // several at a time, and the messages of both steps are shown in the order of the files.
-    MediaDurationCatalogue catalogue;
-    std::vector<DeferredMessages> said(paths.size());
+    TakenMediaFiles taken = TakeMediaFiles(paths, fileSystem);
+    if (taken.firstCatalogueFolder)
+        mediaPath = *taken.firstCatalogueFolder + "*.ts";
+    return AddTakenMediaFiles(std::move(taken), list, host, fileSystem, companions, addedPaths);
+}
+
+std::size_t AddTakenMediaFiles(TakenMediaFiles taken, AdList& list, Md5Host& host, FileSystem& fileSystem,
+                               MediaCompanions companions, std::vector<std::string>* addedPaths)
+{
+    // The files taken are hashed several at a time, and the messages of taking them and of hashing
+    // them are shown in the order of the files.
+    const std::size_t given = taken.said.size();
     std::vector<std::string> toHash;
-    std::vector<std::size_t> hashedIndex;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::string& path = paths[i];
-        const std::size_t nameStart = FinalComponentStart(path);
-        const std::string fileName = path.substr(nameStart);
-        if (i == 0) {
-            const std::string folder = path.substr(0, nameStart);
-            if (!ReadMediaDurations(folder + std::string(kMediaDurationFileName), catalogue, host,
-                                    fileSystem))
-                return 0;
-            mediaPath = folder + "*.ts";
-        }
-        if (!IsSchedulableFileName(fileName)) {
-            said[i].ShowMessage(UnschedulableNameMessage(fileName));
-            continue;
-        }
-        std::int32_t duration = 0;
-        if (!FindMovieDuration(fileName, catalogue, duration, said[i]))
-            continue;
-        list.Append({fileName, duration});
-        toHash.push_back(path);
-        hashedIndex.push_back(i);
-    }
+    for (const TakenMediaFile& file : taken.files)
+        toHash.push_back(file.path);
 
     std::size_t shownUpTo = 0;  // the files whose first-step messages are shown
     const auto showUpTo = [&](std::size_t end) {
         for (; shownUpTo < end; ++shownUpTo)
-            said[shownUpTo].Replay(host);
+            taken.said[shownUpTo].Replay(host);
     };
-    std::vector<std::string> added = toHash;
-    if (companions == MediaCompanions::Skip)
-        toHash.clear();
-    Md5Batch batch(fileSystem);
-    batch.Run(toHash, host, [&](std::size_t hashed) { showUpTo(hashedIndex[hashed] + 1); });
-    showUpTo(paths.size());
+    std::vector<bool> failed(toHash.size(), false);
+    std::vector<bool> stopped(toHash.size(), false);
+    if (companions == MediaCompanions::Write) {
+        Md5Batch batch(fileSystem);
+        failed =
+            batch.Run(toHash, host, [&](std::size_t hashed) { showUpTo(taken.files[hashed].index + 1); });
+        stopped = batch.Stopped();
+    }
+    showUpTo(given);
 
-    // A file whose hashing a stop cut short is not added: an entry stands for a file with its
-    // companion, unless writing the companion failed and the person was told.
-    const std::vector<bool>& stopped = batch.Stopped();
-    const auto notHashed = static_cast<std::size_t>(std::count(stopped.begin(), stopped.end(), true));
-    if (notHashed > 0) {
-        AdList kept;
-        std::vector<std::string> keptPaths;
-        for (std::size_t i = 0; i < list.Size(); ++i) {
-            if (i < before || !stopped[i - before]) {
-                kept.Append(list.Entries()[i]);
-                if (i >= before)
-                    keptPaths.push_back(added[i - before]);
-            }
+    // An entry stands for a file with its companion: a file whose companion was not written, for
+    // a fault that was said or for a stop, is not added.
+    std::vector<std::string> added;
+    std::size_t notHashed = 0;
+    for (std::size_t i = 0; i < taken.files.size(); ++i) {
+        if (stopped[i]) {
+            ++notHashed;
+            continue;
         }
-        kept.Select(list.Selected());
-        list = std::move(kept);
-        added = std::move(keptPaths);
-        host.ShowMessage(paths.size() == 1
-                             ? std::string("Stopped: the file chosen was not hashed and not added.")
-                             : "Stopped: " + std::to_string(notHashed) + " of the " +
-                                 std::to_string(paths.size()) + " files chosen " +
+        if (failed[i])
+            continue;
+        list.Append(std::move(taken.files[i].entry));
+        added.push_back(std::move(taken.files[i].path));
+    }
+    if (notHashed > 0) {
+        host.ShowMessage(given == 1 ? std::string("Stopped: the file chosen was not hashed and not added.")
+                                    : "Stopped: " + std::to_string(notHashed) + " of the " +
+                                 std::to_string(given) + " files chosen " +
                                  (notHashed == 1 ? "was" : "were") + " not hashed and not added.");
     }
     const std::size_t count = added.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adlist/AdList.h"
+#include "adlist/TakeMediaFiles.h"
 #include "common/FileSystem.h"
 #include "digest/Md5Host.h"
 
@@ -9,12 +10,13 @@
 
 namespace quorlin {
 
-// The "Add..." command after the file dialog: takes the chosen files, in order, by full path.
-// The catalogue is read once, from the first file's folder; when it cannot be read nothing is
-// added and mediaPath stays. Otherwise mediaPath becomes that folder followed by "*.ts", each
-// file with a catalogue record is appended with its duration and gets its MD5 companion (the entry
-// stays even when that fails; several files are hashed at a time, their messages still in the
-// order of the files), and each other file is left out with its message.
+// The "Add..." command after the file dialog: takes the chosen files, in order, by full path, as
+// TakeMediaFiles decides (each folder's catalogue read once; the dialog's files share one folder).
+// mediaPath becomes the folder of the first file whose catalogue could be read, followed by
+// "*.ts"; when none could be, nothing is added and mediaPath stays. Each file taken gets its MD5
+// companion (several files are hashed at a time, their messages still in the order of the files)
+// and is appended with its duration; a file whose companion could not be written is left out after
+// its message, as is each file TakeMediaFiles refused.
 // Returns the number of entries added; addedPaths, when given, gets the path of each, in order.
 // A preview that must write nothing passes MediaCompanions::Skip: the files are taken as they
 // would be, and nothing is hashed. A stop requested while the files are hashed (Md5Batch) leaves
@@ -24,6 +26,12 @@ std::size_t AddMediaFiles(const std::vector<std::string>& paths, AdList& list, s
                           Md5Host& host, FileSystem& fileSystem,
                           MediaCompanions companions = MediaCompanions::Write,
                           std::vector<std::string>* addedPaths = nullptr);
+
+// The second step of AddMediaFiles, for a caller that checks what was taken before anything is
+// hashed: hashes the files taken, shows the messages of both steps in the order of the files, and
+// appends each file whose companion was written.
+std::size_t AddTakenMediaFiles(TakenMediaFiles taken, AdList& list, Md5Host& host, FileSystem& fileSystem,
+                               MediaCompanions companions, std::vector<std::string>* addedPaths = nullptr);
 
 // Whether a file name can stand in a schedule: XML 1.0 cannot carry control characters other
 // than TAB, CR and LF, nor text that is not valid UTF-8.

@@ -85,7 +85,8 @@ std::vector<UnplayedAd> FindUnplayedAds(const GenerationRequest& request, const 
     const std::int64_t budget = LeadingInteger(request.spotBudgetText);
     std::vector<UnplayedAd> unplayed;
     std::set<std::string> named;
-    for (const AdEntry& ad : request.ads) {
+    for (std::size_t row = 0; row < request.ads.size(); ++row) {
+        const AdEntry& ad = request.ads[row];
         // The airtime holds each ad under its name as the documents give it back.
         const auto total = airtime.AdTotals().find(XmlAttributeValueAsRead(ad.FileName));
         if ((total != airtime.AdTotals().end() && total->second.plays > 0) ||
@@ -101,8 +102,8 @@ std::vector<UnplayedAd> FindUnplayedAds(const GenerationRequest& request, const 
         if (shortest > budget) {
             entry.reason = "longer than the spot budget (" + std::to_string(shortest) + " s, the budget " +
                 std::to_string(budget) + " s)";
-        } else if (const CampaignRules::Entry* rules = request.rules.Find(ad.FileName)) {
-            entry.reason = RulesReason(request, rules->rules);
+        } else if (const AdRules* rules = request.rules.ForRow(row, ad.FileName)) {
+            entry.reason = RulesReason(request, *rules);
         }
         unplayed.push_back(std::move(entry));
     }

@@ -187,11 +187,14 @@ std::string CampaignRulesPath(const std::string& pathInMediaFolder)
 }
 
 bool LoadCampaignRules(const std::string& path, RulesFile kind, CampaignRules& rules, MessageSink& messages,
-                       FileSystem& fileSystem)
+                       FileSystem& fileSystem, bool* found)
 {
     rules = CampaignRules();
     std::string bytes;
-    switch (ReadRulesFile(path, bytes, fileSystem)) {
+    const ReadState state = ReadRulesFile(path, bytes, fileSystem);
+    if (found)
+        *found = state != ReadState::Missing;
+    switch (state) {
     case ReadState::Missing:
         if (kind == RulesFile::Optional)
             return true;

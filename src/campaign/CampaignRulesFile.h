@@ -66,9 +66,10 @@ enum class RulesFile {
 };
 
 // Reads the rules at the moment a run needs them. False after one message when the file cannot be
-// read or holds a bad line: the message names the file, the line and what is wrong.
+// read or holds a bad line: the message names the file, the line and what is wrong. found, when
+// given, tells whether there was a file.
 bool LoadCampaignRules(const std::string& path, RulesFile kind, CampaignRules& rules, MessageSink& messages,
-                       FileSystem& fileSystem);
+                       FileSystem& fileSystem, bool* found = nullptr);
 
 // The file as it stands for editing; a missing file is an empty one. None after one message when
 // it cannot be read or holds a bad line, which then has to be put right in a text editor.

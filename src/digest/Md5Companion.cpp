@@ -38,19 +38,37 @@ bool RefuseOwnMd5Companion(const std::string& path, MessageSink& messages)
     return true;
 }
 
+namespace {
+
+void ShowCannotHash(const std::string& path, MessageSink& messages, const std::string& reason)
+{
+    messages.ShowDetailedMessage(std::string(Md5Messages::kCaption),
+                                 "Can't calculate MD5 from file '" + path + "'", MessageIcon::Error,
+                                 FileFailureDetails(path, reason));
+}
+
+}  // namespace
+
+bool CheckHashable(const std::string& path, MessageSink& messages, FileSystem& fileSystem)
+{
+    if (RefuseOwnMd5Companion(path, messages))
+        return false;
+    if (fileSystem.OpenInput(path, OpenMode::ReadUpdate))
+        return true;
+    ShowCannotHash(path, messages, fileSystem.FailureReason());
+    return false;
+}
+
 bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem,
              const TCMD5::Progress& progress, const std::stop_token& stop)
 {
-    const std::string caption(Md5Messages::kCaption);
     if (RefuseOwnMd5Companion(path, messages))
         return false;
     TCMD5 md5;
     if (!md5.HashFile(path, fileSystem, progress, stop)) {
         if (stop.stop_requested())
             return false;
-        messages.ShowDetailedMessage(caption, "Can't calculate MD5 from file '" + path + "'",
-                                     MessageIcon::Error,
-                                     FileFailureDetails(path, fileSystem.FailureReason()));
+        ShowCannotHash(path, messages, fileSystem.FailureReason());
         return false;
     }
     return WriteMd5Companion(path, md5.GetDigest(), messages, fileSystem);

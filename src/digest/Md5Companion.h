@@ -26,6 +26,11 @@ bool IsOwnMd5Companion(std::string_view path, PathStyle style = PathStyle::Nativ
 // digest, and the companion of its media file would no longer match.
 bool RefuseOwnMd5Companion(const std::string& path, MessageSink& messages);
 
+// Whether FillMd5 could hash the file: it is not its own companion and opens for reading and
+// writing (as hashing opens it). Otherwise shows the message FillMd5 would show and returns false.
+// For a check made before anything is hashed.
+bool CheckHashable(const std::string& path, MessageSink& messages, FileSystem& fileSystem);
+
 // Writes the companion of the file at path holding the given digest, replacing any earlier one
 // whole. On failure shows "Can't create MD5 file '%s'" (caption "Fill MD5", error icon) and returns
 // false; a companion that was there stays as it was.

@@ -5,7 +5,7 @@
 
 namespace quorlin {
 
-void AvailFill::BeginDocument(std::span<const AdEntry> ads, const CampaignRules* rules,
+void AvailFill::BeginDocument(std::span<const AdEntry> ads, const AdListRules* rules,
                               const CalendarDate& broadcastDate)
 {
     m_ads = ads;
@@ -14,22 +14,21 @@ void AvailFill::BeginDocument(std::span<const AdEntry> ads, const CampaignRules*
     m_rowRules.assign(ads.size(), RowRules());
     m_plays.clear();
     m_groupFilledIn.clear();
-    if (!rules || rules->Empty())
+    if (!rules)
         return;
     std::map<std::string_view, std::size_t> adIndex;
     std::map<std::string, int> groupIndex;
     for (std::size_t k = 0; k < ads.size(); ++k) {
-        const CampaignRules::Entry* entry = rules->Find(ads[k].FileName);
-        if (!entry || !entry->rules.RestrictsAnything())
+        const AdRules* adRules = rules->ForRow(k, ads[k].FileName);
+        if (!adRules || !adRules->RestrictsAnything())
             continue;
         RowRules& row = m_rowRules[k];
-        row.rules = &entry->rules;
-        row.allowedToday = entry->rules.AllowsDate(broadcastDate);
+        row.rules = adRules;
+        row.allowedToday = adRules->AllowsDate(broadcastDate);
         row.ad = adIndex.try_emplace(ads[k].FileName, adIndex.size()).first->second;
-        if (!entry->rules.group.empty())
-            row.group =
-                groupIndex.try_emplace(GroupKey(entry->rules.group), static_cast<int>(groupIndex.size()))
-                    .first->second;
+        if (!adRules->group.empty())
+            row.group = groupIndex.try_emplace(GroupKey(adRules->group), static_cast<int>(groupIndex.size()))
+                            .first->second;
         m_restricted = true;
     }
     m_plays.assign(adIndex.size(), 0);

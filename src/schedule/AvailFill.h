@@ -1,7 +1,7 @@
 #pragma once
 
 #include "adlist/AdEntry.h"
-#include "campaign/CampaignRules.h"
+#include "campaign/AdListRules.h"
 #include "clock/LocalTime.h"
 
 #include <cstdint>
@@ -23,7 +23,7 @@ class AvailFill {
 public:
     // Before each document: its ads, their rules (null: none) and its broadcast date. The rows
     // must outlive the document.
-    void BeginDocument(std::span<const AdEntry> ads, const CampaignRules* rules,
+    void BeginDocument(std::span<const AdEntry> ads, const AdListRules* rules,
                        const CalendarDate& broadcastDate);
 
     // The rows of the next avail of the document, which starts at that local clock time, in the

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "adlist/AdEntry.h"
-#include "campaign/CampaignRules.h"
+#include "campaign/AdListRules.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleFileName.h"
 #include "clock/LocalTime.h"
@@ -29,7 +29,7 @@ struct GenerationRequest {
     int dayOffset = kDefaultDayOffset;  // hours
     std::vector<AdEntry> ads;
     std::optional<std::size_t> startIndex;  // selected ad row
-    CampaignRules rules;  // when each ad may play, as read when the command started
+    AdListRules rules;  // when each ad may play, as read when the command started
 };
 
 // The broadcast days a run writes: the first date to the last, both included; none when the last

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "adlist/AdEntry.h"
-#include "campaign/CampaignRules.h"
+#include "campaign/AdListRules.h"
 #include "common/ByteSink.h"
 #include "clock/LocalTime.h"
 #include "schedule/AvailPlanner.h"
@@ -26,7 +26,7 @@ struct ScheduleDocumentParams {
     std::int32_t spotBudget = 0;  // seconds of spots one avail may hold
     std::span<const AdEntry> ads;
     std::optional<std::size_t> startIndex;  // the row the first avail starts with; none is 0
-    const CampaignRules* rules = nullptr;  // when each ad may play; null: in every avail
+    const AdListRules* rules = nullptr;  // when each ad may play; null: in every avail
 };
 
 // Writes one broadcast day as an SCTE 118-3 schedule document: UTF-8 without byte-order mark,

@@ -245,6 +245,12 @@ private:
 
 }  // namespace
 
+bool CheckGenerationRequest(const GenerationRequest& request, ScheduleSettings& settings,
+                            GenerationHost& host)
+{
+    return CheckRun(request, settings, host).has_value();
+}
+
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
                        FileSystem& fileSystem)
 {

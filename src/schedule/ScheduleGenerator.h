@@ -58,6 +58,13 @@ struct DayFrame {
 // every other day both ends are plain local clock times.
 DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const TimeOfDay& to);
 
+// The checks that GenerateSchedules and PlanSchedules make before anything else, in their order:
+// the zone ID, the period, the spot budget, the time zone and the last day. For a front end that
+// must refuse before it does other work (hashing the media files): true when they pass, otherwise
+// after the refusal's message and focus. Accepted values are stored into the settings as they pass.
+bool CheckGenerationRequest(const GenerationRequest& request, ScheduleSettings& settings,
+                            GenerationHost& host);
+
 // The Generate command: checks the zone ID, the period, the spot budget and the time zone, then
 // writes one schedule and its companion per day from the first to the last date, holding the
 // schedule folder's lock throughout (refused with FolderBusyMessage while another run holds it). Accepted

@@ -6,6 +6,7 @@
 #include "airtime/UnplayedAds.h"
 #include "app/QtConversion.h"
 #include "campaign/AdRulesText.h"
+#include "campaign/AdListRules.h"
 #include "campaign/CampaignRulesFile.h"
 #include "common/ControlId.h"
 #include "digest/MakeMd5Command.h"
@@ -129,8 +130,8 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
 
 bool CQuorlinDlg::ReadCampaignRules(GenerationRequest& request)
 {
-    const std::string path = CampaignRulesPath(m_settings.MediaPath);
-    if (path.empty() || LoadCampaignRules(path, RulesFile::Optional, request.rules, *this, m_fileSystem))
+    if (LoadAdListRules(CurrentAdPaths(), RulesLookup::BesideEachFile, {}, request.rules, *this,
+                        m_fileSystem))
         return true;
     FocusField(kAdList);
     return false;
@@ -252,36 +253,34 @@ public:
 
 void CQuorlinDlg::OnEditAdRules(int row)
 {
-    const QListWidgetItem* item = m_adList->item(row);
-    if (!item)
+    const AdList list = CurrentAdList();
+    const std::vector<std::string> paths = CurrentAdPaths();
+    if (row < 0 || static_cast<std::size_t>(row) >= paths.size())
         return;
-    const std::string path = CampaignRulesPath(m_settings.MediaPath);
-    if (path.empty()) {
-        ShowMessage("Campaign rules are kept in the folder of the media files, beside media.duration: "
-                    "add the media files first.");
-        return;
-    }
+    // The rules of an ad live beside its own file, where media.duration gave its duration.
+    const std::string path = CampaignRulesPath(paths[static_cast<std::size_t>(row)]);
     const std::optional<CampaignRulesFile> file = OpenCampaignRules(path, *this, m_fileSystem);
     if (!file)
         return;
-    const std::string ad = item->text().toStdString();
+    const std::string ad = list.Entries()[static_cast<std::size_t>(row)].FileName;
     const CampaignRules::Entry* entry = file->Rules().Find(ad);
-    CAdRulesDlg dialog(item->text(), entry ? entry->rules : AdRules(), file->Rules().Groups(), this);
+    CAdRulesDlg dialog(ToQString(ad), entry ? entry->rules : AdRules(), file->Rules().Groups(), this);
     if (dialog.exec() == QDialog::Accepted)
         SaveAdRules(path, ad, dialog.Rules(), *this, m_fileSystem);
 }
 
 QString CQuorlinDlg::AdRulesToolTip(int row)
 {
-    const QListWidgetItem* item = m_adList->item(row);
-    const std::string path = CampaignRulesPath(m_settings.MediaPath);
-    if (!item || path.empty())
+    const AdList list = CurrentAdList();
+    const std::vector<std::string> paths = CurrentAdPaths();
+    if (row < 0 || static_cast<std::size_t>(row) >= paths.size())
         return {};
+    const std::string path = CampaignRulesPath(paths[static_cast<std::size_t>(row)]);
     KeptMessage fault;
     CampaignRules rules;
     if (!LoadCampaignRules(path, RulesFile::Optional, rules, fault, m_fileSystem))
         return ToQString(fault.text);
-    const CampaignRules::Entry* entry = rules.Find(item->text().toStdString());
+    const CampaignRules::Entry* entry = rules.Find(list.Entries()[static_cast<std::size_t>(row)].FileName);
     return entry ? ToQString(DescribeAdRules(entry->rules)) : QString();
 }
 

@@ -96,33 +96,55 @@ TEST_F(AddMediaFilesTest, NoKnownFileLeavesTheListButStillMovesTheMediaPath)
 
 TEST_F(AddMediaFilesTest, WithoutACatalogueNothingIsAddedAndTheMediaPathStays)
 {
-    const std::string other = m_dir.Write("other/a.ts", "a");
-    EXPECT_EQ(AddMediaFiles({other, Ad("a.ts")}, list, mediaPath, host, FileSystem::Local()), 0u);
+    const std::string first = m_dir.Write("other/a.ts", "a");
+    const std::string second = m_dir.Write("other/b.ts", "b");
+    EXPECT_EQ(AddMediaFiles({first, second}, list, mediaPath, host, FileSystem::Local()), 0u);
     EXPECT_TRUE(list.Empty());
     EXPECT_EQ(mediaPath, "/previous/*.ts");
-    ASSERT_EQ(host.messages.shown.size(), 1u);
+    ASSERT_EQ(host.messages.shown.size(), 1u);  // the catalogue's message, once for its folder
     EXPECT_TRUE(host.messages.shown[0].text.starts_with("There is no file with movie durations\n" +
                                                         (m_dir / "other/media.duration") + "\n"));
-    EXPECT_FALSE(test::Exists(m_dir / "ads/a.md5"));
+    EXPECT_FALSE(test::Exists(m_dir / "other/a.md5"));
 }
 
-TEST_F(AddMediaFilesTest, AnEntryStaysWhenItsCompanionCannotBeWritten)
+// Files from several folders (the command line can name them) each take their duration from the
+// media.duration of their own folder, never from the first file's; a folder without a catalogue
+// leaves out only its own files. The media path is the first folder whose catalogue was read.
+TEST_F(AddMediaFilesTest, EachFileTakesItsDurationFromItsOwnFolder)
+{
+    m_dir.Write("other/media.duration", "x.ts\t15\na.ts\t99\n");
+    const std::string x = m_dir.Write("other/x.ts", "x");
+    const std::string lost = m_dir.Write("none/y.ts", "y");
+    EXPECT_EQ(AddMediaFiles({lost, x, Ad("a.ts"), m_dir.Write("none/z.ts", "z")}, list, mediaPath, host,
+                            FileSystem::Local()),
+              2u);
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"x.ts", 15}, {"a.ts", 30}}));
+    EXPECT_EQ(mediaPath, m_dir / "other/*.ts");
+    ASSERT_EQ(host.messages.shown.size(), 1u);
+    EXPECT_TRUE(host.messages.shown[0].text.starts_with("There is no file with movie durations\n" +
+                                                        (m_dir / "none/media.duration") + "\n"));
+}
+
+// An entry stands for a file with its companion: one whose companion could not be written is left
+// out after its message, and the others are still taken.
+TEST_F(AddMediaFilesTest, AFileWhoseCompanionCannotBeWrittenIsLeftOut)
 {
     m_dir.MakeFolder("ads/a.md5");
-    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host, FileSystem::Local()), 2u);
-    EXPECT_EQ(list.Size(), 2u);
+    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts")}, list, mediaPath, host, FileSystem::Local()), 1u);
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"b.ts", 20}}));
     EXPECT_EQ(host.messages.Texts(),
               std::vector<std::string>{"Can't create MD5 file '" + (m_dir / "ads/a.md5") + "'"});
     EXPECT_TRUE(test::Exists(m_dir / "ads/b.md5"));
 }
 
-TEST_F(AddMediaFilesTest, AMediaFileThatBecomesUnreadableGetsNoCompanionAndStaysInTheList)
+TEST_F(AddMediaFilesTest, AMediaFileThatBecomesUnreadableGetsNoCompanionAndIsLeftOut)
 {
     m_dir.Write("ads/b.ts", std::string(3 << 20, 'b'));
     m_dir.Write("ads/b.md5", "0cc175b9c0f1b6a831c399e269772661");
     test::FaultyFileSystem disk;  // the medium fails a megabyte into b.ts
     disk.readFault = test::FaultyFileSystem::Fault{"ads/b.ts", 1 << 20};
-    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts"), Ad("c.ts")}, list, mediaPath, host, disk), 3u);
+    EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("b.ts"), Ad("c.ts")}, list, mediaPath, host, disk), 2u);
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"a.ts", 30}, {"c.ts", 45}}));
     EXPECT_EQ(host.messages.Texts(),
               std::vector<std::string>{"Can't calculate MD5 from file '" + Ad("b.ts") + "'"});
     EXPECT_EQ(ReadFile(m_dir / "ads/b.md5"), "0cc175b9c0f1b6a831c399e269772661");  // the older one, untouched
@@ -141,14 +163,14 @@ TEST_F(AddMediaFilesTest, MessagesComeInTheOrderOfTheFiles)
     disk.readFault = test::FaultyFileSystem::Fault{"ads/a.ts", 5 << 20};
     EXPECT_EQ(AddMediaFiles({Ad("a.ts"), Ad("unknown.ts"), Ad("b.ts"), Ad(bell), Ad("c.ts")}, list, mediaPath,
                             host, disk),
-              3u);
+              1u);
     EXPECT_EQ(host.messages.Texts(),
               (std::vector<std::string>{
                   "Can't calculate MD5 from file '" + Ad("a.ts") + "'",
                   "File 'media.duration' has not info about movie 'unknown.ts'!!!",
                   "Can't create MD5 file '" + (m_dir / "ads/b.md5") + "'",
                   "File name 'bell\xEF\xBF\xBD.ts' has characters that a schedule cannot hold!!!"}));
-    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}}));
+    EXPECT_EQ(list.Entries(), (std::vector<AdEntry>{{"c.ts", 45}}));
     EXPECT_EQ(ReadFile(m_dir / "ads/c.md5"), "e042dd634a344389d33f929149bd6a57");  // of "c.ts"
 }
 

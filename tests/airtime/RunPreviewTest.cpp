@@ -89,9 +89,10 @@ TEST_F(RunPreviewTest, EqualsTheAirtimeReadBackFromTheFilesGenerateWrites)
 // The preview of a run with campaign rules draws on the same fill as the files.
 TEST_F(RunPreviewTest, WithCampaignRulesEqualsTheAirtimeReadBackToo)
 {
-    request.rules = CampaignRulesFile("a.ts\thours=06:00-12:00\tgroup=x\nb.ts\tgroup=X\tdays=Sat-Mon\n"
+    request.rules =
+        AdListRules(CampaignRulesFile("a.ts\thours=06:00-12:00\tgroup=x\nb.ts\tgroup=X\tdays=Sat-Mon\n"
                                       "c.ts\tmax=7\nd.ts\tto=2018-10-28\n")
-                        .Rules();
+                        .Rules());
     ASSERT_FALSE(request.rules.Empty());
     test::RecordingMessages messages;
     const RunPreviewResult preview = PreviewRun(request, messages);
@@ -143,7 +144,7 @@ TEST_F(RunPreviewTest, TheDecisionsToldGiveTheAirtimeOfTheFilesWrittenWhateverTh
         SCOPED_TRACE(c.name);
         TempDir dir;
         request.ads = c.ads;
-        request.rules = CampaignRulesFile(c.rules).Rules();
+        request.rules = AdListRules(CampaignRulesFile(c.rules).Rules());
         request.firstPath =
             BuildScheduleFileName(dir / "x.sch", request.firstDate, request.zoneId, "VORN", 1);
 

@@ -45,7 +45,7 @@ TEST_P(UnplayedAdsTest, AreNamedWithThePlainReason)
     request.ads = c.ads;
     const CampaignRulesFile rules(c.rules);
     ASSERT_FALSE(rules.Error());
-    request.rules = rules.Rules();
+    request.rules = AdListRules(rules.Rules());
     test::RecordingMessages messages;
     const RunPreviewResult preview = PreviewRun(request, messages);
     ASSERT_TRUE(preview.accepted);

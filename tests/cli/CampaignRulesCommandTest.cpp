@@ -151,5 +151,45 @@ TEST_F(CampaignRulesCommandTest, ReportChecksTheSpotsAgainstTheRules)
         << report.err;
 }
 
+// Each ad's rules come from the media.rules beside its own file, whatever file comes first: a
+// first path that does not exist, or a first file from another folder with rules of its own,
+// never decides the rules of the others, nor hides them.
+TEST_F(CampaignRulesCommandTest, EachAdPlaysByTheRulesBesideItsOwnFile)
+{
+    m_dir.Write("media/media.rules", "b.ts\tmax=0\n");
+    m_dir.Write("other/media.duration", "x.ts\t30\nb.ts\t20\n");
+    m_dir.Write("other/media.rules", "x.ts\tmax=0\n");
+    m_dir.Write("other/x.ts", "x payload");
+    struct Case {
+        QStringList first;
+        bool xPlays;
+    };
+    for (const Case& c : {Case{{Dir("gone/y.ts")}, false}, Case{{Dir("other/x.ts")}, false}}) {
+        QStringList arguments = Generate();
+        arguments.insert(arguments.indexOf(Dir("media/a.ts")), c.first.front());
+        const CliResult result = Run(arguments);
+        EXPECT_FALSE(Plays(Schedule(), "b.ts")) << c.first.front().toStdString() << "\n" << result.err;
+        EXPECT_TRUE(Plays(Schedule(), "a.ts"));
+        EXPECT_FALSE(Plays(Schedule(), "x.ts"));
+    }
+}
+
+// The list kept by the desktop program: its first file's folder gone, the rules of the others'
+// folder still hold, and the files left out are named.
+TEST_F(CampaignRulesCommandTest, AKeptListPlaysEachAdByTheRulesOfItsOwnFolder)
+{
+    m_dir.Write("media/media.rules", "b.ts\tmax=0\n");
+    m_dir.Write("config/Tavicor-ORX/quorlin.conf",
+                "[Quorlin]\nAdList\\1\\Path=" + (m_dir / "gone/a.ts") +
+                    "\nAdList\\2\\Path=" + (m_dir / "media/a.ts") +
+                    "\nAdList\\3\\Path=" + (m_dir / "media/b.ts") + "\nAdList\\size=3\n");
+    QStringList arguments = Generate();
+    arguments = arguments.mid(0, arguments.indexOf(Dir("media/a.ts")));
+    const CliResult result = Run(arguments);
+    EXPECT_EQ(result.err, "Media file '" + (m_dir / "gone/a.ts") + "' does not exist!!!\n");
+    EXPECT_TRUE(Plays(Schedule(), "a.ts"));
+    EXPECT_FALSE(Plays(Schedule(), "b.ts"));
+}
+
 }  // namespace
 }  // namespace quorlin

@@ -215,6 +215,7 @@ TEST_P(CliRefusalTest, ShowsTheMessageOnStandardErrorAndWritesNoSchedule)
     EXPECT_EQ(result.err, std::string(GetParam().message) + "\n");
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
+    EXPECT_FALSE(test::Exists(m_dir / "media/a.md5"));  // refused before anything is hashed
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,17 +284,35 @@ TEST_F(QuorlinCliTest, UsageErrorsNameTheProblemAndExitWithTwo)
 }
 
 // A location that ends in a separator names a folder: one that is not there is not taken for a
-// file name in its parent, and nothing is written anywhere, media companions included.
+// file name in its parent. A file name in a folder that is not there is refused the same way, and
+// nothing is written anywhere, media companions included.
 TEST_F(QuorlinCliTest, AMissingScheduleFolderIsRefusedWithNothingWritten)
 {
-    QStringList example = Example();
-    example.last() = Dir("schedule/missing") + QLatin1Char('/');
-    const CliResult result = Run(example << Media("a.ts"));
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Schedule folder '" + (m_dir / "schedule/missing/") + "' does not exist!!!\n");
+    for (const std::string& location :
+         {std::string("schedule/missing/"), std::string("schedule/missing/x.sch")}) {
+        QStringList example = Example();
+        example.last() = Dir(location);
+        const CliResult result = Run(example << Media("a.ts"));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "Schedule folder '" + (m_dir / "schedule/missing/") + "' does not exist!!!\n");
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
+        EXPECT_FALSE(test::Exists(m_dir / "media/a.md5"));
+    }
+}
+
+// Whatever can refuse the run is known before a media file is hashed: a start index past the ads
+// taken is a usage error with no companion written.
+TEST_F(QuorlinCliTest, AStartIndexPastTheAdsIsRefusedBeforeAnythingIsHashed)
+{
+    const CliResult result = Run(Example() << QStringLiteral("--start-index") << QStringLiteral("5")
+                                           << Media("a.ts") << Media("b.ts"));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("--start-index 5 is past the last of the 2 ads taken"), std::string::npos)
+        << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
     EXPECT_FALSE(test::Exists(m_dir / "media/a.md5"));
+    EXPECT_FALSE(test::Exists(m_dir / "media/b.md5"));
 }
 
 #ifndef _WIN32  // the registry holds no NUL in a text value
@@ -556,14 +575,15 @@ TEST_F(QuorlinCliTest, SpecialFilesAreUnreadableAndEveryCommandEnds)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.starts_with("There is no file with movie durations\n")) << result.err;
 
-    // As a file that cannot be hashed, each stays in the ad list (its companion failed).
+    // A file that cannot be hashed is left out, as "Add..." leaves it out: it would be scheduled
+    // without a companion. With neither of them taken there is no ad list, and nothing is written.
     result = Run(Example() << Media("b.ts") << Media("c.ts"));
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err,
               "Can't calculate MD5 from file '" + (m_dir / "media/b.ts") + "'\n  " + (m_dir / "media/b.ts") +
                   ": not a regular file\n" + "Can't calculate MD5 from file '" + (m_dir / "media/c.ts") +
                   "'\n  " + (m_dir / "media/c.ts") + ": not a regular file\n");
-    EXPECT_TRUE(result.out.ends_with("All done !!!\n"));
+    EXPECT_EQ(result.out, "");
 }
 
 // A file name that is not UTF-8 is the very file named, not one whose name reads the same once

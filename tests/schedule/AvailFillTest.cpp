@@ -56,7 +56,7 @@ std::vector<std::string> Generate(const RulesRun& c, const CampaignRules& rules)
     request.dayOffset = c.dayOffset;
     request.zoneIndex = 14;
     request.ads = c.ads;
-    request.rules = rules;
+    request.rules = AdListRules(rules);
     request.firstPath = BuildScheduleFileName(dir / "x.sch", c.first, request.zoneId, "VORN", 1);
     ScheduleSettings settings;
     test::FakeGenerationHost host(request.firstPath);

@@ -68,7 +68,8 @@ TEST_P(WrittenWithRulesTest, PassesEveryCheck)
     request.toTime = TimesForDayOffset(6).to;
     request.zoneIndex = 14;
     request.ads = c.ads;
-    request.rules = Parse(c.rules);
+    const CampaignRules rules = Parse(c.rules);
+    request.rules = AdListRules(rules);
     request.firstPath = BuildScheduleFileName(dir / "x.sch", request.firstDate, "0295", "VORN", 1);
     ScheduleSettings settings;
     test::FakeGenerationHost host(request.firstPath);
@@ -83,7 +84,7 @@ TEST_P(WrittenWithRulesTest, PassesEveryCheck)
         for (const std::string& path : host.written) {
             const std::optional<ScheduleDocument> document = checker.CheckFile(path, report);
             ASSERT_TRUE(document);
-            CheckCampaignRules(path, *document, request.rules, report);
+            CheckCampaignRules(path, *document, rules, report);
         }
         checker.CheckDays(report);
         EXPECT_TRUE(report.Empty()) << Problems(report);

@@ -28,8 +28,8 @@ public:
     std::optional<Fault> writeFault;  // a write beyond the limit fails, as on a full disk
     std::optional<StepFault> stepFault;  // that step fails for a matching target
     std::optional<std::string> commitFault;  // the final rename fails
-    // A target this user may not open for writing (read-only, another user's): refused at
-    // creation, as the machine's file system refuses it for an ordinary user.
+    // A file this user may not open for writing (read-only, another user's): refused at creation
+    // and when opened for update, as the machine's file system refuses it for an ordinary user.
     std::optional<std::string> notWritable;
     std::optional<Fault> readFault;  // a read beyond the limit fails, as on a bad medium
     std::optional<FolderLockState> lockFault;  // LockFolder gives this state and no lock

@@ -363,6 +363,49 @@ TEST_F(CQuorlinDlgTest, GenerateNamesEachDayByTheZoneIdAndRevisionShown)
     EXPECT_EQ(dialog->Settings().SchedulePath, m_dir / "schedule/20171205-ab1F-VORN-3.sch");
 }
 
+// Each ad plays by the media.rules beside its own file, whichever folder the last "Add..." came
+// from: a list built from two folders keeps each folder's rules.
+TEST_F(CQuorlinDlgTest, GenerateAppliesTheRulesBesideEachAdsOwnFile)
+{
+    m_dir.Write("media/media.rules", "b.ts\tmax=0\n");
+    m_dir.Write("other/media.duration", "x.ts\t30\n");
+    m_dir.Write("other/media.rules", "x.ts\tmax=1\n");
+    m_dir.Write("other/x.ts", "x");
+    const auto dialog = Open();
+    PrepareTwoDays(*dialog);
+    prompts.openAnswers.push_back({QString::fromStdString(m_dir / "other/x.ts")});
+    Click(*dialog, kAddButton);  // the media folder is now other/
+    Click(*dialog, kGenerateButton);
+    ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"All done !!!"});
+    const std::string day = ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch");
+    EXPECT_EQ(day.find("spotId=\"b.ts\""), std::string::npos);
+    const auto first = day.find("spotId=\"x.ts\"");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(day.find("spotId=\"x.ts\"", first + 1), std::string::npos);  // max=1
+}
+
+// A media folder that has gone since its files were added takes their rules with it: Generate and
+// Preview refuse, naming the folder, and nothing is written, rather than play the ads as if they
+// had no rules.
+TEST_F(CQuorlinDlgTest, GenerateAndPreviewRefuseWhenAnAdsFolderHasGone)
+{
+    m_dir.Write("media/media.rules", "b.ts\tmax=0\n");
+    const auto dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    PrepareTwoDays(*dialog);
+    std::filesystem::rename(m_dir.Path() / "media", m_dir.Path() / "moved");
+    for (const int button : {kGenerateButton, kPreviewButton}) {
+        prompts.messages.clear();
+        Click(*dialog, button);
+        // Asserted, so that a preview that went through fails here rather than wait for its window.
+        ASSERT_EQ(prompts.Texts(),
+                  std::vector<std::string>{"Media folder '" + (m_dir / "media/") + "' does not exist!!!"});
+        EXPECT_EQ(QApplication::focusWidget(), Control(*dialog, kAdList));
+    }
+    EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
+}
+
 // The disk fills while the second day is written: the window reports it and never claims success;
 // the first day stays whole and the second leaves nothing behind.
 TEST_F(CQuorlinDlgTest, GenerateReportsAScheduleTheDiskCannotTake)

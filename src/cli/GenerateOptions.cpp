@@ -1,0 +1,109 @@
+#include "cli/GenerateOptions.h"
+
+#include "app/QtConversion.h"
+#include "app/SettingsStore.h"
+#include "campaign/CampaignRules.h"
+#include "schedule/DayOffsetTimes.h"
+#include "schedule/ScheduleFileName.h"
+#include "schedule/TimeZoneTable.h"
+
+namespace quorlin {
+
+GenerateDefaults LoadDefaults(const SettingsStore& store)
+{
+    GenerateDefaults defaults{store.LoadSettings(), ToLocalDateTime(CurrentInstant()).date,
+                              store.LoadAdList()};
+    RaiseToMinimumSeconds(defaults.settings);
+    ChooseDefaultTimeZone(defaults.settings);
+    return defaults;
+}
+
+GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefaults& defaults)
+{
+    const ScheduleSettings& settings = defaults.settings;
+    const QString storedZoneRow = IsTimeZoneRow(settings.TimeOffsetIndex)
+        ? ToQString(TimeZoneTable[settings.TimeOffsetIndex].label)
+        : QStringLiteral("none");
+
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
+            "from media.duration in each file's folder, MD5 companions), then writes one\n"
+            "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
+            "schedule written, then \"All done !!!\".\n"
+            "Without media files it takes the ad list the desktop program kept (%1), its files\n"
+            "checked as \"Add...\" would check them and not hashed again, starting with its\n"
+            "selected row. SIGINT or SIGTERM stop it between days (exit status 130 or 143).")
+            .arg(defaults.adList.paths.empty()
+                     ? QStringLiteral("none kept")
+                     : QStringLiteral("%1 files").arg(defaults.adList.paths.size())));
+    GenerateOptions options{
+        QCommandLineOption(
+            QStringLiteral("schedule"),
+            QStringLiteral("The schedule folder, or a path in it. Default: the stored one (%1).")
+                .arg(settings.SchedulePath.empty() ? QStringLiteral("none")
+                                                   : ToQString(settings.SchedulePath)),
+            QStringLiteral("path")),
+        QCommandLineOption(
+            QStringLiteral("zone-id"),
+            QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(ToQString(settings.ZoneID)),
+            QStringLiteral("id")),
+        QCommandLineOption(
+            QStringLiteral("period"),
+            QStringLiteral("Seconds between avails, at least 10. Default: %1.").arg(settings.Period),
+            QStringLiteral("seconds")),
+        QCommandLineOption(QStringLiteral("spot"),
+                           QStringLiteral("Seconds of spots an avail may hold, at least 10. Default: %1.")
+                               .arg(settings.SpotDuration),
+                           QStringLiteral("seconds")),
+        QCommandLineOption(QStringLiteral("day-offset"),
+                           QStringLiteral("Hour at which each broadcast day begins, %1 to %2. Default: %3.")
+                               .arg(kFirstDayOffset)
+                               .arg(kLastDayOffset)
+                               .arg(settings.DayOffset),
+                           QStringLiteral("hours")),
+        QCommandLineOption(QStringLiteral("time-zone"),
+                           QStringLiteral("Suffix of every date-time, a row of the time-zone list such as "
+                                          "Z or +03:00. Default: %1.")
+                               .arg(storedZoneRow),
+                           QStringLiteral("label")),
+        QCommandLineOption(QStringLiteral("revision"),
+                           QStringLiteral("Revision number in the file names, %1 to %2. Default: %1.")
+                               .arg(kFirstRevision)
+                               .arg(kLastRevision),
+                           QStringLiteral("n")),
+        QCommandLineOption(QStringLiteral("first"),
+                           QStringLiteral("First broadcast date. Default: today (%1).")
+                               .arg(QString::fromStdString(DateText(defaults.today))),
+                           QStringLiteral("yyyy-mm-dd")),
+        QCommandLineOption(QStringLiteral("last"),
+                           QStringLiteral("Last broadcast date, included. Default: the first date."),
+                           QStringLiteral("yyyy-mm-dd")),
+        QCommandLineOption(QStringLiteral("start-index"),
+                           QStringLiteral("The ad the first avail starts with, counted from 0. "
+                                          "Default: the first, or the kept list's selected row."),
+                           QStringLiteral("n")),
+        QCommandLineOption(QStringLiteral("dry-run"),
+                           QStringLiteral("Write nothing, not even media companions; print the airtime of "
+                                          "each ad per day and in total instead, and name the ads that "
+                                          "never play.")),
+        QCommandLineOption(QStringLiteral("rules"),
+                           QStringLiteral("One file of campaign rules for all the ads: when each may play. "
+                                          "Default: the %1 in each ad's own folder (beside media.duration), "
+                                          "where there is one.")
+                               .arg(ToQString(kCampaignRulesFileName)),
+                           QStringLiteral("file")),
+        QCommandLineOption(QStringLiteral("no-rules"),
+                           QStringLiteral("Read no campaign rules: every ad may play in every avail.")),
+    };
+    parser.addOptions({options.schedule, options.zoneId, options.period, options.spot, options.dayOffset,
+                       options.timeZone, options.revision, options.first, options.last, options.startIndex,
+                       options.dryRun, options.rules, options.noRules});
+    parser.addPositionalArgument(QStringLiteral("MEDIA_FILE"),
+                                 QStringLiteral("Media files for the ad list; none: the list the desktop "
+                                                "program kept."),
+                                 QStringLiteral("[MEDIA_FILE...]"));
+    return options;
+}
+
+}  // namespace quorlin
