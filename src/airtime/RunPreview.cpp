@@ -124,9 +124,6 @@ RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messa
         if (result.accepted)
             result.firstDay = std::move(document);
     }
-    // Under the name the documents hold, which is the name a report of them shows.
-    for (const AdEntry& ad : request.ads)
-        result.airtime.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
     return result;
 }
 

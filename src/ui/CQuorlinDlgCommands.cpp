@@ -12,6 +12,7 @@
 #include "digest/MakeMd5Command.h"
 #include "ftpcheck/FtpRootPath.h"
 #include "schedule/DayOffsetTimes.h"
+#include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleGenerator.h"
 #include "common/DeferredMessages.h"
 #include "common/ReleaseFreedMemory.h"
@@ -225,8 +226,12 @@ void CQuorlinDlg::OnBnClickedPreview()
     if (const std::string unplayed = UnplayedAdsMessage(preview->unplayed); !unplayed.empty())
         ShowMessage(unplayed);
     std::vector<std::string> adOrder;
-    for (const AdEntry& ad : request.ads)
+    for (const AdEntry& ad : request.ads) {
         adOrder.push_back(ad.FileName);
+        // The window shows every ad of the list, one that never plays with no plays, under the
+        // name the documents hold.
+        preview->airtime.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
+    }
     {
         CPreviewDlg dialog(*preview, adOrder, m_prompts, m_fileSystem,
                            QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);

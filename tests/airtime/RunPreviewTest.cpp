@@ -111,9 +111,6 @@ TEST_F(RunPreviewTest, WithCampaignRulesEqualsTheAirtimeReadBackToo)
         fromFiles.AddDay(*document, 75);
     }
     EXPECT_TRUE(report.Empty());
-    // The preview gives every ad of the list a row on every day, also where its rules keep it off.
-    for (const AdEntry& ad : request.ads)
-        fromFiles.DeclareAd(ad.FileName);
     EXPECT_EQ(AirtimeReport(preview.airtime).Csv(), AirtimeReport(fromFiles).Csv());
     EXPECT_EQ(preview.airtime, fromFiles);
     // The rules took effect: c.ts plays at most 7 times a day.
@@ -169,9 +166,6 @@ TEST_F(RunPreviewTest, TheDecisionsToldGiveTheAirtimeOfTheFilesWrittenWhateverTh
         }
         ASSERT_EQ(fromFiles.Days().size(), 5u);
         EXPECT_EQ(told, fromFiles);
-        // The preview gives every ad of the list a row on every day, under the name the files hold.
-        for (const AdEntry& ad : request.ads)
-            fromFiles.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
         EXPECT_EQ(preview.airtime, fromFiles);
         EXPECT_TRUE(preview.unplayed.empty());
     }
@@ -208,13 +202,17 @@ TEST_F(RunPreviewTest, ARefusedRequestSaysWhyAndWhereAndMakesNoDay)
     EXPECT_FALSE(preview.firstDay);
 }
 
-TEST_F(RunPreviewTest, AnAdThatNeverFitsKeepsItsRowOfZeros)
+// The airtime is the table a report of the files would give: an ad that never fits has no row
+// there, and is named among the ads that never play instead.
+TEST_F(RunPreviewTest, AnAdThatNeverFitsHasNoRowAndIsNamed)
 {
     request.ads.push_back({"long.ts", 90});
     test::RecordingMessages messages;
     const RunPreviewResult preview = PreviewRun(request, messages);
-    EXPECT_EQ(preview.airtime.AdTotals().at("long.ts"), (AirtimeCount{0, 0}));
-    EXPECT_EQ(preview.airtime.Days()[0].ads.at("long.ts"), (AirtimeCount{0, 0}));
+    EXPECT_FALSE(preview.airtime.AdTotals().contains("long.ts"));
+    EXPECT_FALSE(preview.airtime.Days()[0].ads.contains("long.ts"));
+    ASSERT_EQ(preview.unplayed.size(), 1u);
+    EXPECT_EQ(preview.unplayed[0].name, "long.ts");
 }
 
 }  // namespace

@@ -100,6 +100,21 @@ TEST_F(ReportCommandTest, ADryRunWritesNothingAndPrintsWhatTheRunWouldAir)
         << dry.out;
 }
 
+// One table: an ad that plays on some days only has rows on those days, and one that never plays
+// has none, in the dry run as in the report of the files written.
+TEST_F(ReportCommandTest, TheDryRunsTableIsTheReportsWhenAdsPlayOnSomeDaysOnly)
+{
+    m_dir.Write("media/media.rules", "b.ts\tto=2017-12-05\nc.ts\tmax=0\n");
+    const CliResult dry = Run(Generate() << QStringLiteral("--dry-run"));
+    EXPECT_EQ(dry.exitCode, 0) << dry.err;
+    ASSERT_EQ(Run(Generate()).exitCode, 0);
+    const CliResult report = Run(
+        {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60"), Day(5), Day(6)});
+    EXPECT_EQ(report.exitCode, 0) << report.err;
+    EXPECT_EQ(dry.out, report.out);
+    EXPECT_EQ(dry.out.find("c.ts"), std::string::npos) << dry.out;
+}
+
 // A dry run refuses what the run refuses, in the same words: a media file that is not there or is
 // a folder never airs, even when media.duration lists it, and a catalogue that cannot be read is
 // told with its reason.
