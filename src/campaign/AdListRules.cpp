@@ -17,12 +17,12 @@ AdListRules::AdListRules(CampaignRules rules, std::string path)
 const AdRules* AdListRules::ForRow(std::size_t row, std::string_view name) const
 {
     if (m_oneFileForAll) {
-        const CampaignRules::Entry* entry = m_files.front()->Find(name);
+        const CampaignRules::Entry* entry = m_files.front()->RulesOf(name);
         return entry ? &entry->rules : nullptr;
     }
     if (row >= m_rowFile.size() || m_rowFile[row] < 0)
         return nullptr;
-    const CampaignRules::Entry* entry = m_files[static_cast<std::size_t>(m_rowFile[row])]->Find(name);
+    const CampaignRules::Entry* entry = m_files[static_cast<std::size_t>(m_rowFile[row])]->RulesOf(name);
     return entry ? &entry->rules : nullptr;
 }
 

@@ -15,8 +15,8 @@ namespace quorlin {
 // text when they are sound, otherwise what is wrong with them (rules is then unspecified).
 std::string ParseAdRulesFields(std::string_view fields, AdRules& rules);
 
-// The fields as ParseAdRulesFields reads them, each behind a TAB, in the order from, to, days,
-// hours, max, group; a rule that restricts nothing is left out.
+// The fields as ParseAdRulesFields reads them, each behind a TAB, in the order of RuleKeys(); a rule
+// that restricts nothing is left out.
 std::string FormatAdRulesFields(const AdRules& rules);
 
 // "Mon-Fri", "Mon,Wed,Sat-Sun": runs of two or more days as ranges.

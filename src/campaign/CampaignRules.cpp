@@ -11,6 +11,12 @@ const CampaignRules::Entry* CampaignRules::Find(std::string_view ad) const
     return found == m_ads.end() ? nullptr : &found->second;
 }
 
+const CampaignRules::Entry* CampaignRules::RulesOf(std::string_view ad) const
+{
+    const Entry* own = Find(ad);
+    return own ? own : Find(kEveryOtherAd);
+}
+
 bool CampaignRules::Add(std::string ad, AdRules rules, int line)
 {
     return m_ads.try_emplace(std::move(ad), Entry{std::move(rules), line}).second;

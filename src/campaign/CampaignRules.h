@@ -11,6 +11,9 @@ namespace quorlin {
 
 inline constexpr std::string_view kCampaignRulesFileName = "media.rules";
 
+// The name of the line whose rules every ad without a line of its own takes.
+inline constexpr std::string_view kEveryOtherAd = "*";
+
 // The campaign rules of a media.rules file: each ad's rules by its file name, matched exactly as
 // the media duration catalogue matches names (case and blanks count). An ad without rules may play
 // in every avail.
@@ -22,8 +25,11 @@ public:
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
-    // Null when the ad has no rules.
+    // The ad's own line; null when it has none.
     const Entry* Find(std::string_view ad) const;
+    // The line the ad plays by: its own, or else the * line; null when neither is there. An own
+    // line replaces the * line whole: nothing of the two is merged.
+    const Entry* RulesOf(std::string_view ad) const;
     const std::map<std::string, Entry, std::less<>>& Entries() const { return m_ads; }
     bool Empty() const { return m_ads.empty(); }
 

@@ -1,43 +1,23 @@
 #include "schedulecheck/CampaignRulesCheck.h"
 
-#include "campaign/AdRulesText.h"
+#include "campaign/RuleKeys.h"
+#include "schedule/AvailInstantReader.h"
+#include "schedule/LocalClockInstants.h"
 #include "schedule/ScheduleValueText.h"
 #include "schedulecheck/ScheduleRules.h"
 
-#include <array>
 #include <map>
 
 namespace quorlin {
 namespace {
 
-constexpr std::array<const char*, kDaysPerWeek> kDayNames{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-
-// What breaks the rules of one spot, or nothing.
-std::string Breach(const AdRules& rules, const std::optional<CalendarDate>& date,
-                   const std::optional<IsoDateTimeText>& availStart, std::int64_t play,
-                   const std::string* groupmate)
-{
-    if (date) {
-        if (!rules.InFlight(*date)) {
-            std::string flight = rules.from ? "from=" + DateText(*rules.from) : std::string();
-            if (rules.to)
-                flight += (flight.empty() ? "to=" : " to=") + DateText(*rules.to);
-            return "its flight " + flight + " does not hold the broadcast date " + DateText(*date);
-        }
-        if (!rules.AllowsDate(*date)) {
-            return "its days=" + DaysText(rules.days) + " do not hold the broadcast date " + DateText(*date) +
-                ", a " + kDayNames[static_cast<std::size_t>(WeekdayIndex(*date))];
-        }
-    }
-    if (availStart && !rules.AllowsClock(availStart->local.time))
-        return "its hours=" + HoursText(rules.hours) + " do not hold the avail's start";
-    if (rules.max && play > *rules.max)
-        return "it is play " + std::to_string(play) +
-            " of the ad in this schedule, beyond its max=" + std::to_string(*rules.max);
-    if (groupmate)
-        return "'" + *groupmate + "' of its group=" + rules.group + " plays before it in this avail";
-    return {};
-}
+// One ad of the schedule as its spots are met.
+struct AdSoFar {
+    const CampaignRules::Entry* entry = nullptr;  // the line it plays by; null: none
+    std::string groupKey;  // of its group, made once: a group can be long, and spots are many
+    std::int64_t plays = 0;
+    std::optional<Instant> lastStart;  // of the avail of its last play
+};
 
 }  // namespace
 
@@ -46,35 +26,80 @@ void CheckCampaignRules(const std::string& path, const ScheduleDocument& documen
 {
     if (rules.Empty())
         return;
-    const std::optional<CalendarDate> date = ParseBroadcastDate(document.root.Value("broadcastDate"));
-    std::map<std::string, std::int64_t, std::less<>> plays;
-    std::map<std::string, std::string> groupsInAvail;  // group key -> the first ad of it
+    const ScheduleNode& root = document.root;
+    const std::optional<CalendarDate> date = ParseBroadcastDate(root.Value("broadcastDate"));
+    // The avails' instants, for the time between two plays: on the day the clock goes back two
+    // clock texts can be an hour apart that read the same.
+    const std::vector<Instant> dayStarts = InstantsOfClockText(root.Value("begDateTime"));
+    std::optional<AvailInstantReader> reader;
+    if (!dayStarts.empty())
+        reader.emplace(dayStarts.front());
+    std::map<std::string, AdSoFar, std::less<>> ads;
+    std::map<std::string, std::string, std::less<>> groupsInAvail;  // group key -> the first ad of it
     int findings = 0;
-    document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
+    const auto add = [&](int line, std::string message) {
+        if (++findings <= kFindingsPerRule)
+            report.Add(path, line, ScheduleRule::Campaign, std::move(message));
+    };
+    document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
         groupsInAvail.clear();
         const std::string_view startText = avail.node.Value("availStart");
-        const std::optional<IsoDateTimeText> start = ParseIsoDateTime(startText);
+        SpotFacts facts;
+        facts.date = date;
+        if (const std::optional<IsoDateTimeText> start = ParseIsoDateTime(startText))
+            facts.clock = start->local.time;
+        std::optional<Instant> startInstant;
+        if (reader) {
+            const AvailInstantReader::Reading reading = reader->Next(window, avail);
+            if (reading.outcome == AvailInstantReader::Outcome::Read)
+                startInstant = reading.start;
+        }
         for (const ScheduleSpot& spot : avail.spots) {
-            const std::string_view ad = spot.node.Value("spotId");
-            const std::int64_t play = ++plays[std::string(ad)];
-            const CampaignRules::Entry* entry = rules.Find(ad);
-            if (!entry)
-                continue;
-            const std::string* groupmate = nullptr;
-            if (!entry->rules.group.empty()) {
-                const auto [at, first] =
-                    groupsInAvail.try_emplace(GroupKey(entry->rules.group), std::string(ad));
-                if (!first)
-                    groupmate = &at->second;
+            const std::string_view name = spot.node.Value("spotId");
+            auto [at, first] = ads.try_emplace(std::string(name));
+            AdSoFar& ad = at->second;
+            if (first) {
+                ad.entry = rules.RulesOf(name);
+                if (ad.entry && !ad.entry->rules.group.empty())
+                    ad.groupKey = GroupKey(ad.entry->rules.group);
             }
-            const std::string breach = Breach(entry->rules, date, start, play, groupmate);
-            if (breach.empty() || ++findings > kFindingsPerRule)
+            facts.play = ++ad.plays;
+            facts.sincePrevious.reset();
+            if (startInstant && ad.lastStart)
+                facts.sincePrevious = *startInstant - *ad.lastStart;
+            ad.lastStart = startInstant;
+            if (!ad.entry)
                 continue;
-            report.Add(path, spot.node.line, ScheduleRule::Campaign,
-                       "the spot '" + std::string(ad) + "' at " + std::string(startText) + " breaks line " +
-                           std::to_string(entry->line) + " of the campaign rules: " + breach);
+            facts.groupmate = nullptr;
+            if (!ad.groupKey.empty()) {
+                const auto [mate, firstOfGroup] = groupsInAvail.try_emplace(ad.groupKey, at->first);
+                if (!firstOfGroup)
+                    facts.groupmate = &mate->second;
+            }
+            const std::string breach = SpotBreach(ad.entry->rules, facts);
+            if (!breach.empty())
+                add(spot.node.line,
+                    "the spot '" + std::string(name) + "' at " + std::string(startText) + " breaks line " +
+                        std::to_string(ad.entry->line) + " of the campaign rules: " + breach);
         }
     });
+    if (date) {
+        // An order is judged by the day: more or fewer plays than ordered. An ad with a line of
+        // its own and no play at all is judged too; the * line names no ad of its own.
+        for (const auto& [name, entry] : rules.Entries()) {
+            if (name != kEveryOtherAd && entry.rules.IsOrdered())
+                ads.try_emplace(name, AdSoFar{&entry, {}, 0, {}});
+        }
+        for (const auto& [name, ad] : ads) {
+            if (!ad.entry)
+                continue;
+            const std::string breach = OrderBreach(ad.entry->rules, *date, ad.plays);
+            if (!breach.empty())
+                add(root.line,
+                    "'" + name + "' breaks line " + std::to_string(ad.entry->line) +
+                        " of the campaign rules: " + breach);
+        }
+    }
     if (findings > kFindingsPerRule) {
         report.Add(path, 0, ScheduleRule::Campaign,
                    std::to_string(findings - kFindingsPerRule) + " more like these");

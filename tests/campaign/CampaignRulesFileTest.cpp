@@ -31,7 +31,14 @@ void PrintTo(const GoodCase& c, std::ostream* os)
 AdRules Rules(std::optional<CalendarDate> from, std::optional<CalendarDate> to, std::uint8_t days,
               std::vector<ClockRange> hours, std::optional<std::int64_t> max, std::string group)
 {
-    return {from, to, days, std::move(hours), max, std::move(group)};
+    AdRules rules;
+    rules.from = from;
+    rules.to = to;
+    rules.days = days;
+    rules.hours = std::move(hours);
+    rules.max = max;
+    rules.group = std::move(group);
+    return rules;
 }
 
 constexpr std::uint8_t kMonToFri = 0x1F;
@@ -72,7 +79,31 @@ INSTANTIATE_TEST_SUITE_P(
                  Rules(CalendarDate{2026, 2, 28}, CalendarDate{2026, 2, 28}, 0x7F, {}, std::nullopt, "")},
         GoodCase{"blanks around fields and items, empty fields, CR LF",
                  "spot.ts\t\t days = Mon , Wed \t group = a b \t\r",
-                 Rules(std::nullopt, std::nullopt, 0x01 | 0x04, {}, std::nullopt, "a b")}));
+                 Rules(std::nullopt, std::nullopt, 0x01 | 0x04, {}, std::nullopt, "a b")},
+        // Orders and gaps. daily beside days: two keys, whose first letters are the same.
+        GoodCase{"an order a day on weekdays, half an hour apart",
+                 "spot.ts\tdays=Mon-Fri\tdaily=6\tapart=0:30",
+                 [] {
+                     AdRules rules = Rules(std::nullopt, std::nullopt, kMonToFri, {}, std::nullopt, "");
+                     rules.daily = 6;
+                     rules.apart = 30;
+                     return rules;
+                 }()},
+        GoodCase{"an order over a flight, a gap of a whole day in two digits",
+                 "spot.ts\ttotal=100\tfrom=2026-03-01\tto=2026-03-31\tapart=24:00",
+                 [] {
+                     AdRules rules = Rules(CalendarDate{2026, 3, 1}, CalendarDate{2026, 3, 31}, 0x7F, {},
+                                           std::nullopt, "");
+                     rules.total = 100;
+                     rules.apart = 1440;
+                     return rules;
+                 }()},
+        GoodCase{"no plays ordered", "spot.ts\tdaily=0\tapart=01:05", [] {
+                     AdRules rules;
+                     rules.daily = 0;
+                     rules.apart = 65;
+                     return rules;
+                 }()}));
 
 // --- Lines that are refused, each with its line number ------------------------------------------
 
@@ -125,7 +156,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a field without =", "wine.ts\tmax", 1, "'max' is not key=value"},
         BadCase{"an empty group", "wine.ts\tgroup= ", 1, "'group' must name a group"},
         BadCase{"no name before the TAB", "\tmax=1", 1, "the ad's file name"},
-        BadCase{"bytes that are not UTF-8", "caf\xE9.ts\tmax=1", 1, "not UTF-8"}));
+        BadCase{"bytes that are not UTF-8", "caf\xE9.ts\tmax=1", 1, "not UTF-8"},
+        BadCase{"an order beside a cap", "wine.ts\tdaily=3\tmax=4", 1,
+                "'daily' and 'max' exclude each other"},
+        BadCase{"an order over the flight beside a cap",
+                "wine.ts\tmax=4\ttotal=3\tfrom=2026-03-01\tto=2026-03-02", 1,
+                "'total' and 'max' exclude each other"},
+        BadCase{"two orders", "wine.ts\tdaily=3\ttotal=3\tfrom=2026-03-01\tto=2026-03-02", 1,
+                "'daily' and 'total' exclude each other"},
+        BadCase{"a total without a flight", "wine.ts\ttotal=3\tfrom=2026-03-01", 1,
+                "'total' needs both 'from' and 'to'"},
+        BadCase{"a total whose flight has no day of its days",
+                "wine.ts\ttotal=3\tfrom=2026-03-02\tto=2026-03-06\tdays=Sat-Sun", 1,
+                "'total' has no day to play on"},
+        BadCase{"a negative order", "wine.ts\tdaily=-1", 1, "'daily' must be a whole number of 0 or more"},
+        BadCase{"no gap", "wine.ts\tapart=0:00", 1, "'apart' must be a time from 0:01 to 24:00"},
+        BadCase{"a gap past a day", "wine.ts\tapart=24:01", 1, "'apart' must be a time"},
+        BadCase{"a gap of minutes past 59", "wine.ts\tapart=1:60", 1, "'apart' must be a time"},
+        BadCase{"a gap without minutes", "wine.ts\tapart=30", 1, "'apart' must be a time"},
+        BadCase{"daily twice", "wine.ts\tdays=Mon\tdaily=1\tdaily=2", 1, "'daily' is given twice"}));
 
 // Lines for ads of other lists are no fault; names match exactly, as the catalogue's do.
 TEST(CampaignRulesFileTest, MatchesNamesExactly)
