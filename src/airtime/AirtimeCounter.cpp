@@ -5,28 +5,15 @@
 
 namespace quorlin {
 
-void AirtimeCounter::BeginDay(const ScheduleDocumentParams& params, const CalendarDate& broadcastDate)
+void AirtimeCounter::Day(const ScheduleDocumentParams& p, const DayPlan& plan)
 {
-    m_params = &params;
-    m_date = broadcastDate;
-    m_avails = 0;
-    m_plays.assign(params.ads.size(), 0);
-}
-
-void AirtimeCounter::Avail(std::int64_t, Instant, const LocalDateTime&, std::span<const std::size_t> rows)
-{
-    ++m_avails;
-    for (const std::size_t row : rows)
+    m_plays.assign(p.ads.size(), 0);
+    for (const std::size_t row : plan.spots)
         ++m_plays[row];
-}
-
-void AirtimeCounter::EndDay()
-{
-    const ScheduleDocumentParams& p = *m_params;
     DayAirtime day;
-    day.date = m_date;
+    day.date = plan.broadcastDate;
     day.zone = XmlAttributeValueAsRead(p.zoneId);
-    day.avails = m_avails;
+    day.avails = static_cast<std::int64_t>(plan.avails.size());
     day.spotBudget = p.spotBudget;
     for (std::size_t row = 0; row < p.ads.size(); ++row) {
         const std::int64_t plays = m_plays[row];

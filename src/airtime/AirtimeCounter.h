@@ -20,16 +20,10 @@ class AirtimeCounter final : public ScheduleObserver {
 public:
     explicit AirtimeCounter(Airtime& airtime) : m_airtime(airtime) {}
 
-    void BeginDay(const ScheduleDocumentParams& params, const CalendarDate& broadcastDate) override;
-    void Avail(std::int64_t availNum, Instant start, const LocalDateTime& local,
-               std::span<const std::size_t> rows) override;
-    void EndDay() override;
+    void Day(const ScheduleDocumentParams& params, const DayPlan& plan) override;
 
 private:
     Airtime& m_airtime;
-    const ScheduleDocumentParams* m_params = nullptr;
-    CalendarDate m_date;
-    std::int64_t m_avails = 0;
     std::vector<std::int64_t> m_plays;  // per row of the ad list
 };
 

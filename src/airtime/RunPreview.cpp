@@ -16,9 +16,7 @@ namespace {
 // Writes the first day into memory as Generate would write it, for its picture; counts nothing.
 class FirstDayWriter final : public ScheduleObserver {
 public:
-    void BeginDay(const ScheduleDocumentParams&, const CalendarDate&) override {}
-    void Avail(std::int64_t, Instant, const LocalDateTime&, std::span<const std::size_t>) override {}
-    void EndDay() override {}
+    void Day(const ScheduleDocumentParams&, const DayPlan&) override {}
     ByteSink* DocumentOfDay(std::int64_t number) override { return number == 1 ? &m_sink : nullptr; }
 
     std::string bytes;
@@ -114,10 +112,12 @@ RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messa
     AirtimeCounter counter(result.airtime);
     PreviewHost host(messages, progress, result);
     ScheduleSettings scratch;  // the run stores what it accepts; a preview keeps nothing
-    result.accepted = PlanSchedules(request, scratch, host, counter);
+    RunReceipt receipt;
+    result.accepted = PlanSchedules(request, scratch, host, counter, &receipt);
     if (result.accepted) {
         result.days = static_cast<std::int64_t>(result.airtime.Days().size());
-        result.unplayed = FindUnplayedAds(request, result.airtime);
+        result.unplayed = receipt.unplayed;
+        result.notices = receipt.notices;
     }
     if (firstDay.valid()) {
         std::optional<ScheduleDocument> document = firstDay.get();

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "airtime/Airtime.h"
-#include "airtime/UnplayedAds.h"
+#include "common/Notice.h"
+#include "plan/UnplayedAds.h"
 #include "common/MessageSink.h"
 #include "common/ProgressObserver.h"
 #include "schedule/GenerationRequest.h"
@@ -22,6 +23,7 @@ struct RunPreviewResult {
     std::int64_t spotBudget = 0;  // as the run read it from the request
     std::int64_t days = 0;
     std::vector<UnplayedAd> unplayed;  // the ads of the list that never play in the whole run
+    std::vector<Notice> notices;  // what the run would tell: shortfalls, the ads that never play
 };
 
 // Whether a preview also keeps its first day as the document Generate would write.

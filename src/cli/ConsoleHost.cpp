@@ -38,9 +38,10 @@ void ConsoleHost::DayWritten(const std::string& path)
     m_out << path << '\n';
 }
 
-void ConsoleHost::ShowCompleted(const std::string& message)
+void ConsoleHost::ShowCompleted(const std::string& message, const RunReceipt& receipt)
 {
     m_completed = true;
+    m_receipt = receipt;
     m_out << message << std::endl;
 }
 

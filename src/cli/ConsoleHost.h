@@ -23,7 +23,7 @@ public:
     void EndWait() override {}
     void ShowDay(Instant, const std::string&) override {}
     void DayWritten(const std::string& path) override;
-    void ShowCompleted(const std::string& message) override;
+    void ShowCompleted(const std::string& message, const RunReceipt& receipt) override;
     // Standard output is the list of files written, which scripts read: no progress goes there,
     // nor to standard error, where every line is a problem.
     void ShowProgress(double) override {}
@@ -33,12 +33,15 @@ public:
     // A message other than the success message was shown.
     bool ReportedProblems() const { return m_problems > 0; }
     bool Completed() const { return m_completed; }
+    // The receipt of the run that completed.
+    const RunReceipt& Receipt() const { return m_receipt; }
 
 private:
     std::ostream& m_out;
     std::ostream& m_err;
     int m_problems = 0;
     bool m_completed = false;
+    RunReceipt m_receipt;
 };
 
 }  // namespace quorlin

@@ -3,7 +3,6 @@
 #include "adlist/TakeMediaFiles.h"
 #include "airtime/AirtimeReport.h"
 #include "airtime/RunPreview.h"
-#include "airtime/UnplayedAds.h"
 #include "app/SettingsStore.h"
 #include "campaign/AdListRules.h"
 #include "cli/CommandContext.h"
@@ -125,7 +124,14 @@ int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSetti
     request.firstPath = BuildScheduleFileName(parsed.schedulePath, request.firstDate, request.zoneId,
                                               NetworkName, request.revision);
     GenerateSchedules(request, settings, host, context.Files());
-    return host.Completed() && !host.ReportedProblems() ? kExitOk : kExitProblem;
+    if (!host.Completed())
+        return kExitProblem;
+    // Every day is written; an order that did not get its plays must still alert a cron job.
+    const std::vector<Notice> shortfalls = host.Receipt().NoticesOf(NoticeKind::Shortfall);
+    for (const Notice& shortfall : shortfalls)
+        context.Err() << shortfall.text << '\n';
+    context.Err() << std::flush;
+    return host.ReportedProblems() || !shortfalls.empty() ? kExitProblem : kExitOk;
 }
 
 // The airtime of the run the request would write, with nothing written: not even a media file's
@@ -139,9 +145,10 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, const S
     if (!preview.accepted)
         return kExitProblem;
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
-    // A warning, not a problem: the run itself would go through.
-    if (const std::string unplayed = UnplayedAdsMessage(preview.unplayed); !unplayed.empty())
-        context.Err() << unplayed << std::endl;
+    // Notices, not problems: the run itself would go through.
+    for (const Notice& notice : preview.notices)
+        context.Err() << notice.text << '\n';
+    context.Err() << std::flush;
     return host.ReportedProblems() ? kExitProblem : kExitOk;
 }
 

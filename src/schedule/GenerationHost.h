@@ -2,6 +2,7 @@
 
 #include "digest/Md5Host.h"
 #include "clock/LocalTime.h"
+#include "schedule/RunReceipt.h"
 
 #include <string>
 
@@ -27,10 +28,15 @@ public:
     // list the files; the progress (day n of the run's days) follows at once through ShowSteps.
     virtual void DayWritten(const std::string& path) { (void)path; }
 
-    // The run's end when every day is written: the success message, shown last. Any other end is
-    // a message through ShowMessage, so a front end tells success from failure by this call, never
-    // by the text. By default the message is shown like every other.
-    virtual void ShowCompleted(const std::string& message) { ShowMessage(message); }
+    // The run's end when every day is written: the success message, shown last, and the run's
+    // receipt (where it wrote, what it replaced, its notices). Any other end is a message through
+    // ShowMessage, so a front end tells success from failure by this call, never by the text. By
+    // default the message is shown like every other.
+    virtual void ShowCompleted(const std::string& message, const RunReceipt& receipt)
+    {
+        (void)receipt;
+        ShowMessage(message);
+    }
 };
 
 }  // namespace quorlin

@@ -1,6 +1,7 @@
 #include "schedule/ScheduleDocumentWriter.h"
 
 #include "common/Utf8.h"
+#include "plan/DayPlanner.h"
 #include "schedule/TimeFormat.h"
 
 #include <algorithm>
@@ -101,7 +102,27 @@ bool ScheduleDocumentWriter::FlushIfFull()
     return m_buffer.size() < kFlushThreshold || Flush();
 }
 
-bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams& p)
+PlanInput PlanInputOf(const ScheduleDocumentParams& params)
+{
+    PlanInput input;
+    input.ads = params.ads;
+    input.rules = params.rules;
+    input.startIndex = params.startIndex;
+    input.period = params.period;
+    input.spotBudget = params.spotBudget;
+    return input;
+}
+
+bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams& params)
+{
+    const PlanInput input = PlanInputOf(params);
+    DayPlanner planner(input);
+    DayPlan plan;
+    planner.Plan({params.dayStart, params.dayEnd}, plan);
+    return Write(sink, params, plan);
+}
+
+bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams& p, const DayPlan& plan)
 {
     m_sink = &sink;
     m_buffer.clear();
@@ -109,10 +130,9 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
     // the growth (and the fresh pages) of every new one.
     m_buffer.reserve(kFlushThreshold + kFlushThreshold / 16);
 
-    m_planner.Begin(p);
-    LocalTimeCache& clock = m_planner.Clock();
+    LocalTimeCache& clock = m_clock;
     if (m_observer)
-        m_observer->BeginDay(p, m_planner.BroadcastDate());
+        m_observer->Day(p, plan);
     m_suffix.clear();
     AppendXmlAttributeValue(m_suffix, p.zoneSuffix);
     std::string begin;
@@ -124,7 +144,7 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
     m_buffer += "\" networkName=\"";
     AppendXmlAttributeValue(m_buffer, p.networkName);
     m_buffer += "\" broadcastDate=\"";
-    AppendBroadcastDate(m_buffer, m_planner.BroadcastDate());
+    AppendBroadcastDate(m_buffer, plan.broadcastDate);
     m_buffer += "\" begDateTime=\"";
     m_buffer += begin;
     m_buffer += "\" endDateTime=\"";
@@ -157,19 +177,16 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
         m_previousAvailStart.clear();
         AppendIsoDateTime(m_previousAvailStart, clock.Convert(p.dayStart - p.period), m_suffix);
     }
-    for (AvailPlanner::Avail avail; m_planner.Next(avail);) {
-        if (m_observer)
-            m_observer->Avail(avail.number, avail.start, avail.local, avail.rows);
-        if (!WriteAvailWindow(avail, trafficId) || !FlushIfFull())
+    for (const PlannedAvail& avail : plan.avails) {
+        if (!WriteAvailWindow(plan, avail, trafficId) || !FlushIfFull())
             return false;
     }
-    if (m_observer)
-        m_observer->EndDay();
     m_buffer += kClosing;
     return Flush();
 }
 
-bool ScheduleDocumentWriter::WriteAvailWindow(const AvailPlanner::Avail& avail, std::int64_t& trafficId)
+bool ScheduleDocumentWriter::WriteAvailWindow(const DayPlan& plan, const PlannedAvail& avail,
+                                              std::int64_t& trafficId)
 {
     m_currentAvailStart.clear();
     AppendIsoDateTime(m_currentAvailStart, avail.local, m_suffix);
@@ -183,7 +200,7 @@ bool ScheduleDocumentWriter::WriteAvailWindow(const AvailPlanner::Avail& avail, 
     m_buffer += "\">\r\n";
 
     std::int64_t position = 1;
-    for (const std::size_t k : avail.rows) {
+    for (const std::size_t k : plan.Rows(avail)) {
         m_buffer += m_spotHeads[k];
         AppendSpotTail(m_buffer, position++, trafficId++);
         if (!FlushIfFull())  // a long list can make one avail larger than the buffer

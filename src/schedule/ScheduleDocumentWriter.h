@@ -4,7 +4,8 @@
 #include "campaign/AdListRules.h"
 #include "common/ByteSink.h"
 #include "clock/LocalTime.h"
-#include "schedule/AvailPlanner.h"
+#include "plan/DayPlan.h"
+#include "plan/PlanInput.h"
 #include "schedule/ScheduleObserver.h"
 
 #include <cstdint>
@@ -29,6 +30,9 @@ struct ScheduleDocumentParams {
     const AdListRules* rules = nullptr;  // when each ad may play; null: in every avail
 };
 
+// What planning a document of these parameters alone takes: its ads, rules and layout.
+PlanInput PlanInputOf(const ScheduleDocumentParams& params);
+
 // Writes one broadcast day as an SCTE 118-3 schedule document: UTF-8 without byte-order mark,
 // CR LF line ends, no line end after the closing tag. Every attribute value is escaped, so the
 // document is well-formed XML whatever the names hold. The text goes to the sink in pieces of about
@@ -36,20 +40,23 @@ struct ScheduleDocumentParams {
 // incomplete. One writer can write any number of documents one after another, reusing its buffer.
 class ScheduleDocumentWriter {
 public:
-    // The observer, when there is one, is told each day and avail as it is formatted.
+    // The observer, when there is one, is told each day as it is formatted.
     explicit ScheduleDocumentWriter(ScheduleObserver* observer = nullptr) : m_observer(observer) {}
 
+    // The day of the parameters, planned here as a run plans it (DayPlanner).
     bool Write(ByteSink& sink, const ScheduleDocumentParams& params);
+    // The day as it was planned; the plan's frame is the day's.
+    bool Write(ByteSink& sink, const ScheduleDocumentParams& params, const DayPlan& plan);
 
 private:
-    bool WriteAvailWindow(const AvailPlanner::Avail& avail, std::int64_t& trafficId);
+    bool WriteAvailWindow(const DayPlan& plan, const PlannedAvail& avail, std::int64_t& trafficId);
     bool FlushIfFull();
     bool Flush();
 
     ScheduleObserver* m_observer;
     ByteSink* m_sink = nullptr;  // of the document being written
     std::string m_buffer;
-    AvailPlanner m_planner;
+    LocalTimeCache m_clock;
     // What is the same for every avail of a document, formatted once.
     std::string m_suffix;  // the zone suffix, escaped
     std::string m_windowMiddle;  // from after windowStart's value up to availNum's value

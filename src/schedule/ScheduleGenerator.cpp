@@ -8,7 +8,9 @@
 #include "digest/Md5PieceHasher.h"
 #include "digest/Md5Sink.h"
 #include "schedule/DayOffsetTimes.h"
-#include "schedule/AvailPlanner.h"
+#include "plan/DayPlanner.h"
+#include "plan/RunDays.h"
+#include "plan/RunTally.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleFileName.h"
@@ -130,36 +132,12 @@ std::string FolderLockRefusedMessage(const std::string& folder, const std::strin
         "' against other runs: " + reason + ". Nothing was written!";
 }
 
-DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const TimeOfDay& to)
-{
-    // Both ends come from the first instant the clock reaches a time, never from adding 86,400
-    // seconds nor from the library's guess for a time the clock skips or shows twice: those put a
-    // day's end inside the next day (one avail on a spring change day) or drop a repeated hour.
-    const auto secondOfDay = [](const TimeOfDay& t) { return t.hour * 3600 + t.minute * 60 + t.second; };
-    const Instant start = FirstInstantAtOrAfter(date, from);
-    if (secondOfDay(to) == secondOfDay(from))
-        return {start, start};
-    CalendarDate endDate = secondOfDay(to) < secondOfDay(from) ? AddDays(date, 1) : date;
-    TimeOfDay afterEnd = to;
-    if (++afterEnd.second == 60) {
-        afterEnd.second = 0;
-        if (++afterEnd.minute == 60) {
-            afterEnd.minute = 0;
-            if (++afterEnd.hour == 24) {
-                afterEnd.hour = 0;
-                endDate = AddDays(endDate, 1);
-            }
-        }
-    }
-    // A From and To that the clock skips both leave nothing of the day.
-    return {start, std::max(start, FirstInstantAtOrAfter(endDate, afterEnd) - 1)};
-}
-
 namespace {
 
-// What a run's checks accepted: every day's document but its frame, and the days.
+// What a run's checks accepted: every day's document but its frame, the plan's input, the days.
 struct AcceptedRun {
     ScheduleDocumentParams document;
+    PlanInput input;
     std::int64_t dayCount = 0;
 };
 
@@ -197,11 +175,11 @@ std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSe
     settings.DayOffset = request.dayOffset;
 
     AcceptedRun run;
+    run.input = PlanInputOf(request, period, spotBudget);
     run.dayCount = DayCount(request);
     if (run.dayCount > 0) {
         const DayFrame last = MakeDayFrame(
-            request.lastDate,
-            run.dayCount == 1 ? request.fromTime : TimesForDayOffset(request.dayOffset).from, request.toTime);
+            request.lastDate, run.dayCount == 1 ? run.input.firstFrom : run.input.laterFrom, request.toTime);
         if (ToLocalDateTime(last.end).date.year > 9999)
             return refuse(kDayEndsTooLate, kLastDate);
     }
@@ -218,30 +196,20 @@ std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSe
     return run;
 }
 
-// The broadcast days of a run, in order: the first from the request's From time, every later one
-// from dayOffset:00:00 on the local clock of its own date.
-class RunDays {
-public:
-    explicit RunDays(const GenerationRequest& request)
-        : m_request(request), m_laterStart(TimesForDayOffset(request.dayOffset).from),
-          m_date(request.firstDate),
-          m_frame(MakeDayFrame(request.firstDate, request.fromTime, request.toTime))
-    {}
-
-    const DayFrame& Frame() const { return m_frame; }
-
-    void Advance()
-    {
-        m_date = AddDays(m_date, 1);
-        m_frame = MakeDayFrame(m_date, m_laterStart, m_request.toTime);
-    }
-
-private:
-    const GenerationRequest& m_request;
-    TimeOfDay m_laterStart;
-    CalendarDate m_date;
-    DayFrame m_frame;
-};
+// The receipt of a run of the request, but for what only writing it can tell.
+RunReceipt BeginReceipt(const GenerationRequest& request, const AcceptedRun& run)
+{
+    RunReceipt receipt;
+    receipt.firstDate = request.firstDate;
+    receipt.lastDate = request.lastDate;
+    receipt.days = run.dayCount;
+    receipt.zoneId = request.zoneId;
+    receipt.period = run.document.period;
+    receipt.spotBudget = run.document.spotBudget;
+    receipt.suffix = std::string(run.document.zoneSuffix);
+    receipt.rulesFiles = request.rules.Sources();
+    return receipt;
+}
 
 }  // namespace
 
@@ -267,8 +235,12 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         return;
     ScheduleDocumentParams& document = accepted->document;
     const std::int64_t dayCount = accepted->dayCount;
-    RunDays days(request);
+    RunDays days(accepted->input);
     const Instant firstStart = days.Frame().start;
+    DayPlanner planner(accepted->input);
+    RunTally tally(accepted->input, planner);
+    RunReceipt receipt = BeginReceipt(request, *accepted);
+    receipt.folder = FolderOf(request.firstPath);
 
     // Two runs writing into one folder at once would publish schedules and companions of
     // different runs side by side. The second run is refused rather than kept waiting: the first
@@ -295,11 +267,15 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         host.ShowSteps(number, dayCount);
     });
     ScheduleDocumentWriter formatter(observer);
+    DayPlan plan;
     std::string path = request.firstPath;
     for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
         const int shownDay = static_cast<int>(dayNumber);
         if (host.StopRequested())
             return StopOnRequest(writer, request.firstDate, shownDay, dayCount, host, folderLock.lock);
+        // A schedule already under the day's name is replaced: the receipt says how many were.
+        if (fileSystem.KindOfPath(path) == PathKind::Other)
+            ++receipt.replaced;
         std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(path);
         if (!file)
             return StopAt(kCannotCreate, FileFailureDetails(path, fileSystem.FailureReason()), writer,
@@ -309,6 +285,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         document.dayStart = day.start;
         document.dayEnd = day.end;
         host.BeginWait();
+        planner.Plan(day, plan);
+        tally.Add(plan);
         bool written = false;
         bool handed = false;
         std::string failure;  // the details of a day that could not be written
@@ -316,7 +294,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
             // The digest is taken of the bytes as they are written: every write is checked, so
             // they are the file's bytes, and a large schedule need not be read back.
             Md5Sink hashed(*file, hasher);
-            written = formatter.Write(hashed, document);
+            written = formatter.Write(hashed, document, plan);
             if (!written) {
                 failure = FileFailureDetails(path, file->FailureReason());
             } else {
@@ -342,37 +320,60 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host, folderLock.lock);
     folderLock.lock.reset();
     host.ShowDay(firstStart, DayPath(request, firstStart));
-    host.ShowCompleted(std::string(kAllDone));
+    receipt.notices = tally.Notices();
+    receipt.unplayed = tally.Unplayed();
+    host.ShowCompleted(std::string(kAllDone), receipt);
 }
 
 bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
-                   ScheduleObserver& observer)
+                   ScheduleObserver& observer, RunReceipt* receipt)
 {
     std::optional<AcceptedRun> accepted = CheckRun(request, settings, host);
     if (!accepted)
         return false;
     ScheduleDocumentParams& document = accepted->document;
-    RunDays days(request);
-    AvailPlanner planner;
+    RunDays days(accepted->input);
+    DayPlanner planner(accepted->input);
+    RunTally tally(accepted->input, planner);
     ScheduleDocumentWriter formatter(&observer);
+    DayPlan plan;
     for (std::int64_t dayNumber = 1; dayNumber <= accepted->dayCount; ++dayNumber, days.Advance()) {
         if (host.StopRequested())
             return false;
         document.dayStart = days.Frame().start;
         document.dayEnd = days.Frame().end;
+        planner.Plan(days.Frame(), plan);
+        tally.Add(plan);
         if (ByteSink* sink = observer.DocumentOfDay(dayNumber)) {
-            if (!formatter.Write(*sink, document))
+            if (!formatter.Write(*sink, document, plan))
                 return false;  // the observer's own sink: it knows why
         } else {
-            planner.Begin(document);
-            observer.BeginDay(document, planner.BroadcastDate());
-            for (AvailPlanner::Avail avail; planner.Next(avail);)
-                observer.Avail(avail.number, avail.start, avail.local, avail.rows);
-            observer.EndDay();
+            observer.Day(document, plan);
         }
         host.ShowSteps(dayNumber, accepted->dayCount);
     }
+    if (receipt) {
+        *receipt = BeginReceipt(request, *accepted);
+        receipt->notices = tally.Notices();
+        receipt->unplayed = tally.Unplayed();
+    }
     return true;
+}
+
+PlanInput PlanInputOf(const GenerationRequest& request, std::int32_t period, std::int32_t spotBudget)
+{
+    PlanInput input;
+    input.ads = request.ads;
+    input.rules = &request.rules;
+    input.startIndex = request.startIndex;
+    input.period = period;
+    input.spotBudget = spotBudget;
+    input.firstDate = request.firstDate;
+    input.lastDate = request.lastDate;
+    input.firstFrom = request.fromTime;
+    input.laterFrom = TimesForDayOffset(request.dayOffset).from;
+    input.to = request.toTime;
+    return input;
 }
 
 }  // namespace quorlin

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "common/FileSystem.h"
+#include "plan/DayFrame.h"
+#include "plan/PlanInput.h"
 #include "schedule/GenerationHost.h"
 #include "schedule/GenerationRequest.h"
+#include "schedule/RunReceipt.h"
 #include "schedule/ScheduleObserver.h"
 #include "schedule/ScheduleSettings.h"
 
@@ -42,21 +45,9 @@ std::string StoppedMessage(const CalendarDate& firstDate, std::int64_t written, 
 // Exactly four characters, each a digit or a letter A to F in either case.
 bool IsValidZoneId(std::string_view text);
 
-// One broadcast day: avails start at or after start and strictly before end.
-struct DayFrame {
-    Instant start = 0;
-    Instant end = 0;
-};
-
-// The frame of one broadcast date. The day starts at the first instant at which the local clock
-// on its date reads From or later, and ends one second before the first instant at which the
-// clock reads one second past To or later, on the next date when To comes before From (From equal
-// to To gives an empty day). With the day offset's times (To one second before From) each day
-// therefore ends one second before the next date starts, in every time zone: on the date the
-// clock skips From the day starts as it jumps, on the date it shows From twice it starts at the
-// first occurrence, and a day that holds a change is 23 or 25 hours long, less one second. On
-// every other day both ends are plain local clock times.
-DayFrame MakeDayFrame(const CalendarDate& date, const TimeOfDay& from, const TimeOfDay& to);
+// What the plan of the request's run is made from: its ads and rules, the avails' layout and its
+// days. The request must outlive it; period and spotBudget are those the run's checks accepted.
+PlanInput PlanInputOf(const GenerationRequest& request, std::int32_t period, std::int32_t spotBudget);
 
 // The checks that GenerateSchedules and PlanSchedules make before anything else, in their order:
 // the zone ID, the period, the spot budget, the time zone and the last day. For a front end that
@@ -72,7 +63,8 @@ bool CheckGenerationRequest(const GenerationRequest& request, ScheduleSettings& 
 // and the progress in days; a run that wrote every day ends with ShowCompleted, any other with a
 // message. Between days the run asks the host whether to stop (ProgressObserver::StopRequested);
 // a stopped run finishes the days already handed to the writer, writes nothing further and says how
-// far it got.
+// far it got. ShowCompleted gets the run's receipt, its notices (shortfalls of orders, ads that
+// never play) among it.
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
                        FileSystem& fileSystem);
 
@@ -84,8 +76,9 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
 // as GenerateSchedules, told to the observer and written nowhere. It locks no folder, leaves the
 // window's date and file name alone (no ShowDay) and ends with no message; the host hears of each
 // day's progress and is asked between days whether to stop. True when every day was planned,
-// false after a refusal or a stop (which says nothing).
+// false after a refusal or a stop (which says nothing); the receipt, when given, is then the one
+// GenerateSchedules would give, without a folder.
 bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
-                   ScheduleObserver& observer);
+                   ScheduleObserver& observer, RunReceipt* receipt = nullptr);
 
 }  // namespace quorlin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plan/AvailFill.h"
 #include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleSettings.h"
 

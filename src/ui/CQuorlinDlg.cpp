@@ -452,6 +452,26 @@ void CQuorlinDlg::EndWait()
     QGuiApplication::restoreOverrideCursor();
 }
 
+void CQuorlinDlg::ShowCompleted(const std::string& message, const RunReceipt& receipt)
+{
+    // Every day is written, but an order short of its plays is what the operator must not miss:
+    // one message before the last, the whole list behind its details.
+    const std::vector<Notice> shortfalls = receipt.NoticesOf(NoticeKind::Shortfall);
+    if (!shortfalls.empty()) {
+        constexpr std::size_t kShown = 5;
+        std::string text = ShortfallsMessage(receipt);
+        if (shortfalls.size() > kShown) {
+            text.clear();
+            text = std::to_string(shortfalls.size()) + " orders did not get all their plays:";
+            for (std::size_t i = 0; i < kShown; ++i)
+                text += "\n" + shortfalls[i].text;
+            text += "\nand " + std::to_string(shortfalls.size() - kShown) + " more (see the details).";
+        }
+        ShowDetailedMessage({}, text, MessageIcon::None, ShortfallsMessage(receipt));
+    }
+    ShowDetailedMessage({}, message, MessageIcon::None, ReceiptText(receipt));
+}
+
 void CQuorlinDlg::ShowDay(Instant day, const std::string& path)
 {
     {

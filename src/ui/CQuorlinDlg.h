@@ -78,6 +78,7 @@ public:
     void BeginWait() override;
     void EndWait() override;
     void ShowDay(Instant day, const std::string& path) override;
+    void ShowCompleted(const std::string& message, const RunReceipt& receipt) override;
     void ShowProgress(double fraction) override;
     void ShowCurrentFile(const std::string& path) override;
     bool StopRequested() override;

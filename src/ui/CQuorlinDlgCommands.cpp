@@ -3,7 +3,6 @@
 
 #include "adlist/AddMediaFiles.h"
 #include "airtime/RunPreview.h"
-#include "airtime/UnplayedAds.h"
 #include "app/QtConversion.h"
 #include "campaign/AdRulesText.h"
 #include "campaign/AdListRules.h"
@@ -222,9 +221,14 @@ void CQuorlinDlg::OnBnClickedPreview()
             FocusField(*preview->refusedField);
         return;
     }
-    // Before the picture: an ad that never airs is what the operator must not miss.
-    if (const std::string unplayed = UnplayedAdsMessage(preview->unplayed); !unplayed.empty())
-        ShowMessage(unplayed);
+    // Before the picture: an order short of its plays, an ad that never airs, is what the operator
+    // must not miss.
+    if (!preview->notices.empty()) {
+        std::string text;
+        for (const Notice& notice : preview->notices)
+            text += (text.empty() ? "" : "\n\n") + notice.text;
+        ShowMessage(text);
+    }
     std::vector<std::string> adOrder;
     for (const AdEntry& ad : request.ads) {
         adOrder.push_back(ad.FileName);

@@ -1,4 +1,4 @@
-#include "airtime/UnplayedAds.h"
+#include "plan/UnplayedAds.h"
 
 #include "airtime/RunPreview.h"
 #include "campaign/CampaignRulesFile.h"

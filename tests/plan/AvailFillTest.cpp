@@ -1,4 +1,4 @@
-#include "schedule/AvailFill.h"
+#include "plan/AvailFill.h"
 
 #include "campaign/CampaignRulesFile.h"
 #include "schedule/DayOffsetTimes.h"
