@@ -32,6 +32,7 @@ struct RulesRun {
     std::vector<AdEntry> ads;
     const char* rules;  // media.rules
     std::vector<std::string> days;  // "date hh:mm ad,ad | hh:mm ad ..." per day
+    std::vector<std::string> shortfalls = {};  // as the run's notices say them
 };
 
 void PrintTo(const RulesRun& c, std::ostream* os)
@@ -39,8 +40,9 @@ void PrintTo(const RulesRun& c, std::ostream* os)
     *os << c.name;
 }
 
-// The bytes of each day written.
-std::vector<std::string> Generate(const RulesRun& c, const CampaignRules& rules)
+// The bytes of each day written; the run's shortfalls, when asked for.
+std::vector<std::string> Generate(const RulesRun& c, const CampaignRules& rules,
+                                  std::vector<std::string>* shortfalls = nullptr)
 {
     const test::TimeZoneScope zone(c.zone);
     TempDir dir;
@@ -62,6 +64,10 @@ std::vector<std::string> Generate(const RulesRun& c, const CampaignRules& rules)
     test::FakeGenerationHost host(request.firstPath);
     GenerateSchedules(request, settings, host, FileSystem::Local());
     EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
+    if (shortfalls && host.receipt) {
+        for (const Notice& notice : host.receipt->NoticesOf(NoticeKind::Shortfall))
+            shortfalls->push_back(notice.text);
+    }
 
     std::vector<std::string> files;
     for (const std::string& path : host.written)
@@ -99,7 +105,9 @@ TEST_P(RulesRunTest, PlaysWhatTheRulesAllow)
     const RulesRun& c = GetParam();
     const CampaignRulesFile file(c.rules);
     ASSERT_FALSE(file.Error()) << file.Error()->what;
-    EXPECT_EQ(Summaries(Generate(c, file.Rules())), c.days);
+    std::vector<std::string> shortfalls;
+    EXPECT_EQ(Summaries(Generate(c, file.Rules(), &shortfalls)), c.days);
+    EXPECT_EQ(shortfalls, c.shortfalls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -222,7 +230,164 @@ INSTANTIATE_TEST_SUITE_P(
             "# the beer campaign\nbeer\thours=18:00-06:00\tgroup=alcohol\tmax=1\tdays=Fri\tfrom=2026-03-01\n"
             "wine\tgroup=alcohol\nother-list.ts\tmax=0\n",
             {"20260306 00:00 beer,juice | 06:00 wine,juice | 12:00 juice,wine | 18:00 wine,juice",
-             "20260307 00:00 wine,juice | 06:00 wine,juice | 12:00 juice,wine | 18:00 wine,juice"}}));
+             "20260307 00:00 wine,juice | 06:00 wine,juice | 12:00 juice,wine | 18:00 wine,juice"}},
+        // --- Orders, each worked out by hand: the i-th of N plays aims at A[floor((2i+1)a / 2N)] of
+        // the a avails its rules allow; ordered spots come first, the rotation fills what is left,
+        // and an ordered ad never plays in the rotation.
+        // 8 avails, 4 plays: aims at A[1], A[3], A[5], A[7].
+        RulesRun{
+            "an order spread evenly with room everywhere",
+            "UTC",
+            {2026, 3, 1},
+            {2026, 3, 1},
+            0,
+            std::nullopt,
+            "10800",
+            "20",
+            {{"o", 10}, {"r", 10}},
+            "o\tdaily=4\n",
+            {"20260301 00:00 r,r | 03:00 o,r | 06:00 r,r | 09:00 o,r | 12:00 r,r | 15:00 o,r | 18:00 r,r | "
+             "21:00 o,r"}},
+        // Both aim at 12:00 (A[2] of 4); x, the first row, takes it whole, y the avail one earlier.
+        RulesRun{"two orders aiming at one full avail",
+                 "UTC",
+                 {2026, 3, 1},
+                 {2026, 3, 1},
+                 0,
+                 std::nullopt,
+                 "21600",
+                 "30",
+                 {{"x", 30}, {"y", 30}, {"r", 10}},
+                 "x\tdaily=1\ny\tdaily=1\n",
+                 {"20260301 00:00 r,r,r | 06:00 y | 12:00 x | 18:00 r,r,r"}},
+        // 06:00 and 09:00 are its only avails: the third play finds none.
+        RulesRun{
+            "an order larger than its daypart allows",
+            "UTC",
+            {2026, 3, 1},
+            {2026, 3, 1},
+            0,
+            std::nullopt,
+            "10800",
+            "20",
+            {{"o", 10}, {"r", 10}},
+            "o\tdaily=3\thours=06:00-12:00\n",
+            {"20260301 00:00 r,r | 03:00 r,r | 06:00 o,r | 09:00 o,r | 12:00 r,r | 15:00 r,r | 18:00 r,r | "
+             "21:00 r,r"},
+            {"'o' on 2026-03-01: 2 of the 3 plays ordered were placed; its flight, weekdays and hours allow "
+             "only 2 avails that day."}},
+        // Aims at 03:00, 12:00 and 18:00; 12:00 is too close to 03:00, 15:00 is not; nothing ten hours
+        // from both 03:00 and 15:00 is left for the third.
+        RulesRun{
+            "apart too wide for the order",
+            "UTC",
+            {2026, 3, 1},
+            {2026, 3, 1},
+            0,
+            std::nullopt,
+            "10800",
+            "20",
+            {{"o", 10}, {"r", 10}},
+            "o\tdaily=3\tapart=10:00\n",
+            {"20260301 00:00 r,r | 03:00 o,r | 06:00 r,r | 09:00 r,r | 12:00 r,r | 15:00 o,r | 18:00 r,r | "
+             "21:00 r,r"},
+            {"'o' on 2026-03-01: 2 of the 3 plays ordered were placed; its apart=10:00 leaves room for only "
+             "2 "
+             "plays that day."}},
+        // total=6 over 1 to 4 March: the days get 1, 2, 1 and 2 plays, whatever run writes them.
+        RulesRun{"a total over a run that covers half its flight",
+                 "UTC",
+                 {2026, 3, 1},
+                 {2026, 3, 2},
+                 0,
+                 std::nullopt,
+                 "21600",
+                 "20",
+                 {{"o", 10}, {"r", 10}},
+                 "o\ttotal=6\tfrom=2026-03-01\tto=2026-03-04\n",
+                 {"20260301 00:00 r,r | 06:00 r,r | 12:00 o,r | 18:00 r,r",
+                  "20260302 00:00 r,r | 06:00 o,r | 12:00 r,r | 18:00 o,r"}},
+        RulesRun{"the same total over a run that covers the other half",
+                 "UTC",
+                 {2026, 3, 3},
+                 {2026, 3, 4},
+                 0,
+                 std::nullopt,
+                 "21600",
+                 "20",
+                 {{"o", 10}, {"r", 10}},
+                 "o\ttotal=6\tfrom=2026-03-01\tto=2026-03-04\n",
+                 {"20260303 00:00 r,r | 06:00 r,r | 12:00 o,r | 18:00 r,r",
+                  "20260304 00:00 r,r | 06:00 o,r | 12:00 r,r | 18:00 o,r"}},
+        // The clock goes back from 03:00 to 02:00: the hours hold 02:00, 02:30, 02:00 and 02:30 again.
+        // The two plays aim at the two 02:30s, an hour apart by the clock's instants though their
+        // texts read the same.
+        RulesRun{
+            "an order on the day summer time ends",
+            "Europe/Berlin",
+            {2026, 10, 25},
+            {2026, 10, 25},
+            0,
+            std::pair{TimeOfDay{0, 0, 0}, TimeOfDay{3, 59, 59}},
+            "1800",
+            "20",
+            {{"o", 10}, {"r", 10}},
+            "o\tdaily=2\tapart=1:00\thours=02:00-03:00\n",
+            {"20261025 00:00 r,r | 00:30 r,r | 01:00 r,r | 01:30 r,r | 02:00 r,r | 02:30 o,r | 02:00 r,r | "
+             "02:30 o,r | 03:00 r,r | 03:30 r,r"}},
+        // a takes the * line's hours; d's line of its own, empty, replaces it whole, and so does b's,
+        // which does not take the hours beside its max.
+        RulesRun{"the * line beside ads' own lines",
+                 "UTC",
+                 {2026, 3, 6},
+                 {2026, 3, 6},
+                 0,
+                 std::nullopt,
+                 "21600",
+                 "40",
+                 {{"a", 20}, {"d", 20}, {"b", 20}},
+                 "*\thours=00:00-06:00\nb\tmax=1\nd\n",
+                 {"20260306 00:00 a,d | 06:00 d,b | 12:00 d,d | 18:00 d,d"}},
+        // At 18:00 the rotation reaches t1, but t2 has waited longer since its last play.
+        RulesRun{"two members of a group taking turns",
+                 "UTC",
+                 {2026, 3, 1},
+                 {2026, 3, 1},
+                 0,
+                 std::nullopt,
+                 "21600",
+                 "60",
+                 {{"t1", 30}, {"t2", 30}, {"x", 30}},
+                 "t1\tgroup=telco\nt2\tgroup=telco\n",
+                 {"20260301 00:00 t1,x | 06:00 t2,x | 12:00 x,t1 | 18:00 t2,x"}},
+        // beer's plays aim at 06:00 and 18:00; there its group keeps wine out of the rotation.
+        RulesRun{"an ordered ad in a group beside a rotation member of the group",
+                 "UTC",
+                 {2026, 3, 1},
+                 {2026, 3, 1},
+                 0,
+                 std::nullopt,
+                 "21600",
+                 "40",
+                 {{"beer", 20}, {"wine", 20}, {"juice", 20}},
+                 "beer\tdaily=2\tgroup=alcohol\nwine\tgroup=alcohol\n",
+                 {"20260301 00:00 wine,juice | 06:00 beer,juice | 12:00 juice,wine | 18:00 beer,juice"}},
+        // Plays are placed in the order of their aims' instants: y's aim at 12:00, full by then,
+        // comes before x's at 18:00, so y takes 18:00 and x's fourth play finds no room left.
+        // daily=0 keeps z off the air.
+        RulesRun{
+            "an order whose avails are all full",
+            "UTC",
+            {2026, 3, 1},
+            {2026, 3, 1},
+            0,
+            std::nullopt,
+            "21600",
+            "30",
+            {{"x", 30}, {"y", 30}, {"z", 10}},
+            "x\tdaily=4\ny\tdaily=1\nz\tdaily=0\n",
+            {"20260301 00:00 x | 06:00 x | 12:00 x | 18:00 y"},
+            {"'x' on 2026-03-01: 3 of the 4 plays ordered were placed; the avails it may take were full."}}));
 
 // Rules for ads of other lists, or rules that restrict nothing, write the same bytes as no rules.
 TEST(AvailFillTest, RulesThatRestrictNothingHereChangeNoByte)

@@ -4,6 +4,7 @@
 #include "clock/LocalTime.h"
 #include "support/RecordingMessages.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ public:
     void ShowDay(Instant day, const std::string& path) override;
     void DayWritten(const std::string& path) override { written.push_back(path); }
     void ShowProgress(double fraction) override { progress.push_back(fraction); }
+    // Records the success message as every other, and keeps the receipt.
+    void ShowCompleted(const std::string& message, const RunReceipt& completed) override
+    {
+        receipt = completed;
+        ShowMessage(message);
+    }
 
     RecordingMessages messages;
     std::vector<int> focus;
@@ -34,6 +41,7 @@ public:
     int waitDepth = 0;
     int waits = 0;
     std::vector<double> progress;
+    std::optional<RunReceipt> receipt;  // of the run that completed
 };
 
 }  // namespace quorlin::test
