@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"--period", "9", "Period must be > 10 seconds !!!"},
                     RefusalCase{"--period", "-2147483648", "Period must be > 10 seconds !!!"},
                     RefusalCase{"--period", "28800", "Period must be < 28800 seconds !!!"},
-                    RefusalCase{"--spot", "5", "Spot duration must be > 10 seconds !!!"}));
+                    RefusalCase{"--spot", "5", "Spot duration must be > 10 seconds !!!"},
+                    RefusalCase{"--spot", "3601", "Spot duration must be <= period !!!"}));
 
 TEST_F(QuorlinCliTest, ASkippedMediaFileStillGeneratesButFailsTheExitStatus)
 {

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {2018, 11, 3},
                             {2018, 11, 5},
                             3,
-                            "10",
+                            "30",
                             "30",
                             {{"long.ts", 40}, {"ten.ts", 10}, {"thirty.ts", 30}},
                             std::nullopt},
