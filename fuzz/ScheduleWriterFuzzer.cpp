@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The only things the checker may find are a spot without a file name, which the writer takes
     // but no media file has, spots past the next avail's start when the budget allows them, and
-    // one name of two lengths (two files of one name in different folders).
+    // one name of two lengths (two files of one name in different folders, or names that read
+    // back alike, U+FFFD in the place of what a schedule cannot carry).
     fuzz::MemoryFileSystem disk;  // the document is checked from memory: nothing is read
     ScheduleChecker checker(disk);
     ScheduleCheckReport report;
@@ -93,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::any_of(ads.begin(), ads.end(), [](const AdEntry& ad) { return ad.FileName.empty(); });
     const bool twoLengths = std::any_of(ads.begin(), ads.end(), [&](const AdEntry& ad) {
         return std::any_of(ads.begin(), ads.end(), [&](const AdEntry& other) {
-            return other.FileName == ad.FileName && other.Duration != ad.Duration;
+            return XmlAttributeValueAsRead(other.FileName) == XmlAttributeValueAsRead(ad.FileName) &&
+                other.Duration != ad.Duration;
         });
     });
     for (const ScheduleProblem& problem : report.Problems()) {
