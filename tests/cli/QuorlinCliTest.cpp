@@ -510,6 +510,26 @@ TEST_F(QuorlinCliTest, Md5LeavesFilesThatAreCompanionsThemselvesAndGoesOn)
     EXPECT_EQ(ReadFile(m_dir / "media/x.md5"), Md5sumOf(m_dir / "media/x.ts"));
 }
 
+// One companion cannot describe two files: within one command, a file whose companion is that of
+// an earlier file is not hashed, and says so, whether md5 or generate takes the files.
+TEST_F(QuorlinCliTest, AFileWhoseCompanionIsAnEarlierFilesIsNotHashed)
+{
+    m_dir.Write("media/media.duration", "spot A.ts\t30\nspot A.mpg\t20\n");
+    const std::string ts = m_dir.Write("media/spot A.ts", "the ts");
+    const std::string mpg = m_dir.Write("media/spot A.mpg", "the mpg");
+    const std::string refused = "File '" + mpg + "' shares its MD5 file '" + (m_dir / "media/spot A.md5") +
+        "' with '" + ts + "': it is not hashed\n";
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("md5"), Media("spot A.ts"), Media("spot A.mpg")},
+          Example() << Media("spot A.ts") << Media("spot A.mpg")}) {
+        std::filesystem::remove(m_dir / "media/spot A.md5");
+        const CliResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments.first().toStdString();
+        EXPECT_EQ(result.err, refused);
+        EXPECT_EQ(ReadFile(m_dir / "media/spot A.md5"), Md5sumOf(ts));
+    }
+}
+
 // Companions whose names come near the limit of 255 bytes, up to the limit itself.
 TEST_F(QuorlinCliTest, Md5WritesCompanionsWithNamesUpToTheLimit)
 {
