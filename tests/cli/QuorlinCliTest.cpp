@@ -264,6 +264,7 @@ TEST_F(QuorlinCliTest, UsageErrorsNameTheProblemAndExitWithTwo)
         {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("2147483648"),
          Dir("x.sch")},
         {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60s"), Dir("x.sch")},
+        {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("-1"), Dir("x.sch")},
         // Swapped dates would write nothing and still succeed.
         Example() << QStringLiteral("--last") << QStringLiteral("2017-12-04") << Media("a.ts"),
         Example(),  // no media file
