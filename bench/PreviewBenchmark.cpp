@@ -1,4 +1,4 @@
-// Measures the preview of a year at a 10-second period (three 20 s ads, spot 60, day offset 6,
+// Measures the preview of a year at a 10-second period (ads of 3, 3 and 4 s, spot 10, day offset 6,
 // from 1 January 2018), as the main window makes it: the run in memory (PreviewRun) on a thread of
 // its own, then the preview window built and shown. Prints one line of
 //   plan-ms run-ms first-paint-ms resident-before-KB resident-peak-KB resident-after-KB
@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
 
     const GenerationRequest request =
         test::PreviewRequest("10", {2018, 1, 1}, {2018, 12, 31}, FindTimeZoneByLabel("+01:00").value_or(0),
-                             {{"a.ts", 20}, {"b.ts", 20}, {"c.ts", 20}});
+                             {{"a.ts", 3}, {"b.ts", 3}, {"c.ts", 4}}, "10");
     std::vector<std::string> adOrder{"a.ts", "b.ts", "c.ts"};
 
     NoMessages messages;

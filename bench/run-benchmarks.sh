@@ -43,9 +43,9 @@ measure_report() {
     if [[ ! -f $year/complete ]]; then
         rm -rf "$year"
         mkdir -p "$year/media" "$year/schedule"
-        printf 'a.ts\t20\nb.ts\t20\nc.ts\t20\n' >"$year/media/media.duration"
+        printf 'a.ts\t3\nb.ts\t3\nc.ts\t4\n' >"$year/media/media.duration"
         for ad in a b c; do echo "$ad" >"$year/media/$ad.ts"; done
-        XDG_CONFIG_HOME=$year/config "$cli" generate --zone-id 0295 --period 10 --spot 60 --day-offset 6 \
+        XDG_CONFIG_HOME=$year/config "$cli" generate --zone-id 0295 --period 10 --spot 10 --day-offset 6 \
             --time-zone +01:00 --first 2018-01-01 --last 2018-12-31 --schedule "$year/schedule/x.sch" \
             "$year/media/a.ts" "$year/media/b.ts" "$year/media/c.ts" >/dev/null
         touch "$year/complete"
@@ -118,9 +118,9 @@ rm -rf "$work/eight"
 
 # --- 2. A year of schedules at a 10-second period ------------------------------------------------
 mkdir -p "$work/media" "$work/schedule"
-printf 'a.ts\t20\nb.ts\t20\nc.ts\t20\n' >"$work/media/media.duration"
+printf 'a.ts\t3\nb.ts\t3\nc.ts\t4\n' >"$work/media/media.duration"
 for ad in a b c; do echo "$ad" >"$work/media/$ad.ts"; done
-generate=("$cli" generate --zone-id 0295 --period 10 --spot 60 --day-offset 6 --time-zone +01:00
+generate=("$cli" generate --zone-id 0295 --period 10 --spot 10 --day-offset 6 --time-zone +01:00
           --first 2018-01-01 --last 2018-12-31 --schedule "$work/schedule/x.sch"
           "$work/media/a.ts" "$work/media/b.ts" "$work/media/c.ts")
 : >"$work/year.quorlin"; : >"$work/year.md5sum"; : >"$work/year.nosync"; : >"$work/year.copy"

@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScheduleCheckReport report;
     const auto document = checker.CheckDocument("20180325-0295-VORN-1.sch", bytes, report);
     checker.CheckDays(report);
+    checker.CheckAdLengths(report);
     if (!document)
         return 0;
     // A comment after the root leaves the written form and nothing else: libxml2 reads that.

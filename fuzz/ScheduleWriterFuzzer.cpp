@@ -1,6 +1,7 @@
-// The schedule writer with any ad names, durations, periods and budgets: the document is always
-// well-formed XML (checked by libxml2), holds one Window and one Avail per avail time, and passes
-// every check of the schedule checker.
+// The schedule writer with any ad names, periods and budgets, and any durations an ad can have:
+// the document is always well-formed XML (checked by libxml2), holds one Window and one Avail per
+// avail time, and passes every check of the schedule checker as long as the run is one that
+// Generate takes (a budget no longer than the period).
 #include "common/ByteSink.h"
 #include "schedule/ScheduleDocumentWriter.h"
 #include "MemoryFileSystem.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace {
 
@@ -43,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<AdEntry> ads(input.ConsumeIntegralInRange(0, 8));
     for (AdEntry& ad : ads) {
         ad.FileName = input.ConsumeRandomLengthString(40);
-        ad.Duration = input.ConsumeIntegral<std::int32_t>();
+        // The catalogue refuses a duration of zero or less.
+        ad.Duration = input.ConsumeIntegralInRange<std::int32_t>(1, std::numeric_limits<std::int32_t>::max());
     }
     ScheduleDocumentParams params;
     params.zoneId = "0295";
@@ -51,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     params.zoneSuffix = input.ConsumeBool() ? "Z" : "+01:00";
     params.period = input.ConsumeIntegralInRange(10, 86400);
     params.spotBudget = input.ConsumeIntegral<std::int32_t>();
+    // A budget past the period writes spots that run into the next avail, which the checker finds.
+    const bool overlapping = params.spotBudget > params.period;
     if (input.ConsumeBool())
         params.startIndex = input.ConsumeIntegralInRange<std::size_t>(0, 9);
     params.ads = ads;
@@ -75,17 +80,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!document.ends_with("</Schedule>"))
         std::abort();
 
-    // The only thing the checker may find is a spot without a file name, which the writer takes
-    // but no media file has.
+    // The only things the checker may find are a spot without a file name, which the writer takes
+    // but no media file has, spots past the next avail's start when the budget allows them, and
+    // one name of two lengths (two files of one name in different folders, or names that read
+    // back alike, U+FFFD in the place of what a schedule cannot carry).
     fuzz::MemoryFileSystem disk;  // the document is checked from memory: nothing is read
     ScheduleChecker checker(disk);
     ScheduleCheckReport report;
     if (!checker.CheckDocument("", document, report))
         std::abort();
+    checker.CheckAdLengths(report);
     const bool nameless =
         std::any_of(ads.begin(), ads.end(), [](const AdEntry& ad) { return ad.FileName.empty(); });
+    const bool twoLengths = std::any_of(ads.begin(), ads.end(), [&](const AdEntry& ad) {
+        return std::any_of(ads.begin(), ads.end(), [&](const AdEntry& other) {
+            return XmlAttributeValueAsRead(other.FileName) == XmlAttributeValueAsRead(ad.FileName) &&
+                other.Duration != ad.Duration;
+        });
+    });
     for (const ScheduleProblem& problem : report.Problems()) {
-        if (!nameless || problem.rule != ScheduleRule::Attributes) {
+        const bool expected = (nameless && problem.rule == ScheduleRule::Attributes) ||
+            (overlapping && problem.rule == ScheduleRule::Times) ||
+            (twoLengths && problem.rule == ScheduleRule::AdLength);
+        if (!expected) {
             std::fprintf(stderr, "%s\n", problem.Text().c_str());
             std::abort();
         }

@@ -52,10 +52,12 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
             QStringLiteral("period"),
             QStringLiteral("Seconds between avails, at least 10. Default: %1.").arg(settings.Period),
             QStringLiteral("seconds")),
-        QCommandLineOption(QStringLiteral("spot"),
-                           QStringLiteral("Seconds of spots an avail may hold, at least 10. Default: %1.")
-                               .arg(settings.SpotDuration),
-                           QStringLiteral("seconds")),
+        QCommandLineOption(
+            QStringLiteral("spot"),
+            QStringLiteral("Seconds of spots an avail may hold, at least 10 and at most the period. "
+                           "Default: %1.")
+                .arg(settings.SpotDuration),
+            QStringLiteral("seconds")),
         QCommandLineOption(QStringLiteral("day-offset"),
                            QStringLiteral("Hour at which each broadcast day begins, %1 to %2. Default: %3.")
                                .arg(kFirstDayOffset)

@@ -18,13 +18,14 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     QCommandLineParser& parser = context.Parser();
     parser.setApplicationDescription(QStringLiteral(
         "Checks schedule files against what Quorlin writes (well-formed XML, the attributes and\n"
-        "counters, avails in time order within the day, the spot budget, the date in the file name,\n"
-        "the MD5 companion, and that consecutive days of a zone meet without a gap or an overlap)\n"
-        "and prints how often and how long each ad airs, per day and in total, and how full the\n"
-        "avails are. Problems go to standard error, one per line as FILE:LINE: MESSAGE; the table\n"
-        "goes to standard output. The budget of the avails is not written in a schedule: without\n"
-        "--spot-budget the table takes the fullest avail's seconds for it, and no avail is checked\n"
-        "against a budget."));
+        "counters, avails in time order within the day, spots of a second or more that end by the\n"
+        "next avail's start, the spot budget, the date in the file name, the MD5 companion, that\n"
+        "consecutive days of a zone meet without a gap or an overlap, and that each ad's spots have\n"
+        "one length) and prints how often and how long each ad airs, per day and in total, and how\n"
+        "full the avails are. Problems go to standard error, one per line as FILE:LINE: MESSAGE;\n"
+        "the table goes to standard output. The budget of the avails is not written in a schedule:\n"
+        "without --spot-budget the table takes the fullest avail's seconds for it, and no avail is\n"
+        "checked against a budget."));
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("The table as CSV with a header row."));
     const QCommandLineOption spotBudget(
@@ -79,6 +80,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
                            airtime.AddDay(document, dayBudget);
                        });
     checker.CheckDays(report);
+    checker.CheckAdLengths(report);
     for (const ScheduleProblem& problem : report.Problems())
         context.Err() << problem.Text() << '\n';
     context.Err().flush();

@@ -2,12 +2,14 @@
 
 #include "common/BoundedWorkQueue.h"
 #include "common/DeferredMessages.h"
+#include "common/PathKey.h"
 #include "digest/Md5Companion.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <thread>
 #include <unordered_map>
@@ -22,6 +24,8 @@ constexpr std::chrono::milliseconds kProgressInterval{50};
 struct Job {
     std::string path;
     std::vector<std::size_t> after;  // earlier jobs sharing a name with this one
+    // The earlier file whose companion this one's is: this one is not hashed.
+    std::optional<std::size_t> sharesCompanionWith;
     std::atomic<bool> finished{false};
     std::atomic<std::uint64_t> done{0};
     std::atomic<std::uint64_t> total{0};
@@ -42,10 +46,22 @@ public:
     {
         // The last job so far that touched each name, read or written.
         std::unordered_map<std::string, std::size_t> lastUse;
+        // The first job of each companion, and the file it is for.
+        std::unordered_map<std::string, std::pair<std::size_t, std::string>> companionOf;
         for (std::size_t i = 0; i < m_count; ++i) {
             Job& job = m_jobs[i];
             job.path = paths[i];
-            for (std::string name : {paths[i], Md5CompanionPath(paths[i])}) {
+            const std::string file = PathKey(paths[i]);
+            const std::string companion = PathKey(Md5CompanionPath(paths[i]));
+            // A file that is its own companion is refused unread: it keeps the name from no other.
+            if (!IsOwnMd5Companion(paths[i])) {
+                const auto [first, added] = companionOf.try_emplace(companion, i, file);
+                if (!added && first->second.second != file) {
+                    job.sharesCompanionWith = first->second.first;
+                    continue;  // it touches nothing
+                }
+            }
+            for (std::string name : {file, companion}) {
                 const auto [it, first] = lastUse.try_emplace(std::move(name), i);
                 if (!first) {
                     if (it->second != i &&
@@ -118,9 +134,15 @@ private:
     std::optional<Outcome> Hash(std::size_t i)
     {
         Job& job = m_jobs[i];
+        Outcome outcome;
+        if (job.sharesCompanionWith) {
+            RefuseSharedMd5Companion(job.path, m_jobs[*job.sharesCompanionWith].path, outcome.messages);
+            outcome.failed = true;
+            Finished(job);
+            return outcome;
+        }
         for (const std::size_t earlier : job.after)
             m_jobs[earlier].finished.wait(false);
-        Outcome outcome;
         const std::stop_token stop = m_stop.get_token();
         try {
             const bool written = FillMd5(
@@ -182,11 +204,16 @@ std::vector<bool> Md5Batch::Run(const std::vector<std::string>& paths, Md5Host& 
                                 const BeforeFile& beforeFile)
 {
     m_stopped.clear();
+    m_written.clear();
     if (paths.empty())
         return {};
     Batch batch(paths, m_fileSystem);
-    return batch.Run(static_cast<unsigned>(std::min<std::size_t>(m_threads, paths.size())), host, beforeFile,
-                     m_stopped);
+    std::vector<bool> failed = batch.Run(
+        static_cast<unsigned>(std::min<std::size_t>(m_threads, paths.size())), host, beforeFile, m_stopped);
+    m_written.reserve(failed.size());
+    for (const bool f : failed)
+        m_written.push_back(!f);
+    return failed;
 }
 
 }  // namespace quorlin

@@ -15,9 +15,12 @@ namespace quorlin {
 // its digest is done.
 //
 // What the caller sees is what hashing the files one after another shows: every message comes on
-// the calling thread, the messages of one file together and the files in the order given. Files
-// that share a name (a file listed twice, two files with one companion, a file that is another's
-// companion) are done in the order given, so the last one listed writes the companion that stays.
+// the calling thread, the messages of one file together and the files in the order given. A file
+// listed twice is done in the order given, each time. Two files of one companion (spot.ts and
+// spot.mpg, media.duration and media.rules, .a and .b) cannot both be described by it: the first
+// one given keeps it, and each later one is not hashed and is told with RefuseSharedMd5Companion.
+// Paths are compared as the file system compares them (PathKey: on Windows without case), and a
+// file that is its own companion (spot.md5) is refused unread and keeps no companion from another.
 class Md5Batch {
 public:
     // Told on the calling thread just before the messages of the file at that index are shown,
@@ -29,7 +32,8 @@ public:
 
     // Hashes every file and writes its companion, as FillMd5 does for one; the host hears the
     // messages and how much of the batch is done, and is asked while it waits whether to stop.
-    // Returns, for each file, whether it failed (after its message) or was stopped.
+    // Returns, for each file, whether it failed or was refused (after its message) or was stopped:
+    // whether it is without a companion written for it.
     //
     // A stop ends the files being read where they are, with no companion and no message, and
     // starts no other; files already hashed keep the companions written for them. So every
@@ -40,10 +44,15 @@ public:
     // For each file of the last Run: whether a stop left it without a new companion.
     const std::vector<bool>& Stopped() const { return m_stopped; }
 
+    // For each file of the last Run: whether its companion was written for it, from its whole
+    // content. False for a file that failed, was refused or was stopped.
+    const std::vector<bool>& Written() const { return m_written; }
+
 private:
     FileSystem& m_fileSystem;
     unsigned m_threads;
     std::vector<bool> m_stopped;
+    std::vector<bool> m_written;
 };
 
 }  // namespace quorlin

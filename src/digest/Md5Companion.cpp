@@ -59,6 +59,14 @@ bool CheckHashable(const std::string& path, MessageSink& messages, FileSystem& f
     return false;
 }
 
+void RefuseSharedMd5Companion(const std::string& path, const std::string& earlier, MessageSink& messages)
+{
+    messages.ShowCaptionedMessage(std::string(Md5Messages::kCaption),
+                                  "File '" + path + "' shares its MD5 file '" + Md5CompanionPath(path) +
+                                      "' with '" + earlier + "': it is not hashed",
+                                  MessageIcon::Error);
+}
+
 bool FillMd5(const std::string& path, MessageSink& messages, FileSystem& fileSystem,
              const TCMD5::Progress& progress, const std::stop_token& stop)
 {

@@ -31,6 +31,11 @@ bool RefuseOwnMd5Companion(const std::string& path, MessageSink& messages);
 // For a check made before anything is hashed.
 bool CheckHashable(const std::string& path, MessageSink& messages, FileSystem& fileSystem);
 
+// Shows "File '%s' shares its MD5 file '%s' with '%s': it is not hashed" (caption "Fill MD5", error
+// icon), for a file of a command whose companion is also that of another file the command takes
+// earlier (spot.ts and spot.mpg): one companion can describe only one of them.
+void RefuseSharedMd5Companion(const std::string& path, const std::string& earlier, MessageSink& messages);
+
 // Writes the companion of the file at path holding the given digest, replacing any earlier one
 // whole. On failure shows "Can't create MD5 file '%s'" (caption "Fill MD5", error icon) and returns
 // false; a companion that was there stays as it was.

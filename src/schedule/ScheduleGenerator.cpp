@@ -165,6 +165,8 @@ std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSe
     const std::int32_t spotBudget = LeadingInteger(request.spotBudgetText);
     if (spotBudget < kMinimumSeconds)
         return refuse(kBadSpotBudget, kSpotEdit);
+    if (spotBudget > period)
+        return refuse(kSpotBudgetOverPeriod, kSpotEdit);
     settings.SpotDuration = spotBudget;
 
     // A row outside the table (a stored index from elsewhere) has no label: no document is

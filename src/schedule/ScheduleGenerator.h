@@ -19,6 +19,9 @@ namespace GenerationMessages {
 inline constexpr std::string_view kBadZoneId = "Zone ID must be a 4 HEX digits !!!";
 inline constexpr std::string_view kBadPeriod = "Period must be > 10 seconds !!!";
 inline constexpr std::string_view kBadSpotBudget = "Spot duration must be > 10 seconds !!!";
+// The spots of an avail must end by the next avail's start: a longer budget writes breaks that
+// overlap.
+inline constexpr std::string_view kSpotBudgetOverPeriod = "Spot duration must be <= period !!!";
 inline constexpr std::string_view kNoTimeZone = "Time zone must be chosen !!!";
 inline constexpr std::string_view kCannotCreate = "Can't create schedule file!";
 inline constexpr std::string_view kCannotWrite = "Can't write schedule file!";
@@ -56,15 +59,15 @@ PlanInput PlanInputOf(const GenerationRequest& request, std::int32_t period, std
 bool CheckGenerationRequest(const GenerationRequest& request, ScheduleSettings& settings,
                             GenerationHost& host);
 
-// The Generate command: checks the zone ID, the period, the spot budget and the time zone, then
-// writes one schedule and its companion per day from the first to the last date, holding the
-// schedule folder's lock throughout (refused with FolderBusyMessage while another run holds it). Accepted
-// values are stored into the settings as they pass their checks. The host hears of each day written
-// and the progress in days; a run that wrote every day ends with ShowCompleted, any other with a
-// message. Between days the run asks the host whether to stop (ProgressObserver::StopRequested);
-// a stopped run finishes the days already handed to the writer, writes nothing further and says how
-// far it got. ShowCompleted gets the run's receipt, its notices (shortfalls of orders, ads that
-// never play) among it.
+// The Generate command: checks the zone ID, the period, the spot budget (from 10 seconds up to
+// the period) and the time zone, then writes one schedule and its companion per day from the first
+// to the last date, holding the schedule folder's lock throughout (refused with FolderBusyMessage
+// while another run holds it). Accepted values are stored into the settings as they pass their
+// checks. The host hears of each day written and the progress in days; a run that wrote every day
+// ends with ShowCompleted, any other with a message. Between days the run asks the host whether to
+// stop (ProgressObserver::StopRequested); a stopped run finishes the days already handed to the
+// writer, writes nothing further and says how far it got. ShowCompleted gets the run's receipt,
+// its notices (shortfalls of orders, ads that never play) among it.
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
                        FileSystem& fileSystem);
 

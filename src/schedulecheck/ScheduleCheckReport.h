@@ -12,11 +12,13 @@ enum class ScheduleRule {
     Structure,  // root, Program, Window, Avail and Spot nesting; anything else in between
     Attributes,  // attributes missing, unknown, or with a value this program never writes
     Counting,  // availNum, positionInAvail, trafficId
-    Times,  // the day's frame, avails in time order, windows around their avails
+    Times,  // the day's frame, avails in time order, windows around their avails, spots that run
+            // into the next avail
     SpotBudget,  // an avail holds more spot seconds than the budget
     FileName,  // the file name against broadcastDate, the zone and the network
     Companion,  // the .md5 companion missing or not matching
     Contiguity,  // consecutive days of one zone with a gap, an overlap, or twice the same day
+    AdLength,  // an ad whose spots do not all have one length in the files checked
     Campaign,  // a spot where its ad's campaign rules would not let it play (report --rules)
 };
 

@@ -1,6 +1,7 @@
 #include "schedulecheck/ScheduleChecker.h"
 
 #include "common/BoundedWorkQueue.h"
+#include "common/SameText.h"
 #include "digest/Md5Companion.h"
 #include "digest/TCMD5.h"
 #include "schedule/LocalClockInstants.h"
@@ -18,6 +19,12 @@ namespace quorlin {
 namespace {
 
 constexpr std::size_t kDigestLength = 32;
+
+// The ads and lengths that a run of files is checked for, at most: a file made to hold a name
+// or a length in every spot must not make the checker keep them all. A real ad list is far
+// shorter, and an ad of more lengths than this is a problem already.
+constexpr std::size_t kMostAdsTracked = 4096;
+constexpr std::size_t kMostLengthsPerAd = 8;
 
 bool IsLowerHexDigest(std::string_view text)
 {
@@ -69,6 +76,54 @@ ReadOutcome ReadAtMost(const std::string& path, FileSystem& fileSystem, std::uin
 
 ScheduleChecker::ScheduleChecker(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
+std::vector<ScheduleChecker::AdLengths> ScheduleChecker::TallyAdLengths(const ScheduleDocument& document)
+{
+    std::vector<AdLengths> ads;
+    // A few ads take turns in every avail: they are looked for one by one, and through the index
+    // only when there are many.
+    constexpr std::size_t kLookedForInTurn = 16;
+    std::map<std::string, std::size_t, std::less<>> index;
+    const auto find = [&](std::string_view ad) -> AdLengths* {
+        if (ads.size() <= kLookedForInTurn) {
+            for (AdLengths& seen : ads) {
+                if (SameText(seen.ad, ad))
+                    return &seen;
+            }
+        } else if (const auto at = index.find(ad); at != index.end()) {
+            return &ads[at->second];
+        }
+        if (ads.size() >= kMostAdsTracked)
+            return nullptr;
+        ads.push_back({std::string(ad), {}});
+        if (ads.size() > kLookedForInTurn) {
+            if (index.empty()) {
+                for (std::size_t i = 0; i < ads.size(); ++i)
+                    index.emplace(ads[i].ad, i);
+            } else {
+                index.emplace(ads.back().ad, ads.size() - 1);
+            }
+        }
+        return &ads.back();
+    };
+    document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
+        for (const ScheduleSpot& spot : avail.spots) {
+            const std::optional<std::int32_t> seconds = ParseAdIdSeconds(spot.node.Value("adId"));
+            if (!seconds)
+                continue;  // the attribute rule names it
+            AdLengths* ad = find(spot.node.Value("spotId"));
+            if (!ad)
+                continue;
+            const auto same = std::find_if(ad->lengths.begin(), ad->lengths.end(),
+                                           [&](const LengthSeen& l) { return l.seconds == *seconds; });
+            if (same != ad->lengths.end())
+                ++same->spots;
+            else if (ad->lengths.size() < kMostLengthsPerAd)
+                ad->lengths.push_back({*seconds, 1, {}, spot.node.line});
+        }
+    });
+    return ads;
+}
+
 ScheduleChecker::FileFindings ScheduleChecker::ExamineDocument(const std::string& path,
                                                                std::string bytes) const
 {
@@ -98,6 +153,7 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineDocument(const std::string
         rule(view, report);
     // The airtime's budget, as Airtime::AddDay would infer it, worked out once here.
     findings.spotBudget = m_spotBudget ? m_spotBudget : InferSpotBudget(read.document);
+    findings.adLengths = TallyAdLengths(read.document);
 
     const ScheduleNode& root = read.document.root;
     if (const auto date = ParseBroadcastDate(root.Value("broadcastDate"))) {
@@ -140,11 +196,32 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& pa
     return findings;
 }
 
-std::optional<ScheduleDocument> ScheduleChecker::Take(FileFindings&& findings, ScheduleCheckReport& report)
+std::optional<ScheduleDocument> ScheduleChecker::Take(const std::string& path, FileFindings&& findings,
+                                                      ScheduleCheckReport& report)
 {
     report.Append(std::move(findings.report));
     if (findings.day)
         m_days.push_back(std::move(*findings.day));
+    for (AdLengths& file : findings.adLengths) {
+        auto at = m_adIndex.find(file.ad);
+        if (at == m_adIndex.end()) {
+            if (m_adLengths.size() >= kMostAdsTracked)
+                continue;
+            at = m_adIndex.emplace(file.ad, m_adLengths.size()).first;
+            m_adLengths.push_back({std::move(file.ad), {}});
+        }
+        std::vector<LengthSeen>& lengths = m_adLengths[at->second].lengths;
+        for (LengthSeen& length : file.lengths) {
+            const auto same = std::find_if(lengths.begin(), lengths.end(),
+                                           [&](const LengthSeen& l) { return l.seconds == length.seconds; });
+            if (same != lengths.end()) {
+                same->spots += length.spots;
+            } else if (lengths.size() < kMostLengthsPerAd) {
+                length.path = path;
+                lengths.push_back(std::move(length));
+            }
+        }
+    }
     return std::move(findings.document);
 }
 
@@ -152,13 +229,13 @@ std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string
                                                                std::string_view bytes,
                                                                ScheduleCheckReport& report)
 {
-    return Take(ExamineDocument(path, std::string(bytes)), report);
+    return Take(path, ExamineDocument(path, std::string(bytes)), report);
 }
 
 std::optional<ScheduleDocument> ScheduleChecker::CheckFile(const std::string& path,
                                                            ScheduleCheckReport& report)
 {
-    return Take(ExamineFile(path), report);
+    return Take(path, ExamineFile(path), report);
 }
 
 void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
@@ -177,7 +254,7 @@ void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleChe
     const auto handOn = [&](FileFindings& found) {
         const std::string& path = paths[handedOn++];
         const std::optional<std::int64_t> spotBudget = found.spotBudget;
-        const std::optional<ScheduleDocument> document = Take(std::move(found), report);
+        const std::optional<ScheduleDocument> document = Take(path, std::move(found), report);
         if (document && eachDocument)
             eachDocument(path, *document, spotBudget);
     };
@@ -258,6 +335,38 @@ void ScheduleChecker::CheckDays(ScheduleCheckReport& report) const
                                after.beginText + ")");
             }
         }
+    }
+}
+
+void ScheduleChecker::CheckAdLengths(ScheduleCheckReport& report) const
+{
+    std::size_t found = 0;
+    const LengthSeen* firstNotShown = nullptr;
+    for (const AdLengths& ad : m_adLengths) {
+        if (ad.lengths.size() < 2)
+            continue;
+        const auto most =
+            std::max_element(ad.lengths.begin(), ad.lengths.end(),
+                             [](const LengthSeen& a, const LengthSeen& b) { return a.spots < b.spots; });
+        for (const LengthSeen& odd : ad.lengths) {
+            if (&odd == &*most)
+                continue;
+            if (++found > kFindingsPerRule) {
+                if (!firstNotShown)
+                    firstNotShown = &odd;
+                continue;
+            }
+            report.Add(odd.path, odd.line, ScheduleRule::AdLength,
+                       "the spot '" + ad.ad + "' lasts " + std::to_string(odd.seconds) + " s (" +
+                           std::to_string(odd.spots) + (odd.spots == 1 ? " spot" : " spots") +
+                           " of the ad from here on), but " + std::to_string(most->seconds) + " s in " +
+                           std::to_string(most->spots) + (most->spots == 1 ? " spot" : " spots") +
+                           ": an ad has one length");
+        }
+    }
+    if (firstNotShown) {
+        report.Add(firstNotShown->path, 0, ScheduleRule::AdLength,
+                   std::to_string(found - kFindingsPerRule) + " more like these");
     }
 }
 

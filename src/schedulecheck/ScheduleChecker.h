@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,10 +18,10 @@ namespace quorlin {
 
 // Checks schedule documents against what this program writes: each document by the rules of
 // ScheduleRules, each file's MD5 companion, and, across the files checked, that the days of one
-// zone follow each other without a gap or an overlap. Problems go to the report with the file
-// and, where they have one, the line. Only a summary of each day is kept, so a year of files
-// can be checked one after the other. A file larger than any day this program writes
-// (kLargestScheduleBytes) is a problem and is not read.
+// zone follow each other without a gap or an overlap and that each ad has one length. Problems go
+// to the report with the file and, where they have one, the line. Only a summary of each day and
+// the lengths of its ads are kept, so a year of files can be checked one after the other. A file larger than
+// any day this program writes (kLargestScheduleBytes) is a problem and is not read.
 class ScheduleChecker {
 public:
     explicit ScheduleChecker(FileSystem& fileSystem);
@@ -53,6 +54,12 @@ public:
     // and none may be missing between the first and the last.
     void CheckDays(ScheduleCheckReport& report) const;
 
+    // The rule across the spots of the documents checked so far: every spot of one ad (its spotId)
+    // lasts as long (its adId's seconds), since the ad list gives each ad one duration. The length
+    // most of an ad's spots have is taken for the ad's (the earliest of those as many); each other
+    // length is a problem at the first spot that has it.
+    void CheckAdLengths(ScheduleCheckReport& report) const;
+
 private:
     struct DaySummary {
         std::string path;
@@ -63,6 +70,18 @@ private:
         std::string endText;
     };
 
+    // One length of an ad's spots: how many spots have it, and where the first of them is.
+    struct LengthSeen {
+        std::int32_t seconds = 0;
+        std::int64_t spots = 0;
+        std::string path;  // empty in one file's findings: the file is theirs
+        int line = 0;
+    };
+    struct AdLengths {
+        std::string ad;
+        std::vector<LengthSeen> lengths;  // in the order first seen
+    };
+
     // What one file gives, worked out without touching the checker, so that files can be
     // examined at once and taken in order.
     struct FileFindings {
@@ -70,16 +89,21 @@ private:
         std::optional<ScheduleDocument> document;
         std::optional<DaySummary> day;
         std::optional<std::int64_t> spotBudget;  // for the airtime
+        std::vector<AdLengths> adLengths;
     };
 
+    static std::vector<AdLengths> TallyAdLengths(const ScheduleDocument& document);
     FileFindings ExamineDocument(const std::string& path, std::string bytes) const;
     FileFindings ExamineFile(const std::string& path) const;
     void CheckCompanion(const std::string& path, std::string_view bytes, ScheduleCheckReport& report) const;
-    std::optional<ScheduleDocument> Take(FileFindings&& findings, ScheduleCheckReport& report);
+    std::optional<ScheduleDocument> Take(const std::string& path, FileFindings&& findings,
+                                         ScheduleCheckReport& report);
 
     FileSystem& m_fileSystem;
     std::optional<std::int64_t> m_spotBudget;
     std::vector<DaySummary> m_days;
+    std::vector<AdLengths> m_adLengths;  // in the order the ads were first seen
+    std::map<std::string, std::size_t, std::less<>> m_adIndex;  // into m_adLengths
 };
 
 }  // namespace quorlin

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 namespace quorlin {
 namespace {
@@ -123,6 +125,16 @@ bool IsDurationText(std::string_view text)
     return text.size() == 8 && text.ends_with("00") &&
         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
 }
+
+// A duration text of a second or more: FormatDuration gives a minus sign to every field of a
+// negative count, and zeros alone to none.
+bool IsPositiveDurationText(std::string_view text)
+{
+    return text.find('-') == std::string_view::npos && text.find_first_not_of('0') != std::string_view::npos;
+}
+
+// What the catalogue refuses: an ad of no length, or less, never reaches a schedule.
+constexpr std::string_view kNoLength = "no ad lasts 0 s or less";
 
 enum class ValueKind { Fixed, ZoneId, Network, BroadcastDate, DateTime, Duration, Count, AdId, Name, Length };
 
@@ -253,7 +265,7 @@ private:
                 return;
             break;
         case ValueKind::AdId:
-            if (ParseAdIdSeconds(value))
+            if (const auto seconds = ParseAdIdSeconds(value); seconds && *seconds > 0)
                 return;
             break;
         case ValueKind::Name:
@@ -296,14 +308,22 @@ private:
             const auto number = ParseDecimal(value);
             return number && *number >= 1 ? "" : "not a whole number from 1";
         }
-        case ValueKind::AdId:
-            return ParseAdIdSeconds(value) ? "" : "not the ad's seconds followed by \"sec\"";
+        case ValueKind::AdId: {
+            const auto seconds = ParseAdIdSeconds(value);
+            if (!seconds)
+                return "not the ad's seconds followed by \"sec\"";
+            return *seconds > 0 ? "" : std::string(kNoLength);
+        }
         case ValueKind::Name: return value.empty() ? "no media file name" : "";
         case ValueKind::Length: {
             const std::string_view adId = node.Value("adId");
             const std::string* expected = ExpectedLength(adId);
-            if (!expected)
-                return IsDurationText(value) ? "" : "not a duration written hhmmssff";
+            // A length that its adId gives is right here; the adId rule names one of no length.
+            if (!expected) {
+                if (!IsDurationText(value))
+                    return "not a duration written hhmmssff";
+                return IsPositiveDurationText(value) ? "" : std::string(kNoLength);
+            }
             return value == *expected ? "" : "adId gives " + Quoted(*expected);
         }
         }
@@ -424,11 +444,21 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
     // Whether the clock reads the text at the instant: a window where the day's rhythm puts it, as
     // almost every window is, is found without asking the clock which instants read its text.
     LocalTimeCache clock;
+    // Where the spots of the avail just read end: they must end by the next avail's start. Only
+    // avails read one after the other are compared.
+    struct SpotsEnd {
+        Instant end = 0;
+        int line = 0;
+        std::string_view startText;
+        std::int64_t seconds = 0;
+    };
+    std::optional<SpotsEnd> spotsBefore;
     file.document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
         const std::string_view startText = avail.node.Value("availStart");
         const int line = avail.node.line;
         const std::optional<Instant> previous = reader.Previous();
         const AvailInstantReader::Reading reading = reader.Next(window, avail);
+        const std::optional<SpotsEnd> before = std::exchange(spotsBefore, std::nullopt);
         switch (reading.outcome) {
         case AvailInstantReader::Outcome::NotATime: return;  // the attribute rule names it
         case AvailInstantReader::Outcome::Skipped:
@@ -444,6 +474,14 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
         }
         const Instant start = reading.start;
         const std::optional<std::int64_t> period = reader.Period();
+        if (before && before->end > start) {
+            add(before->line,
+                "the avail at " + std::string(before->startText) + " holds " + Seconds(before->seconds) +
+                    " of spots, which run " + Seconds(before->end - start) +
+                    " past the start of the next avail, at " + std::string(startText));
+        }
+        if (const std::optional<std::int64_t> seconds = AvailSpotSeconds(avail))
+            spotsBefore = SpotsEnd{start + *seconds, line, startText, *seconds};
         if (reading.first && start != dayStart)
             add(line, "the first avail starts at " + std::string(startText) + ", not when the day begins");
         if (start >= dayEnd)
@@ -457,10 +495,11 @@ std::vector<std::pair<int, std::string>> AvailTimes(const ScheduleFileView& file
                     "the avail at " + std::string(startText) + " starts " + Seconds(step) +
                         " after the one before; the avails before came every " + Seconds(*period));
         }
-        // The window begins one period before its avail and lasts three periods.
+        // The window begins one period before its avail and lasts three periods. A duration that
+        // no window can have is the attribute rule's to name.
         const std::string_view windowDuration = window.node.Value("windowDuration");
         const auto windowStart = ParseIsoDateTime(window.node.Value("windowStart"));
-        if (windowStart && !windowDuration.empty() && &avail == &window.avails.front()) {
+        if (windowStart && IsDurationText(windowDuration) && &avail == &window.avails.front()) {
             bool framed = period && windowDuration == windowLength &&
                 clock.Convert(start - *period) == windowStart->local;
             if (!framed) {

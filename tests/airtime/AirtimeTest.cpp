@@ -86,6 +86,36 @@ TEST(AirtimeTest, CsvQuotesWhatItMustAndDisarmsFormulas)
     EXPECT_NE(csv.find("total,,'=HYPERLINK(1).ts,0,0,"), std::string::npos) << csv;
 }
 
+// A spreadsheet runs a cell that starts with any of = + - @ (or a TAB, CR or LF before one): each
+// such text cell gets an apostrophe in front, and no other does.
+TEST(AirtimeTest, EveryTextCellThatStartsLikeAFormulaStaysText)
+{
+    struct Case {
+        const char* ad;
+        const char* cell;
+    } const cases[] = {
+        {"=SUM(A1).ts", "'=SUM(A1).ts"},
+        {"+SUM(A1).ts", "'+SUM(A1).ts"},
+        {"-2+3.ts", "'-2+3.ts"},
+        {"@SUM(A1).ts", "'@SUM(A1).ts"},
+        // A control character keeps the cell quoted as well.
+        {"\t=1.ts", "\"'\t=1.ts\""},
+        {"\r=1.ts", "\"'\r=1.ts\""},
+        {"\n=1.ts", "\"'\n=1.ts\""},
+        // Only the first character counts.
+        {"a-b.ts", "a-b.ts"},
+        {"x=1+2.ts", "x=1+2.ts"},
+        {" =1.ts", " =1.ts"},
+    };
+    for (const Case& c : cases) {
+        Airtime airtime;
+        airtime.DeclareAd(c.ad);
+        const std::string csv = AirtimeReport(airtime).Csv();
+        EXPECT_NE(csv.find(std::string("\r\ntotal,,") + c.cell + ",0,0,"), std::string::npos) << c.ad << "\n"
+                                                                                              << csv;
+    }
+}
+
 // The golden day with every ad renamed and another date.
 ScheduleDocument GoldenDayOf(const std::string& ad, const std::string& zone, int day)
 {

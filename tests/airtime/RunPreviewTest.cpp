@@ -192,14 +192,23 @@ TEST_F(RunPreviewTest, AStopBetweenDaysEndsThePreviewSilently)
 
 TEST_F(RunPreviewTest, ARefusedRequestSaysWhyAndWhereAndMakesNoDay)
 {
-    request.spotBudgetText = "9";
-    test::RecordingMessages messages;
-    const RunPreviewResult preview = PreviewRun(request, messages);
-    EXPECT_FALSE(preview.accepted);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Spot duration must be > 10 seconds !!!"});
-    EXPECT_EQ(preview.refusedField, kSpotEdit);
-    EXPECT_EQ(preview.days, 0);
-    EXPECT_FALSE(preview.firstDay);
+    struct Case {
+        const char* spot;
+        const char* message;
+    };
+    for (const Case& c : {Case{"9", "Spot duration must be > 10 seconds !!!"},
+                          // A second more than the period of 1800 s: each avail's spots would run
+                          // into the next avail.
+                          Case{"1801", "Spot duration must be <= period !!!"}}) {
+        request.spotBudgetText = c.spot;
+        test::RecordingMessages messages;
+        const RunPreviewResult preview = PreviewRun(request, messages);
+        EXPECT_FALSE(preview.accepted) << c.spot;
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(preview.refusedField, kSpotEdit) << c.spot;
+        EXPECT_EQ(preview.days, 0) << c.spot;
+        EXPECT_FALSE(preview.firstDay) << c.spot;
+    }
 }
 
 // The airtime is the table a report of the files would give: an ad that never fits has no row

@@ -74,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Rules(std::nullopt, std::nullopt, kWeekend, {}, std::nullopt, "")},
         GoodCase{"24:00 ends a range; max of 0", "spot.ts\thours=00:00-24:00\tmax=0",
                  Rules(std::nullopt, std::nullopt, 0x7F, {{0, 1440}}, 0, "")},
+        // The whole day from 06:00, kept as written.
+        GoodCase{"a range that ends where it starts", "spot.ts\thours=06:00-06:00",
+                 Rules(std::nullopt, std::nullopt, 0x7F, {{360, 360}}, std::nullopt, "")},
         GoodCase{"one open end of the flight; from and to the same day",
                  "spot.ts\tto=2026-02-28\tfrom=2026-02-28",
                  Rules(CalendarDate{2026, 2, 28}, CalendarDate{2026, 2, 28}, 0x7F, {}, std::nullopt, "")},

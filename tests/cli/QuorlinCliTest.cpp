@@ -224,7 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"--period", "9", "Period must be > 10 seconds !!!"},
                     RefusalCase{"--period", "-2147483648", "Period must be > 10 seconds !!!"},
                     RefusalCase{"--period", "28800", "Period must be < 28800 seconds !!!"},
-                    RefusalCase{"--spot", "5", "Spot duration must be > 10 seconds !!!"}));
+                    RefusalCase{"--spot", "5", "Spot duration must be > 10 seconds !!!"},
+                    RefusalCase{"--spot", "3601", "Spot duration must be <= period !!!"}));
 
 TEST_F(QuorlinCliTest, ASkippedMediaFileStillGeneratesButFailsTheExitStatus)
 {
@@ -264,6 +265,7 @@ TEST_F(QuorlinCliTest, UsageErrorsNameTheProblemAndExitWithTwo)
         {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("2147483648"),
          Dir("x.sch")},
         {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60s"), Dir("x.sch")},
+        {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("-1"), Dir("x.sch")},
         // Swapped dates would write nothing and still succeed.
         Example() << QStringLiteral("--last") << QStringLiteral("2017-12-04") << Media("a.ts"),
         Example(),  // no media file
@@ -526,6 +528,26 @@ TEST_F(QuorlinCliTest, Md5LeavesFilesThatAreCompanionsThemselvesAndGoesOn)
     EXPECT_EQ(ReadFile(companion), Md5sumOf(media));
     EXPECT_EQ(ReadFile(notes), "the operator's notes");
     EXPECT_EQ(ReadFile(m_dir / "media/x.md5"), Md5sumOf(m_dir / "media/x.ts"));
+}
+
+// One companion cannot describe two files: within one command, a file whose companion is that of
+// an earlier file is not hashed, and says so, whether md5 or generate takes the files.
+TEST_F(QuorlinCliTest, AFileWhoseCompanionIsAnEarlierFilesIsNotHashed)
+{
+    m_dir.Write("media/media.duration", "spot A.ts\t30\nspot A.mpg\t20\n");
+    const std::string ts = m_dir.Write("media/spot A.ts", "the ts");
+    const std::string mpg = m_dir.Write("media/spot A.mpg", "the mpg");
+    const std::string refused = "File '" + mpg + "' shares its MD5 file '" + (m_dir / "media/spot A.md5") +
+        "' with '" + ts + "': it is not hashed\n";
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("md5"), Media("spot A.ts"), Media("spot A.mpg")},
+          Example() << Media("spot A.ts") << Media("spot A.mpg")}) {
+        std::filesystem::remove(m_dir / "media/spot A.md5");
+        const CliResult result = Run(arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments.first().toStdString();
+        EXPECT_EQ(result.err, refused);
+        EXPECT_EQ(ReadFile(m_dir / "media/spot A.md5"), Md5sumOf(ts));
+    }
 }
 
 // Companions whose names come near the limit of 255 bytes, up to the limit itself.

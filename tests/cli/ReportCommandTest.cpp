@@ -1,4 +1,5 @@
 #include "cli/CliProcess.h"
+#include "support/Md5sum.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -166,6 +167,40 @@ TEST_F(ReportCommandTest, ProblemsGoToStandardErrorWithFileAndLine)
                   result.err.substr(result.err.find("MD5 is ") + 7, 32) + "\n" + day6 +
                   ":11: <Avail> availNum is 7 where 2 comes next\n");
     EXPECT_NE(result.out.find("total"), std::string::npos);  // the table still comes
+}
+
+// One spot of b.ts an hour long where its other spots, over two days, are 20 s: the odd length is
+// a problem with the spot budget given or not, and so are the spots that run into the next avail,
+// and with the budget the avail that holds more.
+TEST_F(ReportCommandTest, AnAdOfTwoLengthsAcrossTheFilesIsAProblemWithOrWithoutABudget)
+{
+    ASSERT_EQ(Run(Generate()).exitCode, 0);
+    const std::string day6 = Day(6).toStdString();
+    std::string bytes = ReadFile(day6);
+    const std::string b = "adId=\"20sec\" spotId=\"b.ts\" length=\"00002000\"";
+    bytes.replace(bytes.find(b), b.size(), "adId=\"3600sec\" spotId=\"b.ts\" length=\"01000000\"");
+    m_dir.Write("schedule/20171206-0295-VORN-1.sch", bytes);
+    m_dir.Write("schedule/20171206-0295-VORN-1.md5", test::Md5sumOf(day6));
+
+    const std::string overlap = day6 +
+        ":5: the avail at 2017-12-06T06:00:00+03:00 holds 3630 s of spots, which run 30 s past the start of "
+        "the next avail, at 2017-12-06T07:00:00+03:00\n";
+    const std::string length = day6 +
+        ":7: the spot 'b.ts' lasts 3600 s (1 spot of the ad from here on), but 20 s in 31 spots: an ad has "
+        "one length\n";
+    const CliResult without = Run({QStringLiteral("report"), Day(5), Day(6)});
+    EXPECT_EQ(without.exitCode, 1);
+    EXPECT_EQ(without.err, overlap + length);
+
+    const CliResult with = Run(
+        {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60"), Day(5), Day(6)});
+    EXPECT_EQ(with.exitCode, 1);
+    EXPECT_EQ(
+        with.err,
+        overlap + day6 +
+            ":5: the avail at 2017-12-06T06:00:00+03:00 holds 3630 s of spots, more than the spot budget "
+            "of 60 s\n" +
+            length);
 }
 
 TEST_F(ReportCommandTest, WithoutFilesItIsAUsageError)

@@ -29,7 +29,7 @@ class StopSignalTest : public testing::Test {
 protected:
     StopSignalTest()
     {
-        m_dir.Write("media/media.duration", "a.ts\t20\nb.ts\t30\n");
+        m_dir.Write("media/media.duration", "a.ts\t4\nb.ts\t6\n");
         m_dir.Write("media/a.ts", "a");
         m_dir.Write("media/b.ts", "b");
         m_dir.MakeFolder("schedule");
@@ -51,7 +51,7 @@ protected:
 TEST_F(StopSignalTest, InterruptedGenerateLeavesWholePairsAndExitsWith130)
 {
     // Three years at a ten-second period: far longer than the test waits.
-    Start({"generate", "--schedule", Path("schedule"), "--period", "10", "--spot", "60", "--time-zone",
+    Start({"generate", "--schedule", Path("schedule"), "--period", "10", "--spot", "10", "--time-zone",
            "+03:00", "--first", "2018-01-01", "--last", "2020-12-31", Path("media/a.ts"),
            Path("media/b.ts")});
     // Once the first companion is there the run is well under way.

@@ -26,7 +26,7 @@ using test::ReadFile;
 using test::TempDir;
 
 // The steps of each commit in their order, with the target's bytes as each step began; the sync
-// can be made to fail.
+// or the rename can be made to fail, the rename with the reason a read-only file system gives.
 class WatchedCommitSteps final : public LocalFileSystem::CommitSteps {
 public:
     explicit WatchedCommitSteps(std::string target) : m_target(std::move(target)) {}
@@ -39,11 +39,16 @@ public:
     bool Replace(const fs::path& temporary, const ReplacedFile& target, std::string& reason) override
     {
         events.push_back("rename, the target holding '" + ReadFile(m_target) + "'");
+        if (failRename) {
+            reason = "Read-only file system";
+            return false;
+        }
         return CommitSteps::Replace(temporary, target, reason);
     }
 
     std::vector<std::string> events;
     bool failSync = false;
+    bool failRename = false;
 
 private:
     std::string m_target;
@@ -78,6 +83,27 @@ TEST(LocalFileSystemCommitTest, AFailedSyncLeavesTheTargetAndNoTemporaryFile)
     EXPECT_FALSE(file->Commit());
     file.reset();
     EXPECT_EQ(steps.events, std::vector<std::string>{"sync, the target holding 'yesterday'"});
+    EXPECT_EQ(ReadFile(target), "yesterday");
+    EXPECT_EQ(ListNames(dir.Path()), std::vector<std::string>{"plan.sch"});
+}
+
+// A rename the system refuses is a commit that failed, with the system's reason: a caller told of
+// success would go on as if the new file were in place (a companion beside the old schedule).
+TEST(LocalFileSystemCommitTest, AFailedRenameFailsTheCommitAndLeavesTheTarget)
+{
+    const TempDir dir;
+    const std::string target = dir.Write("plan.sch", "yesterday");
+    WatchedCommitSteps steps(target);
+    steps.failRename = true;
+    LocalFileSystem disk(steps);
+    std::unique_ptr<OutputFile> file = disk.CreateOutput(target);
+    ASSERT_TRUE(file && file->Write("today"));
+    EXPECT_FALSE(file->Commit());
+    EXPECT_EQ(file->FailureReason(), "Read-only file system");
+    file.reset();
+    EXPECT_EQ(steps.events,
+              (std::vector<std::string>{"sync, the target holding 'yesterday'",
+                                        "rename, the target holding 'yesterday'"}));
     EXPECT_EQ(ReadFile(target), "yesterday");
     EXPECT_EQ(ListNames(dir.Path()), std::vector<std::string>{"plan.sch"});
 }

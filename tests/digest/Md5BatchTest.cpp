@@ -2,6 +2,7 @@
 // companions, the same messages in the same order.
 #include "digest/Md5Batch.h"
 
+#include "digest/Md5Companion.h"
 #include "support/FaultyFileSystem.h"
 #include "support/Md5sum.h"
 #include "support/RecordingMd5Host.h"
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 namespace quorlin {
 namespace {
@@ -120,21 +122,109 @@ TEST(Md5BatchTest, MessagesComeInTheOrderOfTheFiles)
     EXPECT_FALSE(test::Exists(dir / "large.md5"));
 }
 
-// Files that share a companion write it in the order given: the last one listed wins, even when
-// an earlier one is much larger and would finish later.
-TEST(Md5BatchTest, FilesSharingACompanionAreDoneInTheOrderGiven)
-{
-    TempDir dir;
-    const std::string big = dir.Write("spot.mpg", Bytes(6 << 20, 'm'));
-    const std::string small = dir.Write("spot.ts", "abc");
-    const std::string other = dir.Write("other.ts", Bytes(3 << 20, 'o'));
+// One companion describes one file. Of two files whose companion it would be, the first given
+// gets it and each later one is not hashed, with a message naming both; a file given again is
+// hashed again, in the order given, and a file that is its own companion claims nothing. Each
+// first file is the largest, so a later one would be done first if it were hashed.
+struct SharedCompanionCase {
+    const char* name;
+    std::vector<std::string> files;  // in the folder; "./x" is x by another path
+    // Each message: the file it is about, and the earlier file whose companion it shares, or -1
+    // for a file that is its own companion.
+    std::vector<std::pair<int, int>> said;
+    std::vector<std::pair<std::string, int>> companions;  // each companion, and the file it describes
+};
 
-    RecordingMd5Host host;
-    Md5Batch(FileSystem::Local(), 4).Run({small, big, other, small, big, small}, host);
-    EXPECT_TRUE(host.messages.shown.empty());
-    EXPECT_EQ(ReadFile(dir / "spot.md5"), "900150983cd24fb0d6963f7d28e17f72");  // MD5 of "abc"
-    EXPECT_EQ(ReadFile(dir / "other.md5"), test::Md5sumOf(other));
+void PrintTo(const SharedCompanionCase& c, std::ostream* os)
+{
+    *os << c.name;
 }
+
+class SharedCompanionTest : public testing::TestWithParam<SharedCompanionCase> {};
+
+TEST_P(SharedCompanionTest, IsWrittenForTheFirstFileAlone)
+{
+    const SharedCompanionCase& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> paths;
+    for (std::size_t i = 0; i < c.files.size(); ++i) {
+        const std::string& name = c.files[i];
+        paths.push_back(dir / name);
+        const std::string file = name.starts_with("./") ? name.substr(2) : name;
+        if (!test::Exists(dir / file))
+            dir.Write(file, Bytes(i == 0 ? 6 << 20 : 3, static_cast<char>('a' + i)));
+    }
+    RecordingMd5Host host;
+    Md5Batch batch(FileSystem::Local(), 4);
+    const std::vector<bool> failed = batch.Run(paths, host);
+
+    std::vector<test::ShownMessage> expected;
+    std::vector<bool> written(paths.size(), true);
+    for (const auto& [file, earlier] : c.said) {
+        const std::string& path = paths[static_cast<std::size_t>(file)];
+        expected.push_back({"Fill MD5",
+                            earlier < 0 ? "File '" + path + "' is an MD5 file itself: it is not hashed"
+                                        : "File '" + path + "' shares its MD5 file '" +
+                                    Md5CompanionPath(path) + "' with '" +
+                                    paths[static_cast<std::size_t>(earlier)] + "': it is not hashed",
+                            MessageIcon::Error});
+        written[static_cast<std::size_t>(file)] = false;
+    }
+    EXPECT_EQ(host.messages.shown, expected);
+    EXPECT_EQ(batch.Written(), written);
+    for (std::size_t i = 0; i < failed.size(); ++i)
+        EXPECT_EQ(failed[i], !written[i]) << i;
+    for (const auto& [companion, file] : c.companions)
+        EXPECT_EQ(ReadFile(dir / companion), test::Md5sumOf(paths[static_cast<std::size_t>(file)]))
+            << companion;
+    // No other companion was written.
+    std::set<std::string> md5Files;
+    for (const std::string& name : test::ListNames(dir.Path())) {
+        if (name.ends_with(".md5"))
+            md5Files.insert(name);
+    }
+    std::set<std::string> expectedMd5Files;
+    for (const auto& [companion, file] : c.companions)
+        expectedMd5Files.insert(companion);
+    for (const std::string& name : c.files) {
+        if (name.ends_with(".md5"))
+            expectedMd5Files.insert(name);
+    }
+    EXPECT_EQ(md5Files, expectedMd5Files);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SharedCompanionTest,
+    testing::Values(
+        SharedCompanionCase{
+            "two media files of one name", {"spot A.ts", "spot A.mpg"}, {{1, 0}}, {{"spot A.md5", 0}}},
+        SharedCompanionCase{
+            "the catalogue and the rules", {"media.duration", "media.rules"}, {{1, 0}}, {{"media.md5", 0}}},
+        SharedCompanionCase{"two dot-files", {".a", ".b"}, {{1, 0}}, {{".md5", 0}}},
+        SharedCompanionCase{"files given again among others",
+                            {"spot.ts", "spot.mpg", "other.ts", "spot.ts", "spot.mpg", "spot.ts"},
+                            {{1, 0}, {4, 0}},
+                            {{"spot.md5", 0}, {"other.md5", 2}}},
+        SharedCompanionCase{"one file by two paths", {"spot.ts", "./spot.ts"}, {}, {{"spot.md5", 0}}},
+        SharedCompanionCase{
+            "one companion by two paths", {"spot.ts", "./spot.mpg"}, {{1, 0}}, {{"spot.md5", 0}}},
+        // As "md5 *" gives them: the companion first.
+        SharedCompanionCase{
+            "a companion before its file", {"spot.md5", "spot.ts"}, {{0, -1}}, {{"spot.md5", 1}}},
+#ifdef _WIN32
+        SharedCompanionCase {
+            "names that differ in case", {"Spot.ts", "spot.mpg"}, {{1, 0}},
+            {
+                {
+                    "Spot.md5", 0
+                }
+            }
+        }
+#else
+        SharedCompanionCase{
+            "names that differ in case", {"Spot.ts", "spot.mpg"}, {}, {{"Spot.md5", 0}, {"spot.md5", 1}}}
+#endif
+        ));
 
 // A stop asked for while a file is read ends that file where it is: its old companion stays, no
 // later file is started, and what was hashed before keeps its companion. Nothing is said of the

@@ -156,6 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "beer\thours=21:00-06:00\n",
                  {"20260306 06:00 juice,juice | 09:00 juice,juice | 12:00 juice,juice | 15:00 juice,juice | "
                   "18:00 juice,juice | 21:00 juice,beer | 00:00 beer,juice | 03:00 juice,beer"}},
+        // A range that ends where it starts is the whole day: beer plays wherever it would without
+        // rules, at the day's first avail (06:00, the range's own start) and its last alike.
+        RulesRun{"hours that end where they start",
+                 "UTC",
+                 {2026, 3, 6},
+                 {2026, 3, 6},
+                 6,
+                 std::nullopt,
+                 "10800",
+                 "60",
+                 {{"beer", 30}, {"juice", 30}},
+                 "beer\thours=06:00-06:00\n",
+                 {"20260306 06:00 beer,juice | 09:00 juice,beer | 12:00 beer,juice | 15:00 juice,beer | "
+                  "18:00 beer,juice | 21:00 juice,beer | 00:00 beer,juice | 03:00 juice,beer"}},
         // The clock skips from 02:00 to 03:00: the third avail starts at 03:00 by the clock, two hours
         // after the day began, and the hours are the clock's.
         RulesRun{"hours on the day summer time begins",

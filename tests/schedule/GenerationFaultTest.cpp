@@ -3,6 +3,7 @@
 #include "schedule/ScheduleGenerator.h"
 
 #include "common/ControlId.h"
+#include "common/LocalFileSystem.h"
 #include "common/LocalFolderLock.h"
 
 #include "digest/TCMD5.h"
@@ -37,14 +38,14 @@ protected:
     {
         request.zoneId = "0295";
         request.periodText = "10";  // about 5 MB a day: the writer hands it over in many pieces
-        request.spotBudgetText = "60";
+        request.spotBudgetText = "10";  // three spots an avail, as long as the period
         request.firstDate = {2018, 1, 1};
         request.lastDate = {2018, 1, 4};
         request.fromTime = {6, 0, 0};
         request.toTime = {5, 59, 59};
         request.zoneIndex = 15;
         request.dayOffset = 6;
-        request.ads = {{"a.ts", 20}, {"b.ts", 20}, {"c.ts", 20}};
+        request.ads = {{"a.ts", 3}, {"b.ts", 3}, {"c.ts", 4}};
         request.firstPath = Day(1);
     }
 
@@ -272,6 +273,40 @@ INSTANTIATE_TEST_SUITE_P(
         // The old companion is gone by then: the old schedule stays without one.
         FailedStep{"the schedule cannot be renamed", Step::Commit, "sch", false, kOldScheduleAlone},
         FailedStep{"the companion cannot be renamed", Step::Commit, "md5", true, kNewScheduleAlone}));
+
+// The disk itself refuses day 2's schedule its name, through the machine's file code: the commit
+// must say so, or the new companion would follow and stand beside the old schedule. The old
+// companion is gone by then, so day 2 is left its old schedule alone, and the run ends there with
+// the failure and its reason.
+TEST_F(ReplacedSetTest, ARenameTheDiskRefusesEndsTheRunBeforeTheCompanionFollows)
+{
+    class RefusedRename final : public LocalFileSystem::CommitSteps {
+    public:
+        bool Replace(const std::filesystem::path& temporary, const ReplacedFile& target,
+                     std::string& reason) override
+        {
+            if (target.path.filename() == "20180102-0295-VORN-1.sch") {
+                reason = "Read-only file system";
+                return false;
+            }
+            return CommitSteps::Replace(temporary, target, reason);
+        }
+    } steps;
+    LocalFileSystem disk(steps);
+    const FakeGenerationHost host = Run(disk);
+
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kCannotWrite)});
+    ASSERT_EQ(host.messages.details.size(), 1u);
+    EXPECT_NE(host.messages.details[0].find("Read-only file system"), std::string::npos)
+        << host.messages.details[0];
+    EXPECT_EQ(host.written, std::vector<std::string>{Day(1)});
+    EXPECT_EQ(State(1), DayState::NewPair);
+    EXPECT_EQ(State(2), DayState::OldScheduleAlone);
+    EXPECT_EQ(State(3), DayState::OldPair);
+    EXPECT_EQ(State(4), DayState::OldPair);
+    for (const std::string& name : Names())
+        EXPECT_FALSE(name.ends_with(".tmp")) << name;
+}
 
 // A run into a folder that another run is writing into is refused before it writes anything, so
 // that each schedule and its companion come from one run.

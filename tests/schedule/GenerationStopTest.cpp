@@ -72,14 +72,14 @@ TEST(GenerationStopTest, AStoppedRunLeavesWholePairsAndSaysHowFarItGot)
     GenerationRequest request;
     request.zoneId = "0295";
     request.periodText = "10";  // about 5 MB a day, so that the writer has days in hand when asked
-    request.spotBudgetText = "60";
+    request.spotBudgetText = "10";  // three spots an avail, as long as the period
     request.firstDate = {2018, 1, 1};
     request.lastDate = {2018, 1, 10};
     request.fromTime = {6, 0, 0};
     request.toTime = {5, 59, 59};
     request.zoneIndex = 17;
     request.dayOffset = 6;
-    request.ads = {{"a.ts", 20}, {"b.ts", 20}, {"c.ts", 20}};
+    request.ads = {{"a.ts", 3}, {"b.ts", 3}, {"c.ts", 4}};
     request.firstPath = path(1);
     ScheduleSettings settings;
     CancellingHost host(request.firstPath);

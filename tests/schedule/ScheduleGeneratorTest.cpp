@@ -125,7 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{"0295", "99999999999", "60", kPeriodTooLong, kPeriodEdit, 10, 10},
                     // A refused budget leaves the newly accepted period stored.
                     RefusalCase{"0295", "12ab", "9", kBadSpotBudget, kSpotEdit, 12, 10},
-                    RefusalCase{"0295", "3600", "x60", kBadSpotBudget, kSpotEdit, 3600, 10}));
+                    RefusalCase{"0295", "3600", "x60", kBadSpotBudget, kSpotEdit, 3600, 10},
+                    // Spots that would run into the next avail: 1000 s every 60 s, and one second
+                    // over the period.
+                    RefusalCase{"0295", "60", "1000", kSpotBudgetOverPeriod, kSpotEdit, 60, 10},
+                    RefusalCase{"0295", "3600", "3601", kSpotBudgetOverPeriod, kSpotEdit, 3600, 10}));
 
 TEST_F(ScheduleGeneratorTest, AcceptsMixedCaseZoneIdsAndTheLowestValues)
 {

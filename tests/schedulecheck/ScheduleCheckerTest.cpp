@@ -117,6 +117,7 @@ void ExpectRunPassesEveryCheck(const RunCase& c, std::optional<TimeOfDay> to = s
         }
     }
     checker.CheckDays(report);
+    checker.CheckAdLengths(report);
     EXPECT_EQ(files, static_cast<std::size_t>(DaysFromCivil(c.last) - DaysFromCivil(c.first) + 1));
     EXPECT_TRUE(report.Empty()) << Problems(report);
 }
@@ -180,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                             {2018, 11, 3},
                             {2018, 11, 5},
                             3,
-                            "10",
+                            "30",
                             "30",
                             {{"long.ts", 40}, {"ten.ts", 10}, {"thirty.ts", 30}},
                             std::nullopt},
@@ -301,6 +302,20 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"a length that is not the adId's",
                   Replace(kExample, "length=\"00004500\"", "length=\"00004000\""), ScheduleRule::Attributes,
                   18},
+        // Lengths the catalogue refuses, so never written.
+        FaultCase{"spots of no length",
+                  ReplaceAll(kExample, "adId=\"30sec\" spotId=\"a.ts\" length=\"00003000\"",
+                             "adId=\"0sec\" spotId=\"a.ts\" length=\"00000000\""),
+                  ScheduleRule::Attributes, 6},
+        FaultCase{"spots of a negative length",
+                  ReplaceAll(kExample, "adId=\"30sec\" spotId=\"a.ts\" length=\"00003000\"",
+                             "adId=\"-5sec\" spotId=\"a.ts\" length=\"0000-500\""),
+                  ScheduleRule::Attributes, 6},
+        // A duration written with frames is not one that the writer gives; the window's frame is
+        // not blamed for it as well.
+        FaultCase{"a window duration with frames",
+                  Replace(kExample, "windowDuration=\"03000000\"", "windowDuration=\"03000001\""),
+                  ScheduleRule::Attributes, 4},
         FaultCase{"a suffix of no row",
                   Replace(kExample, "availStart=\"2017-12-05T07:00:00+03:00\"",
                           "availStart=\"2017-12-05T07:00:00+03:15\""),
@@ -335,6 +350,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"a broadcast date of another day",
                   Replace(kExample, "broadcastDate=\"20171205\"", "broadcastDate=\"20171204\""),
                   ScheduleRule::Times, 2, "20171204-0295-VORN-1.sch"},
+        // 3590 s of a.ts and 20 s of b.ts in the avail at 06:00 run 10 s into the one at 07:00.
+        FaultCase{"spots that run into the next avail",
+                  Replace(kExample, "adId=\"30sec\" spotId=\"a.ts\" length=\"00003000\"",
+                          "adId=\"3590sec\" spotId=\"a.ts\" length=\"00595000\""),
+                  ScheduleRule::Times, 5},
         FaultCase{"avails that stop early",
                   Replace(kExample, "endDateTime=\"2017-12-06T05:59:59+03:00\"",
                           "endDateTime=\"2017-12-06T09:59:59+03:00\""),
@@ -499,6 +519,148 @@ TEST(ScheduleCheckerTest, FindsAnAvailOverAKnownBudget)
     // Avails 1 and 2 of every three hold 50 s: sixteen of them, twenty reported and a count.
     EXPECT_EQ(report.Count(ScheduleRule::SpotBudget), 16u) << Problems(report);
     EXPECT_EQ(report.Problems().front().line, 5);
+}
+
+// The problems of one document checked from memory, as "(schedule):LINE: MESSAGE".
+std::vector<std::string> ProblemTexts(const ScheduleCheckReport& report)
+{
+    std::vector<std::string> texts;
+    for (const ScheduleProblem& problem : report.Problems())
+        texts.push_back(problem.Text());
+    return texts;
+}
+
+// The golden schedule with its first a.ts spot's adId and length replaced.
+std::string WithFirstSpot(const std::string& adIdAndLength)
+{
+    return Replace(GoldenSchedule(), "adId=\"30sec\" spotId=\"a.ts\" length=\"00003000\"", adIdAndLength);
+}
+
+// An avail's spots end by the next avail's start: the first avail holds a.ts and 20 s of b.ts,
+// and starts an hour before the next.
+TEST(ScheduleCheckerTest, SpotsThatRunIntoTheNextAvailAreFoundWithHowFar)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    struct Case {
+        const char* spot;
+        std::vector<std::string> problems;
+    } const cases[] = {
+        // Ending at 07:00:00, as the next avail starts.
+        {"adId=\"3580sec\" spotId=\"a.ts\" length=\"00594000\"", {}},
+        {"adId=\"3581sec\" spotId=\"a.ts\" length=\"00594100\"",
+         {"(schedule):5: the avail at 2017-12-05T06:00:00+03:00 holds 3601 s of spots, which run 1 s past "
+          "the start of the next avail, at 2017-12-05T07:00:00+03:00"}},
+        {"adId=\"7200sec\" spotId=\"a.ts\" length=\"02000000\"",
+         {"(schedule):5: the avail at 2017-12-05T06:00:00+03:00 holds 7220 s of spots, which run 3620 s "
+          "past the start of the next avail, at 2017-12-05T07:00:00+03:00"}},
+    };
+    for (const Case& c : cases) {
+        ScheduleChecker checker(FileSystem::Local());
+        ScheduleCheckReport report;
+        checker.CheckDocument("", WithFirstSpot(c.spot), report);
+        EXPECT_EQ(ProblemTexts(report), c.problems) << c.spot;
+    }
+}
+
+// The catalogue refuses an ad of no length, so no spot of one is ever written, whether its adId
+// says so or, where the adId gives no length, the length itself.
+TEST(ScheduleCheckerTest, ASpotOfNoLengthIsAProblem)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    struct Case {
+        const char* spot;
+        std::vector<std::string> problems;
+    } const cases[] = {
+        {"adId=\"0sec\" spotId=\"a.ts\" length=\"00000000\"",
+         {"(schedule):6: <Spot> adId=\"0sec\": no ad lasts 0 s or less"}},
+        {"adId=\"-5sec\" spotId=\"a.ts\" length=\"0000-500\"",
+         {"(schedule):6: <Spot> adId=\"-5sec\": no ad lasts 0 s or less"}},
+        {"adId=\"30\" spotId=\"a.ts\" length=\"00000000\"",
+         {"(schedule):6: <Spot> adId=\"30\": not the ad's seconds followed by \"sec\"",
+          "(schedule):6: <Spot> length=\"00000000\": no ad lasts 0 s or less"}},
+        {"adId=\"30\" spotId=\"a.ts\" length=\"0000-500\"",
+         {"(schedule):6: <Spot> adId=\"30\": not the ad's seconds followed by \"sec\"",
+          "(schedule):6: <Spot> length=\"0000-500\": no ad lasts 0 s or less"}},
+        // A second is a length.
+        {"adId=\"1sec\" spotId=\"a.ts\" length=\"00000100\"", {}},
+        {"adId=\"30\" spotId=\"a.ts\" length=\"00000100\"",
+         {"(schedule):6: <Spot> adId=\"30\": not the ad's seconds followed by \"sec\""}},
+    };
+    for (const Case& c : cases) {
+        ScheduleChecker checker(FileSystem::Local());
+        ScheduleCheckReport report;
+        checker.CheckDocument("", WithFirstSpot(c.spot), report);
+        EXPECT_EQ(ProblemTexts(report), c.problems) << c.spot;
+    }
+}
+
+// The golden schedule as the next day's.
+std::string GoldenScheduleOfTheNextDay()
+{
+    return ReplaceAll(
+        ReplaceAll(ReplaceAll(GoldenSchedule(), "2017-12-06", "2017-12-07"), "2017-12-05", "2017-12-06"),
+        "20171205", "20171206");
+}
+
+// Every spot of an ad lasts as long, in one file and across files: the length most of its spots
+// have is the ad's, and an odd one is found where it first shows, with a spot budget given or
+// not. The golden day plays a.ts (30 s) and b.ts (20 s) 16 times each.
+TEST(ScheduleCheckerTest, AnAdOfTwoLengthsIsFoundWhereTheOddOneFirstShows)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    const std::string day5 = "20171205-0295-VORN-1.sch";
+    const std::string day6 = "20171206-0295-VORN-1.sch";
+    const std::string oddB = Replace(GoldenSchedule(), "adId=\"20sec\" spotId=\"b.ts\" length=\"00002000\"",
+                                     "adId=\"25sec\" spotId=\"b.ts\" length=\"00002500\"");
+    const std::string longerA =
+        ReplaceAll(GoldenScheduleOfTheNextDay(), "adId=\"30sec\" spotId=\"a.ts\" length=\"00003000\"",
+                   "adId=\"31sec\" spotId=\"a.ts\" length=\"00003100\"");
+    struct Case {
+        const char* name;
+        std::optional<std::int64_t> budget;
+        std::vector<std::pair<std::string, std::string>> files;  // name, bytes
+        std::vector<std::string> problems;
+    } const cases[] = {
+        // The first b.ts is the odd one: not the fifteen after it.
+        {"one odd spot first in its file",
+         std::nullopt,
+         {{day5, oddB}},
+         {day5 +
+          ":7: the spot 'b.ts' lasts 25 s (1 spot of the ad from here on), but 20 s in 15 spots: an "
+          "ad has one length"}},
+        {"the same with a budget that the odd spot's avail exceeds",
+         50,
+         {{day5, oddB}},
+         {day5 +
+              ":5: the avail at 2017-12-05T06:00:00+03:00 holds 55 s of spots, more than the spot budget "
+              "of 50 s",
+          day5 +
+              ":7: the spot 'b.ts' lasts 25 s (1 spot of the ad from here on), but 20 s in 15 spots: an "
+              "ad has one length"}},
+        {"the odd spot in the first file, the most in both",
+         std::nullopt,
+         {{day5, oddB}, {day6, GoldenScheduleOfTheNextDay()}},
+         {day5 +
+          ":7: the spot 'b.ts' lasts 25 s (1 spot of the ad from here on), but 20 s in 31 spots: an "
+          "ad has one length"}},
+        // As many spots of each length: the one seen first is the ad's.
+        {"one length a day",
+         std::nullopt,
+         {{day5, GoldenSchedule()}, {day6, longerA}},
+         {day6 +
+          ":6: the spot 'a.ts' lasts 31 s (16 spots of the ad from here on), but 30 s in 16 spots: an "
+          "ad has one length"}},
+        {"days alike", std::nullopt, {{day5, GoldenSchedule()}, {day6, GoldenScheduleOfTheNextDay()}}, {}},
+    };
+    for (const Case& c : cases) {
+        ScheduleChecker checker(FileSystem::Local());
+        checker.SetSpotBudget(c.budget);
+        ScheduleCheckReport report;
+        for (const auto& [name, bytes] : c.files)
+            checker.CheckDocument(name, bytes, report);
+        checker.CheckAdLengths(report);
+        EXPECT_EQ(ProblemTexts(report), c.problems) << c.name;
+    }
 }
 
 TEST(ScheduleCheckerTest, ChecksTheCompanionAgainstMd5sum)

@@ -10,15 +10,17 @@
 namespace quorlin::test {
 
 // A run as the preview's tests and its benchmark ask for one: zone ID 0295, a minute of spots an
-// avail, broadcast days from 06:00 (day offset 6), with the period, the dates, the time-zone row
-// and the ads given. Header-only, so that the benchmark, which links no test code, can take it.
+// avail unless another budget is given, broadcast days from 06:00 (day offset 6), with the period,
+// the dates, the time-zone row and the ads given. Header-only, so that the benchmark, which links
+// no test code, can take it.
 inline GenerationRequest PreviewRequest(std::string periodText, CalendarDate firstDate, CalendarDate lastDate,
-                                        int zoneIndex, std::vector<AdEntry> ads)
+                                        int zoneIndex, std::vector<AdEntry> ads,
+                                        std::string spotBudgetText = "60")
 {
     GenerationRequest request;
     request.zoneId = "0295";
     request.periodText = std::move(periodText);
-    request.spotBudgetText = "60";
+    request.spotBudgetText = std::move(spotBudgetText);
     request.firstDate = firstDate;
     request.lastDate = lastDate;
     const DayOffsetTimes times = TimesForDayOffset(6);

@@ -177,15 +177,15 @@ TEST_F(CPreviewDlgTest, HoveringOverAnAvailTellsItsSpots)
 }
 
 // At a short period a pixel column holds several avails, drawn over one another in their order.
-// Here a tall avail (a.ts, 50 s) and a short one (b.ts, 30 s) alternate every 10 s: wherever the
+// Here a tall avail (a.ts, 10 s) and a short one (b.ts, 6 s) alternate every 10 s: wherever the
 // short one comes last in a column, the tall one must still show above it.
 TEST_F(CPreviewDlgTest, AnAvailPaintedOverInPartStillShows)
 {
     GenerationRequest request = TwoDays();
     request.lastDate = request.firstDate;
     request.periodText = "10";
-    request.spotBudgetText = "50";
-    request.ads = {{"a.ts", 50}, {"b.ts", 30}};
+    request.spotBudgetText = "10";
+    request.ads = {{"a.ts", 10}, {"b.ts", 6}};
     test::RecordingMessages messages;
     CPreviewDlg dialog(PreviewRun(request, messages), {"a.ts", "b.ts"}, prompts, FileSystem::Local(),
                        QString());

@@ -101,7 +101,7 @@ class WorkProgressCancelTest : public testing::Test {
 protected:
     WorkProgressCancelTest()
     {
-        m_dir.Write("media/media.duration", "a.ts\t30\nslow.ts\t20\n");
+        m_dir.Write("media/media.duration", "a.ts\t5\nslow.ts\t4\n");
         m_dir.Write("media/a.ts", "a");
         m_dir.Write("media/slow.ts", std::string(4 << 20, 's'));  // two seconds and more to read
         m_dir.MakeFolder("schedule");
@@ -113,7 +113,7 @@ protected:
         settings.ZoneID = "0295";
         settings.DayOffset = 6;
         settings.Period = 10;
-        settings.SpotDuration = 60;
+        settings.SpotDuration = 10;
         settings.TimeOffsetIndex = 17;
         settings.MediaPath = m_dir / "media/*.ts";
         settings.SchedulePath = m_dir / "schedule/x.sch";
