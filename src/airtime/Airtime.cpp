@@ -17,7 +17,8 @@ void Airtime::DeclareAd(const std::string& name)
         day.ads.try_emplace(name);
 }
 
-void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_t> knownBudget)
+void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_t> knownBudget,
+                     const CampaignRules* rules)
 {
     DayAirtime day;
     const ScheduleNode& root = document.root;
@@ -54,6 +55,20 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
         ad.plays += count.plays;
         ad.seconds += count.seconds;
     }
+    if (rules && ParseBroadcastDate(root.Value("broadcastDate"))) {
+        const auto order = [&](const std::string& name, const AdRules& adRules) {
+            if (const std::optional<std::int64_t> plays = adRules.OrderOfDay(day.date))
+                day.ordered.try_emplace(name, *plays);
+        };
+        for (const auto& [name, count] : day.ads) {
+            if (const CampaignRules::Entry* entry = rules->RulesOf(name))
+                order(name, entry->rules);
+        }
+        for (const auto& [name, entry] : rules->Entries()) {
+            if (name != kEveryOtherAd)
+                order(name, entry.rules);
+        }
+    }
     if (knownBudget) {
         day.spotBudget = knownBudget;
     } else {
@@ -66,6 +81,11 @@ void Airtime::AddDay(DayAirtime day)
 {
     for (const std::string& name : m_declared)
         day.ads.try_emplace(name);
+    for (const auto& [name, plays] : day.ordered) {
+        m_adOrdered[name] += plays;
+        if (plays > 0)
+            day.ads.try_emplace(name);  // a shortfall of every play still has its row
+    }
     for (const auto& [name, count] : day.ads) {
         AirtimeCount& total = m_adTotals[name];
         total.plays += count.plays;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "campaign/CampaignRules.h"
 #include "clock/LocalTime.h"
 #include "schedule/ScheduleDocument.h"
 
@@ -23,6 +24,10 @@ struct DayAirtime {
     CalendarDate date;
     std::string zone;
     std::map<std::string, AirtimeCount> ads;  // by media file name
+    // The plays ordered that day of each ad that has an order (daily or total in its campaign
+    // rules), 0 on a day its flight or weekdays leave out; an ad with plays ordered has a row in
+    // ads even when it did not play.
+    std::map<std::string, std::int64_t> ordered;
     std::int64_t avails = 0;
     AirtimeCount spots;  // all ads together
     std::optional<std::int64_t> spotBudget;  // seconds per avail, when known or inferred
@@ -39,8 +44,11 @@ public:
     void DeclareAd(const std::string& name);
 
     // Adds one document. The budget is the one it was written with when known; otherwise it is
-    // inferred from the document (its fullest avail's seconds), or stays unknown.
-    void AddDay(const ScheduleDocument& document, std::optional<std::int64_t> knownBudget);
+    // inferred from the document (its fullest avail's seconds), or stays unknown. With campaign
+    // rules, each ordered ad's order for the day is added beside its plays: every ad of the
+    // document that plays by an ordered line, and every ad whose own line holds an order.
+    void AddDay(const ScheduleDocument& document, std::optional<std::int64_t> knownBudget,
+                const CampaignRules* rules = nullptr);
 
     // Adds a day counted elsewhere (AirtimeCounter): its ads with their plays, all ads together,
     // its avails and its budget.
@@ -49,6 +57,9 @@ public:
     // In date order, then by zone; a date that came twice (two revisions) stays twice.
     const std::vector<DayAirtime>& Days() const { return m_days; }
     const std::map<std::string, AirtimeCount>& AdTotals() const { return m_adTotals; }
+    // The plays ordered over the days added, of each ad that has an order.
+    const std::map<std::string, std::int64_t>& OrderedTotals() const { return m_adOrdered; }
+    bool HasOrders() const { return !m_adOrdered.empty(); }
     AirtimeCount Total() const;
     std::int64_t Avails() const;
     // Seconds of all avails' budgets; none unless every day's budget is known.
@@ -57,12 +68,13 @@ public:
     // The same table: the days and the totals, however the ads came to have their rows.
     friend bool operator==(const Airtime& a, const Airtime& b)
     {
-        return a.m_days == b.m_days && a.m_adTotals == b.m_adTotals;
+        return a.m_days == b.m_days && a.m_adTotals == b.m_adTotals && a.m_adOrdered == b.m_adOrdered;
     }
 
 private:
     std::vector<DayAirtime> m_days;
     std::map<std::string, AirtimeCount> m_adTotals;
+    std::map<std::string, std::int64_t> m_adOrdered;
     std::set<std::string> m_declared;
 };
 

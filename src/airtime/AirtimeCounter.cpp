@@ -27,6 +27,8 @@ void AirtimeCounter::Day(const ScheduleDocumentParams& p, const DayPlan& plan)
         day.spots.plays += plays;
         day.spots.seconds += plays * each;
     }
+    for (const DayOrder& order : plan.orders)
+        day.ordered[XmlAttributeValueAsRead(p.ads[order.row].FileName)] = order.ordered;
     m_airtime.AddDay(std::move(day));
 }
 

@@ -69,41 +69,64 @@ std::size_t Width(const std::string& text)
 
 const std::vector<std::string>& AirtimeReport::Header()
 {
-    static const std::vector<std::string> header{"date",    "zone",   "ad",     "plays", "seconds",
-                                                 "share %", "avails", "budget", "fill %"};
+    static const std::vector<std::string> header{"date",    "zone",    "ad",     "plays",  "ordered",
+                                                 "seconds", "share %", "avails", "budget", "fill %"};
     return header;
 }
 
-AirtimeReport::AirtimeReport(const Airtime& airtime)
+AirtimeReport::AirtimeReport(const Airtime& airtime) : m_hasOrders(airtime.HasOrders())
 {
+    // The plays ordered of one ad, or of all ads with an order; blank without one.
+    const auto orderedOf = [](const std::map<std::string, std::int64_t>& ordered, const std::string& name) {
+        const auto found = ordered.find(name);
+        return found == ordered.end() ? std::string() : std::to_string(found->second);
+    };
+    const auto allOrdered = [](const std::map<std::string, std::int64_t>& ordered) {
+        if (ordered.empty())
+            return std::string();
+        std::int64_t sum = 0;
+        for (const auto& [name, plays] : ordered)
+            sum += plays;
+        return std::to_string(sum);
+    };
     std::set<std::string> zones;
     for (const DayAirtime& day : airtime.Days()) {
         zones.insert(day.zone);
         const std::string date = DateText(day.date);
         for (const auto& [name, count] : day.ads) {
-            AddRow({date, day.zone, name, std::to_string(count.plays), std::to_string(count.seconds),
-                    Percent(count.plays, day.spots.plays), "", "", ""},
+            AddRow({date, day.zone, name, std::to_string(count.plays), orderedOf(day.ordered, name),
+                    std::to_string(count.seconds), Percent(count.plays, day.spots.plays), "", "", ""},
                    false);
         }
         const std::int64_t budget = day.spotBudget ? day.avails * *day.spotBudget : kUnknown;
-        AddRow({date, day.zone, kAllAds, std::to_string(day.spots.plays), std::to_string(day.spots.seconds),
-                Percent(day.spots.plays, day.spots.plays), std::to_string(day.avails), BudgetText(budget),
-                Percent(day.spots.seconds, budget)},
+        AddRow({date, day.zone, kAllAds, std::to_string(day.spots.plays), allOrdered(day.ordered),
+                std::to_string(day.spots.seconds), Percent(day.spots.plays, day.spots.plays),
+                std::to_string(day.avails), BudgetText(budget), Percent(day.spots.seconds, budget)},
                true);
     }
     const std::string zone = zones.size() == 1 ? *zones.begin() : "";
     const AirtimeCount total = airtime.Total();
     m_firstTotalRow = m_rows.size();
     for (const auto& [name, count] : airtime.AdTotals()) {
-        AddRow({kTotal, zone, name, std::to_string(count.plays), std::to_string(count.seconds),
-                Percent(count.plays, total.plays), "", "", ""},
+        AddRow({kTotal, zone, name, std::to_string(count.plays), orderedOf(airtime.OrderedTotals(), name),
+                std::to_string(count.seconds), Percent(count.plays, total.plays), "", "", ""},
                false);
     }
     const std::int64_t budget = airtime.BudgetSeconds().value_or(kUnknown);
-    AddRow({kTotal, zone, kAllAds, std::to_string(total.plays), std::to_string(total.seconds),
-            Percent(total.plays, total.plays), std::to_string(airtime.Avails()), BudgetText(budget),
-            Percent(total.seconds, budget)},
+    AddRow({kTotal, zone, kAllAds, std::to_string(total.plays), allOrdered(airtime.OrderedTotals()),
+            std::to_string(total.seconds), Percent(total.plays, total.plays),
+            std::to_string(airtime.Avails()), BudgetText(budget), Percent(total.seconds, budget)},
            true);
+}
+
+std::vector<std::size_t> AirtimeReport::ShownColumns() const
+{
+    std::vector<std::size_t> columns;
+    for (std::size_t c = 0; c < ColumnCount; ++c) {
+        if (c != Ordered || m_hasOrders)
+            columns.push_back(c);
+    }
+    return columns;
 }
 
 void AirtimeReport::AddRow(std::vector<std::string> row, bool summary)
@@ -124,9 +147,10 @@ std::string AirtimeReport::Text() const
         for (const std::string& cell : row)
             cells.push_back(EscapedForDisplay(cell));
     }
+    const std::vector<std::size_t> columns = ShownColumns();
     std::vector<std::size_t> widths(ColumnCount, 0);
     const auto measure = [&](const std::vector<std::string>& row) {
-        for (std::size_t c = 0; c < row.size(); ++c)
+        for (const std::size_t c : columns)
             widths[c] = std::max(widths[c], Width(row[c]));
     };
     measure(Header());
@@ -136,7 +160,7 @@ std::string AirtimeReport::Text() const
     std::string text;
     const auto line = [&](const std::vector<std::string>& row) {
         std::string out;
-        for (std::size_t c = 0; c < row.size(); ++c) {
+        for (const std::size_t c : columns) {
             const std::string padding(widths[c] - Width(row[c]), ' ');
             if (c > 0)
                 out += "  ";
@@ -154,8 +178,9 @@ std::string AirtimeReport::Text() const
 std::string AirtimeReport::Csv() const
 {
     std::string csv;
+    const std::vector<std::size_t> columns = ShownColumns();
     const auto line = [&](const std::vector<std::string>& row) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
+        for (const std::size_t c : columns) {
             if (c > 0)
                 csv += ',';
             csv += CsvField(row[c], !IsNumberColumn(c));

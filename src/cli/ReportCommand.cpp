@@ -77,7 +77,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
                        [&](const std::string& path, const ScheduleDocument& document,
                            std::optional<std::int64_t> dayBudget) {
                            CheckCampaignRules(path, document, rules, report);
-                           airtime.AddDay(document, dayBudget);
+                           airtime.AddDay(document, dayBudget, rules.Empty() ? nullptr : &rules);
                        });
     checker.CheckDays(report);
     checker.CheckAdLengths(report);

@@ -128,6 +128,8 @@ QTableWidget* CPreviewDlg::MakeTable(const AirtimeReport& report, std::size_t fi
             table->setItem(static_cast<int>(r - firstRow), static_cast<int>(c), item);
         }
     }
+    if (!report.HasOrders())
+        table->hideColumn(AirtimeReport::Ordered);  // no ad has an order: nothing stands there
     // Every row is measured, not only the first thousand: the widest numbers may come last.
     table->verticalHeader()->setResizeContentsPrecision(-1);
     table->horizontalHeader()->setResizeContentsPrecision(-1);

@@ -191,5 +191,37 @@ TEST_F(CampaignRulesCommandTest, AKeptListPlaysEachAdByTheRulesOfItsOwnFolder)
     EXPECT_FALSE(Plays(Schedule(), "b.ts"));
 }
 
+// An order short of its plays: the days are written and listed as always, the shortfall is named on
+// standard error and the exit status is 1, so that a cron job alerts; the dry run names it too but
+// refuses nothing. report --rules finds the day whose plays differ from the order, and its table,
+// like the dry run's, has the plays ordered beside those scheduled.
+TEST_F(CampaignRulesCommandTest, AShortfallIsNamedAndFailsTheExitStatus)
+{
+    const std::string rules = m_dir.Write("media/media.rules", "a.ts\tdaily=3\thours=06:00-08:00\n");
+    const std::string shortfall = "'a.ts' on 2017-12-05: 2 of the 3 plays ordered were placed; its flight, "
+                                  "weekdays and hours allow only 2 avails that day.\n";
+    const CliResult written = Run(Generate());
+    EXPECT_EQ(written.exitCode, 1);
+    EXPECT_EQ(written.err, shortfall);
+    EXPECT_EQ(written.out, m_dir / "schedule/20171205-0295-VORN-1.sch" + "\nAll done !!!\n");
+
+    const CliResult dry = Run(Generate({QStringLiteral("--dry-run")}));
+    EXPECT_EQ(dry.exitCode, 0);
+    EXPECT_EQ(dry.err, shortfall);
+    EXPECT_NE(dry.out.find("ad       plays  ordered"), std::string::npos) << dry.out;
+
+    const QString day = Dir("schedule/20171205-0295-VORN-1.sch");
+    const CliResult report =
+        Run({QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60"),
+             QStringLiteral("--rules"), QString::fromStdString(rules), day});
+    EXPECT_EQ(report.exitCode, 1);
+    EXPECT_NE(
+        report.err.find("'a.ts' breaks line 1 of the campaign rules: it plays 2 times in this schedule, its "
+                        "order (daily=3) is 3 plays on 2017-12-05"),
+        std::string::npos)
+        << report.err;
+    EXPECT_EQ(report.out, dry.out);
+}
+
 }  // namespace
 }  // namespace quorlin

@@ -50,11 +50,14 @@ GenerationRequest TwoDays()
                                 {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}});
 }
 
+// The cells a person sees in a row: those of the columns not hidden.
 QStringList Row(const QTableWidget& table, int row)
 {
     QStringList cells;
-    for (int column = 0; column < table.columnCount(); ++column)
-        cells << table.item(row, column)->text();
+    for (int column = 0; column < table.columnCount(); ++column) {
+        if (!table.isColumnHidden(column))
+            cells << table.item(row, column)->text();
+    }
     return cells;
 }
 
@@ -83,9 +86,9 @@ TEST_F(CPreviewDlgTest, ShowsTheFirstDayAndTheRunsFigures)
     EXPECT_EQ(dialog.Tabs()->currentWidget(), dialog.Totals());
     const QTableWidget& totals = *dialog.Totals();
     ASSERT_EQ(totals.rowCount(), 4);
-    EXPECT_EQ(Row(totals, 0), (QStringList{"total", "0295", "a.ts", "32", "960", "40.0", "", "", ""}));
-    EXPECT_EQ(Row(totals, 3),
-              (QStringList{"total", "0295", "all ads", "80", "2320", "100.0", "48", "2880", "80.6"}));
+    // "total" stands in every row of the tab, and no ad has an order: neither column is shown.
+    EXPECT_EQ(Row(totals, 0), (QStringList{"0295", "a.ts", "32", "960", "40.0", "", "", ""}));
+    EXPECT_EQ(Row(totals, 3), (QStringList{"0295", "all ads", "80", "2320", "100.0", "48", "2880", "80.6"}));
     EXPECT_TRUE(totals.item(3, 0)->font().bold());
     // Then the days: three ads and all ads, for each of the two.
     const QTableWidget& days = *dialog.Days();
@@ -111,6 +114,8 @@ TEST_F(CPreviewDlgTest, EveryNumberFitsItsColumn)
         const int margins =
             2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
         for (int column = AirtimeReport::Plays; column < table->columnCount(); ++column) {
+            if (table->isColumnHidden(column))
+                continue;
             for (int row = 0; row < table->rowCount(); ++row) {
                 const QTableWidgetItem& item = *table->item(row, column);
                 const int needed = QFontMetrics(item.font()).horizontalAdvance(item.text()) + margins;
