@@ -3,6 +3,8 @@
 #include "app/QtConversion.h"
 #include "campaign/AdRules.h"
 #include "campaign/AdRulesText.h"
+#include "campaign/RuleKeys.h"
+#include "ui/TimeField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,13 +19,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimeEdit>
 #include <QTimer>
 
 namespace quorlin {
 namespace {
 
-constexpr std::array<const char*, kDaysPerWeek> kDayLabels{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+// What a count's field shows for "none": no limit for a cap, no order for an order.
+constexpr int kNone = -1;
+constexpr int kLargestCount = 99999;
 
 // The date format of the file, whatever the locale: typed dates mean the same everywhere.
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
@@ -65,14 +68,33 @@ QDateEdit* DateEdit(QWidget* parent, const QString& name, const std::optional<Ca
     return edit;
 }
 
-QTimeEdit* TimeEdit(QWidget* parent, const QString& name)
+TimeField* TimeEdit(QWidget* parent, const QString& name)
 {
-    auto* edit = new QTimeEdit(parent);
+    auto* edit = new TimeField(parent);
     edit->setObjectName(name);
     edit->setAccessibleName(name);
-    edit->setDisplayFormat(QStringLiteral("HH:mm"));
-    new SelectPartOnClick(edit);
     return edit;
+}
+
+QSpinBox* CountEdit(QWidget* parent, const QString& name, const QString& none,
+                    const std::optional<std::int64_t>& count)
+{
+    auto* edit = new QSpinBox(parent);
+    edit->setObjectName(name);
+    edit->setAccessibleName(name);
+    edit->setRange(kNone, kLargestCount);
+    edit->setSpecialValueText(none);
+    edit->setValue(count ? static_cast<int>(std::min<std::int64_t>(*count, kLargestCount)) : kNone);
+    return edit;
+}
+
+// The gap between plays as the file writes it, read by the file's own rule.
+std::optional<int> ApartOf(const QString& text)
+{
+    AdRules rules;
+    if (!FindRuleKey("apart")->parse(text.trimmed().toStdString(), rules).empty())
+        return std::nullopt;
+    return rules.apart;
 }
 
 }  // namespace
@@ -109,8 +131,9 @@ CAdRulesDlg::CAdRulesDlg(const QString& ad, const AdRules& rules, const std::vec
 
     auto* days = new QHBoxLayout;
     for (int day = 0; day < kDaysPerWeek; ++day) {
-        auto* box = new QCheckBox(QString::fromLatin1(kDayLabels[day]), this);
-        box->setObjectName(QString::fromLatin1(kDayLabels[day]));
+        const QString label = ToQString(std::string(DayName(day)));
+        auto* box = new QCheckBox(label, this);
+        box->setObjectName(label);
         box->setChecked((rules.days >> day & 1) != 0);
         days->addWidget(box);
         m_days[static_cast<std::size_t>(day)] = box;
@@ -141,23 +164,55 @@ CAdRulesDlg::CAdRulesDlg(const QString& ad, const AdRules& rules, const std::vec
     range->addWidget(remove);
     range->addStretch();
     hours->addLayout(range);
-    auto* hoursNote = new QLabel(QStringLiteral("No ranges: any time. A range that ends at or before its "
-                                                "start runs past midnight."),
-                                 this);
-    hoursNote->setWordWrap(true);
-    hours->addWidget(hoursNote);
+    m_hoursNote = new QLabel(this);
+    m_hoursNote->setObjectName(QStringLiteral("Hours note"));
+    m_hoursNote->setWordWrap(true);
+    hours->addWidget(m_hoursNote);
     form->addRow(QStringLiteral("Hours:"), hours);
     connect(add, &QPushButton::clicked, this, &CAdRulesDlg::AddHours);
     connect(remove, &QPushButton::clicked, this, &CAdRulesDlg::RemoveHours);
     connect(m_hoursList, &QListWidget::itemSelectionChanged, this, &CAdRulesDlg::UpdateStates);
+    for (TimeField* field : {m_hoursStart, m_hoursEnd}) {
+        connect(field, &QLineEdit::textEdited, this, &CAdRulesDlg::UpdateStates);
+        connect(field, &TimeField::timeChanged, this, &CAdRulesDlg::UpdateStates);
+    }
 
-    m_max = new QSpinBox(this);
-    m_max->setObjectName(QStringLiteral("Plays per day"));
-    m_max->setAccessibleName(QStringLiteral("Plays per day"));
-    m_max->setRange(-1, 99999);
-    m_max->setSpecialValueText(QStringLiteral("no limit"));
-    m_max->setValue(rules.max ? static_cast<int>(std::min<std::int64_t>(*rules.max, 99999)) : -1);
-    form->addRow(QStringLiteral("Plays per day:"), m_max);
+    // An order says how many plays; a cap only limits them: an order leaves the cap aside.
+    m_daily = CountEdit(this, QStringLiteral("Plays a day"), QStringLiteral("no order"), rules.daily);
+    m_total =
+        CountEdit(this, QStringLiteral("Plays over the flight"), QStringLiteral("no order"), rules.total);
+    m_max = CountEdit(this, QStringLiteral("At most a day"), QStringLiteral("no limit"), rules.max);
+    auto* plays = new QHBoxLayout;
+    plays->addWidget(m_daily);
+    plays->addSpacing(12);
+    plays->addWidget(new QLabel(QStringLiteral("or over the flight:"), this));
+    plays->addWidget(m_total);
+    plays->addStretch();
+    form->addRow(QStringLiteral("Plays a day:"), plays);
+    auto* cap = new QHBoxLayout;
+    cap->addWidget(m_max);
+    cap->addWidget(new QLabel(QStringLiteral("a day"), this));
+    cap->addStretch();
+    form->addRow(QStringLiteral("At most:"), cap);
+    m_apartCheck = new QCheckBox(QStringLiteral("At &least"), this);
+    m_apartCheck->setObjectName(QStringLiteral("Apart set"));
+    m_apartCheck->setChecked(rules.apart.has_value());
+    m_apart = new QLineEdit(ToQString(ApartText(rules.apart.value_or(30))), this);
+    m_apart->setObjectName(QStringLiteral("Apart"));
+    m_apart->setAccessibleName(QStringLiteral("At least apart"));
+    m_apart->setEnabled(rules.apart.has_value());
+    m_apart->setMaximumWidth(m_apart->fontMetrics().horizontalAdvance(QStringLiteral("000:000")) + 16);
+    auto* apart = new QHBoxLayout;
+    apart->addWidget(m_apartCheck);
+    apart->addWidget(m_apart);
+    apart->addWidget(new QLabel(QStringLiteral("apart (hours:minutes), in one day"), this));
+    apart->addStretch();
+    form->addRow(QStringLiteral("Between plays:"), apart);
+    for (QSpinBox* count : {m_daily, m_total, m_max})
+        connect(count, &QSpinBox::valueChanged, this, &CAdRulesDlg::UpdateStates);
+    connect(m_apartCheck, &QCheckBox::toggled, m_apart, &QWidget::setEnabled);
+    connect(m_apartCheck, &QCheckBox::toggled, this, &CAdRulesDlg::UpdateStates);
+    connect(m_apart, &QLineEdit::textEdited, this, &CAdRulesDlg::UpdateStates);
 
     m_group = new QComboBox(this);
     m_group->setObjectName(QStringLiteral("Group"));
@@ -206,8 +261,14 @@ AdRules CAdRulesDlg::Rules() const
             rules.days |= static_cast<std::uint8_t>(1 << day);
     }
     rules.hours = m_hours;
-    if (m_max->value() >= 0)
+    if (m_daily->value() != kNone)
+        rules.daily = m_daily->value();
+    else if (m_total->value() != kNone)
+        rules.total = m_total->value();
+    else if (m_max->value() != kNone)
         rules.max = m_max->value();
+    if (m_apartCheck->isChecked())
+        rules.apart = ApartOf(m_apart->text());
     // A TAB would end the field and a line end the line; blanks around the name say nothing.
     QString group = m_group->currentText();
     group.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
@@ -216,13 +277,29 @@ AdRules CAdRulesDlg::Rules() const
     return rules;
 }
 
+void CAdRulesDlg::accept()
+{
+    // A range typed whole into both fields means to be kept, as if "Add" had been pressed.
+    if (m_hoursStart->Typed() && m_hoursEnd->Typed() && m_hoursStart->hasAcceptableInput() &&
+        m_hoursEnd->hasAcceptableInput())
+        AddHours();
+    if (!Problem().isEmpty())
+        return UpdateStates();
+    QDialog::accept();
+}
+
 void CAdRulesDlg::AddHours()
 {
+    if (!m_hoursStart->hasAcceptableInput() || !m_hoursEnd->hasAcceptableInput())
+        return UpdateStates();
     const QTime start = m_hoursStart->time();
     const QTime end = m_hoursEnd->time();
     // 00:00 as an end is the end of the day: 22:00 to 00:00 reads 22:00-24:00 in the file.
     const int endMinutes = end.hour() * 60 + end.minute();
     m_hours.push_back({start.hour() * 60 + start.minute(), endMinutes == 0 ? 24 * 60 : endMinutes});
+    // What was typed is added: the fields start afresh.
+    m_hoursStart->setTime(start);
+    m_hoursEnd->setTime(end);
     ShowHours();
     m_hoursList->setCurrentRow(m_hoursList->count() - 1);
 }
@@ -241,24 +318,47 @@ void CAdRulesDlg::ShowHours()
     m_hoursList->clear();
     for (const ClockRange& range : m_hours)
         m_hoursList->addItem(ToQString(HoursText({range})));
+    const QString past = QStringLiteral("A range that ends at or before its start runs past midnight.");
+    m_hoursNote->setText(m_hours.empty() ? QStringLiteral("No ranges: any time. ") + past : past);
     UpdateStates();
+}
+
+QString CAdRulesDlg::Problem() const
+{
+    bool anyDay = false;
+    for (const QCheckBox* box : m_days)
+        anyDay = anyDay || (box && box->isChecked());
+    if (!anyDay)
+        return QStringLiteral("Choose at least one day.");
+    if (m_fromCheck->isChecked() && m_toCheck->isChecked() && m_fromDate->date() > m_toDate->date())
+        return QStringLiteral("The flight ends before it begins.");
+    if (!m_hoursStart->hasAcceptableInput() || !m_hoursEnd->hasAcceptableInput())
+        return QStringLiteral("Type each end of the hours as 06:00 or 0600.");
+    if (m_hoursStart->Typed() != m_hoursEnd->Typed())
+        return QStringLiteral("Type both ends of the hours, then Add.");
+    if (m_apartCheck->isChecked() && !ApartOf(m_apart->text()))
+        return QStringLiteral("Type the time between plays as 0:30, from 0:01 to 24:00.");
+    const AdRules rules = Rules();
+    if (rules.total && (!rules.from || !rules.to))
+        return QStringLiteral("Plays over the flight need its first and last day: set From and To.");
+    if (rules.total && rules.FlightDays() == 0)
+        return QStringLiteral("No date of the flight is one of its days.");
+    // Whatever else the file would refuse, in the file's words.
+    return ToQString(CheckRuleCombination(rules));
 }
 
 void CAdRulesDlg::UpdateStates()
 {
     if (auto* remove = findChild<QPushButton*>(QStringLiteral("Remove hours")))
         remove->setEnabled(m_hoursList->currentRow() >= 0);
-    // Rules with no weekday, or a flight that ends before it begins, cannot be written.
-    bool anyDay = false;
-    for (const QCheckBox* box : m_days)
-        anyDay = anyDay || (box && box->isChecked());
-    const bool flightInOrder =
-        !m_fromCheck->isChecked() || !m_toCheck->isChecked() || m_fromDate->date() <= m_toDate->date();
-    m_problem->setText(!anyDay              ? QStringLiteral("Choose at least one day.")
-                           : !flightInOrder ? QStringLiteral("The flight ends before it begins.")
-                                            : QString());
-    m_problem->setVisible(!m_problem->text().isEmpty());
-    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(anyDay && flightInOrder);
+    // One order at a time, and an order leaves the cap aside.
+    m_total->setEnabled(m_daily->value() == kNone);
+    m_daily->setEnabled(m_total->value() == kNone);
+    m_max->setEnabled(m_daily->value() == kNone && m_total->value() == kNone);
+    const QString problem = Problem();
+    m_problem->setText(problem);
+    m_problem->setVisible(!problem.isEmpty());
+    m_buttons->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
 }
 
 }  // namespace quorlin

@@ -544,6 +544,11 @@ void CQuorlinDlg::OnAdListContextMenu(const QPoint& position)
     rules->setEnabled(item != nullptr);
     const int row = item ? m_adList->row(item) : -1;
     connect(rules, &QAction::triggered, this, [this, row] { OnEditAdRules(row); });
+    // The * line of the folder of the row (or of the first row): what every ad there without a
+    // line of its own plays by.
+    QAction* everyOther = menu.addAction(QStringLiteral("Rules of &every ad without rules of its own..."));
+    everyOther->setEnabled(m_adList->count() > 0);
+    connect(everyOther, &QAction::triggered, this, [this, row] { OnEditAdRules(std::max(row, 0), true); });
     if (!m_aboutInSystemMenu) {
         menu.addSeparator();
         menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);

@@ -112,7 +112,8 @@ private:
     void OnBnClickedMakeMd5();
     void OnBnClickedInit();
     void OnBnClickedPreview();
-    void OnEditAdRules(int row);
+    // The rules of the row's ad, or of every ad of its folder without rules of its own.
+    void OnEditAdRules(int row, bool everyOtherAd = false);
     void OnAdListContextMenu(const QPoint& position);
 
     // The campaign rules beside the media, read now for a run; false after the message, with the

@@ -260,7 +260,7 @@ public:
 
 }  // namespace
 
-void CQuorlinDlg::OnEditAdRules(int row)
+void CQuorlinDlg::OnEditAdRules(int row, bool everyOtherAd)
 {
     const AdList list = CurrentAdList();
     const std::vector<std::string> paths = CurrentAdPaths();
@@ -271,9 +271,11 @@ void CQuorlinDlg::OnEditAdRules(int row)
     const std::optional<CampaignRulesFile> file = OpenCampaignRules(path, *this, m_fileSystem);
     if (!file)
         return;
-    const std::string ad = list.Entries()[static_cast<std::size_t>(row)].FileName;
+    const std::string ad =
+        everyOtherAd ? std::string(kEveryOtherAd) : list.Entries()[static_cast<std::size_t>(row)].FileName;
     const CampaignRules::Entry* entry = file->Rules().Find(ad);
-    CAdRulesDlg dialog(ToQString(ad), entry ? entry->rules : AdRules(), file->Rules().Groups(), this);
+    CAdRulesDlg dialog(everyOtherAd ? QStringLiteral("Every ad without rules of its own") : ToQString(ad),
+                       entry ? entry->rules : AdRules(), file->Rules().Groups(), this);
     if (dialog.exec() == QDialog::Accepted)
         SaveAdRules(path, ad, dialog.Rules(), *this, m_fileSystem);
 }
@@ -289,8 +291,14 @@ QString CQuorlinDlg::AdRulesToolTip(int row)
     CampaignRules rules;
     if (!LoadCampaignRules(path, RulesFile::Optional, rules, fault, m_fileSystem))
         return ToQString(fault.text);
-    const CampaignRules::Entry* entry = rules.Find(list.Entries()[static_cast<std::size_t>(row)].FileName);
-    return entry ? ToQString(DescribeAdRules(entry->rules)) : QString();
+    const std::string& ad = list.Entries()[static_cast<std::size_t>(row)].FileName;
+    const CampaignRules::Entry* entry = rules.RulesOf(ad);
+    if (!entry)
+        return {};
+    const QString described = ToQString(DescribeAdRules(entry->rules));
+    return rules.Find(ad) || described.isEmpty()
+        ? described
+        : QStringLiteral("The rules of every ad without rules of its own:\n") + described;
 }
 
 }  // namespace quorlin

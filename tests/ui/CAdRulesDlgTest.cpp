@@ -9,6 +9,7 @@
 #include "ui/ControlLookup.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
+#include "ui/TimeField.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +70,7 @@ TEST(CAdRulesDlgTest, ShowsTheRulesAndGivesBackWhatItShows)
     auto* hours = Child<QListWidget>(&dialog, "Hours");
     ASSERT_EQ(hours->count(), 2);
     EXPECT_EQ(hours->item(0)->text(), "21:00-06:00");
-    EXPECT_EQ(Child<QSpinBox>(&dialog, "Plays per day")->value(), 6);
+    EXPECT_EQ(Child<QSpinBox>(&dialog, "At most a day")->value(), 6);
     EXPECT_EQ(Child<QComboBox>(&dialog, "Group")->currentText(), "alcohol");
     EXPECT_EQ(Child<QComboBox>(&dialog, "Group")->count(), 3);  // none, and the file's two groups
     EXPECT_EQ(dialog.Rules(), BeerRules());
@@ -87,10 +88,10 @@ TEST(CAdRulesDlgTest, EditsEveryRuleWithoutItsSyntax)
     auto* hours = Child<QListWidget>(&dialog, "Hours");
     hours->setCurrentRow(0);
     Child<QPushButton>(&dialog, "Remove hours")->click();
-    Child<QTimeEdit>(&dialog, "Hours from")->setTime(QTime(22, 0));
-    Child<QTimeEdit>(&dialog, "Hours to")->setTime(QTime(0, 0));  // midnight ends the day
+    Child<TimeField>(&dialog, "Hours from")->setTime(QTime(22, 0));
+    Child<TimeField>(&dialog, "Hours to")->setTime(QTime(0, 0));  // midnight ends the day
     Child<QPushButton>(&dialog, "Add hours")->click();
-    Child<QSpinBox>(&dialog, "Plays per day")->setValue(-1);  // "no limit"
+    Child<QSpinBox>(&dialog, "At most a day")->setValue(-1);  // "no limit"
     Child<QComboBox>(&dialog, "Group")->setCurrentText(QStringLiteral("  wine\tand beer "));
 
     AdRules expected;
@@ -99,7 +100,7 @@ TEST(CAdRulesDlgTest, EditsEveryRuleWithoutItsSyntax)
     expected.hours = {{720, 780}, {1320, 1440}};
     expected.group = "wine and beer";
     EXPECT_EQ(dialog.Rules(), expected);
-    EXPECT_EQ(Child<QSpinBox>(&dialog, "Plays per day")->text(), "no limit");
+    EXPECT_EQ(Child<QSpinBox>(&dialog, "At most a day")->text(), "no limit");
 }
 
 TEST(CAdRulesDlgTest, RulesThatCannotBeWrittenCannotBeConfirmed)
@@ -121,26 +122,115 @@ TEST(CAdRulesDlgTest, RulesThatCannotBeWrittenCannotBeConfirmed)
     EXPECT_TRUE(OkButton(&dialog)->isEnabled());
 }
 
-// A click puts the cursor in a part of the field; the digits typed next replace that part, where a
-// bare cursor would take them for a longer number and drop them.
-TEST(CAdRulesDlgTest, DigitsTypedAfterAClickReplaceThePartClicked)
+// A click in a date puts the cursor in a part of the field; the digits typed next replace that
+// part, where a bare cursor would take them for a longer number and drop them.
+TEST(CAdRulesDlgTest, DigitsTypedAfterAClickReplaceThePartOfTheDateClicked)
 {
     CAdRulesDlg dialog(QStringLiteral("beer.ts"), BeerRules(), {});
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    const auto typeAt = [](QDateTimeEdit* edit, double where, const char* digits) {
-        auto* line = edit->findChild<QLineEdit*>();
-        QTest::mouseClick(line, Qt::LeftButton, {},
-                          QPoint(static_cast<int>(line->width() * where), line->height() / 2));
-        QApplication::processEvents();
-        QTest::keyClicks(edit, QString::fromLatin1(digits));
-    };
-    auto* start = Child<QTimeEdit>(&dialog, "Hours from");
-    typeAt(start, 0.1, "2130");  // the hour, then on into the minutes
-    EXPECT_EQ(start->time(), QTime(21, 30));
     auto* from = Child<QDateEdit>(&dialog, "From");
-    typeAt(from, 0.1, "2027");  // the year of 2026-03-01
+    auto* line = from->findChild<QLineEdit*>();
+    QTest::mouseClick(line, Qt::LeftButton, {},
+                      QPoint(static_cast<int>(line->width() * 0.1), line->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(from, QStringLiteral("2027"));  // the year of 2026-03-01
     EXPECT_EQ(from->date(), QDate(2027, 3, 1));
+}
+
+// A time is typed as a date is in the main window: whole, as text. Selected and typed over it
+// means what was typed; what is not a time is kept as typed, marked, and cannot be confirmed.
+TEST(CAdRulesDlgTest, ATimeIsTypedWholeAsText)
+{
+    CAdRulesDlg dialog(QStringLiteral("beer.ts"), AdRules(), {});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* start = Child<TimeField>(&dialog, "Hours from");
+    const auto typeOver = [](QLineEdit* field, const char* text) {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QString::fromLatin1(text));
+    };
+    for (const auto& [typed, expected] :
+         {std::pair{"06:00", QTime(6, 0)}, std::pair{"0600", QTime(6, 0)}, std::pair{"21:30", QTime(21, 30)},
+          std::pair{"930", QTime(9, 30)}}) {
+        typeOver(start, typed);
+        EXPECT_TRUE(start->hasAcceptableInput()) << typed;
+        EXPECT_EQ(start->time(), expected) << typed;
+    }
+    typeOver(start, "06:");
+    EXPECT_FALSE(start->hasAcceptableInput());
+    EXPECT_EQ(start->text(), "06:");  // kept as typed
+    EXPECT_FALSE(OkButton(&dialog)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(&dialog, "Problem")->text(), "Type each end of the hours as 06:00 or 0600.");
+    typeOver(start, "25:00");
+    EXPECT_FALSE(start->hasAcceptableInput());
+}
+
+// A range typed into both fields and never added is kept on OK, as if "Add" had been pressed; a
+// range with only one end typed cannot be confirmed. The note that no range means any time goes
+// once there is a range.
+TEST(CAdRulesDlgTest, OkKeepsARangeTypedButNotAdded)
+{
+    AdRules weekdays;
+    weekdays.days = 0x1F;
+    CAdRulesDlg dialog(QStringLiteral("beer.ts"), weekdays, {});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(Child<QLabel>(&dialog, "Hours note")->text().startsWith("No ranges: any time."));
+    auto* start = Child<TimeField>(&dialog, "Hours from");
+    auto* end = Child<TimeField>(&dialog, "Hours to");
+    start->selectAll();
+    QTest::keyClicks(start, QStringLiteral("0600"));
+    EXPECT_FALSE(OkButton(&dialog)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(&dialog, "Problem")->text(), "Type both ends of the hours, then Add.");
+    end->selectAll();
+    QTest::keyClicks(end, QStringLiteral("10:00"));
+    ASSERT_TRUE(OkButton(&dialog)->isEnabled());
+    QTest::mouseClick(OkButton(&dialog), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    AdRules expected = weekdays;
+    expected.hours = {{360, 600}};
+    EXPECT_EQ(dialog.Rules(), expected);
+    EXPECT_FALSE(Child<QLabel>(&dialog, "Hours note")->text().contains("No ranges"));
+}
+
+// Orders and the time between plays, in the operator's words: an order leaves the cap aside, one
+// order at a time, plays over the flight need both its ends.
+TEST(CAdRulesDlgTest, EditsOrdersAndTheTimeBetweenPlays)
+{
+    CAdRulesDlg dialog(QStringLiteral("beer.ts"), BeerRules(), {});
+    auto* daily = Child<QSpinBox>(&dialog, "Plays a day");
+    auto* total = Child<QSpinBox>(&dialog, "Plays over the flight");
+    auto* max = Child<QSpinBox>(&dialog, "At most a day");
+    EXPECT_EQ(daily->text(), "no order");
+    daily->setValue(6);
+    EXPECT_FALSE(max->isEnabled());
+    EXPECT_FALSE(total->isEnabled());
+    Child<QCheckBox>(&dialog, "Apart set")->setChecked(true);
+    auto* apart = Child<QLineEdit>(&dialog, "Apart");
+    apart->setText(QStringLiteral("1:30"));
+    AdRules expected = BeerRules();
+    expected.max.reset();
+    expected.daily = 6;
+    expected.apart = 90;
+    EXPECT_EQ(dialog.Rules(), expected);
+    EXPECT_TRUE(OkButton(&dialog)->isEnabled());
+
+    daily->setValue(-1);
+    total->setValue(40);  // the flight has a first day, not a last
+    EXPECT_FALSE(OkButton(&dialog)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(&dialog, "Problem")->text(),
+              "Plays over the flight need its first and last day: set From and To.");
+    Child<QCheckBox>(&dialog, "To set")->setChecked(true);
+    Child<QDateEdit>(&dialog, "To")->setDate(QDate(2026, 3, 31));
+    EXPECT_TRUE(OkButton(&dialog)->isEnabled());
+    EXPECT_EQ(dialog.Rules().total, 40);
+    apart->setText(QStringLiteral("0:00"));
+    emit apart->textEdited(apart->text());
+    EXPECT_FALSE(OkButton(&dialog)->isEnabled());
+    EXPECT_EQ(Child<QLabel>(&dialog, "Problem")->text(),
+              "Type the time between plays as 0:30, from 0:01 to 24:00.");
 }
 
 // --- From the main window ----------------------------------------------------------------------
@@ -210,7 +300,7 @@ TEST_F(AdListRulesTest, ADoubleClickEditsTheRowsRulesAndKeepsTheRestOfTheFile)
         shownAd << Child<QLabel>(rules, "Ad")->text();
         Child<QCheckBox>(rules, "Sat")->setChecked(false);
         Child<QCheckBox>(rules, "Sun")->setChecked(false);
-        Child<QSpinBox>(rules, "Plays per day")->setValue(3);
+        Child<QSpinBox>(rules, "At most a day")->setValue(3);
         QTest::mouseClick(OkButton(rules), Qt::LeftButton);
     });
     DoubleClick(1);
@@ -259,6 +349,35 @@ TEST_F(AdListRulesTest, TheListsContextMenuOpensTheRulesOfTheRowUnderIt)
     EXPECT_EQ(items.front(), "&Rules of 'c.ts'...");
     EXPECT_EQ(edited, "c.ts");
     EXPECT_EQ(RulesFile(), "c.ts\tgroup=cars\n");
+}
+
+// The rules of every ad without rules of its own: the * line of the row's folder, edited in the
+// same dialog, and shown on the hover of an ad that takes them.
+TEST_F(AdListRulesTest, TheListsContextMenuEditsTheRulesOfEveryAdWithoutRulesOfItsOwn)
+{
+    m_dir.Write("media/media.rules", "c.ts\tmax=1\n");
+    QString edited;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        test::WhenModalOpens([&](QWidget* modal) {
+            edited = Child<QLabel>(modal, "Ad")->text();
+            Child<QCheckBox>(modal, "Sat")->setChecked(false);
+            Child<QCheckBox>(modal, "Sun")->setChecked(false);
+            QTest::mouseClick(OkButton(modal), Qt::LeftButton);
+        });
+        ASSERT_GE(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions()[1]->text(), "Rules of &every ad without rules of its own...");
+        menu->actions()[1]->trigger();
+        menu->close();
+    });
+    const QPoint at = RowCenter(0);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, List()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(List()->viewport(), &event);
+    EXPECT_EQ(edited, "Every ad without rules of its own");
+    EXPECT_EQ(RulesFile(), "c.ts\tmax=1\n*\tdays=Mon-Fri\n");
+    EXPECT_EQ(HoverText(0), "The rules of every ad without rules of its own:\nDays: Mon-Fri");
+    EXPECT_EQ(HoverText(2), "Plays per day: at most 1");  // its own line replaces the * line whole
 }
 
 TEST_F(AdListRulesTest, ARowWithRulesShowsThemOnHover)

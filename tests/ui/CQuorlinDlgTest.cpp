@@ -406,6 +406,35 @@ TEST_F(CQuorlinDlgTest, GenerateAndPreviewRefuseWhenAnAdsFolderHasGone)
     EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
 }
 
+// An order short of its plays: every day is written, and one message before "All done !!!" names
+// the shortfalls, the whole list behind its details; "All done !!!" has the run's receipt behind
+// its own.
+TEST_F(CQuorlinDlgTest, GenerateNamesEachShortfallBeforeAllDone)
+{
+    const std::string rules = m_dir.Write("media/media.rules", "a.ts\tdaily=30\n");
+    const auto dialog = Open();
+    PrepareTwoDays(*dialog);
+    Click(*dialog, kGenerateButton);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    const std::string first =
+        "'a.ts' on 2017-12-05: 24 of the 30 plays ordered were placed; its flight, weekdays and "
+        "hours allow only 24 avails that day.";
+    const std::string second =
+        "'a.ts' on 2017-12-06: 24 of the 30 plays ordered were placed; its flight, weekdays "
+        "and hours allow only 24 avails that day.";
+    const std::string list = "2 orders did not get all their plays:\n" + first + "\n" + second;
+    EXPECT_EQ(prompts.messages[0].text.toStdString(), list);
+    EXPECT_EQ(prompts.messages[0].details.toStdString(), list);
+    EXPECT_EQ(prompts.messages[1].text, "All done !!!");
+    const std::string receipt = prompts.messages[1].details.toStdString();
+    for (const std::string& line :
+         {"Written into: " + (m_dir / "schedule/"), std::string("Days: 2017-12-05 to 2017-12-06 (2 days)"),
+          std::string("Schedules replaced: 0"), std::string("Zone ID: 0295, period 3600 s, spot budget 60 s"),
+          "Campaign rules read:\n  " + rules, first})
+        EXPECT_NE(receipt.find(line), std::string::npos) << line << "\nin\n" << receipt;
+    EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule").size(), 4u);
+}
+
 // The disk fills while the second day is written: the window reports it and never claims success;
 // the first day stays whole and the second leaves nothing behind.
 TEST_F(CQuorlinDlgTest, GenerateReportsAScheduleTheDiskCannotTake)
