@@ -1,5 +1,7 @@
 #include "plan/AvailFill.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace quorlin {
@@ -14,6 +16,21 @@ AvailFill::AvailFill(std::span<const AdEntry> rows, std::span<const std::size_t>
         m_restricted = true;
         if (ads[ad].group >= 0 && !ads[ad].ordered)
             m_members[static_cast<std::size_t>(ads[ad].group)].push_back(ad);
+    }
+    m_shortest = std::numeric_limits<std::int64_t>::max();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        if (!ads[adOfRow[row]].ordered)
+            m_shortest = std::min<std::int64_t>(m_shortest, rows[row].Duration);
+    }
+    // Counted backwards, around the end of the list; a list of ordered ads alone takes nothing.
+    const std::size_t n = rows.size();
+    m_orderedRun.assign(n, 0);
+    if (m_shortest != std::numeric_limits<std::int64_t>::max()) {
+        for (std::size_t pass = 0; pass < 2; ++pass) {
+            for (std::size_t row = n; row-- > 0;) {
+                m_orderedRun[row] = ads[adOfRow[row]].ordered ? 1 + m_orderedRun[(row + 1) % n] : 0;
+            }
+        }
     }
 }
 
@@ -76,7 +93,12 @@ void AvailFill::Fill(std::size_t first, Instant start, const TimeOfDay& clock, s
     const std::size_t limit = kAvailFillPasses * n;
     std::int64_t remaining = budgetLeft;  // 64 bits: negative durations make it grow
     std::size_t k = first;
-    for (std::size_t tries = 0; tries < limit;) {
+    for (std::size_t tries = 0; tries < limit && remaining >= m_shortest;) {
+        if (const std::size_t run = m_orderedRun[k]; run > 0) {
+            tries += run;
+            k = (k + run) % n;
+            continue;
+        }
         const std::int32_t d = m_rows[k].Duration;
         if (!m_restricted) {
             if (d <= remaining) {

@@ -54,6 +54,11 @@ private:
     std::span<const std::size_t> m_adOfRow;
     std::span<const PlanAd> m_ads;
     bool m_restricted = false;
+    // The shortest row the rotation may take: once less than that is left, no row can fit.
+    std::int64_t m_shortest = 0;
+    // Per row: how many rows from it on are an ordered ad's, which the rotation never takes; they
+    // are passed over at once, each still counting as a try.
+    std::vector<std::size_t> m_orderedRun;
     std::vector<std::vector<std::size_t>> m_members;  // per group, its rotation ads by first row
     std::vector<char> m_allowedToday;  // per ad: flight and weekday of the broadcast date
     std::vector<std::int64_t> m_plays;  // per ad, today

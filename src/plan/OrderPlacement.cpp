@@ -32,6 +32,13 @@ std::int64_t FirstPlayAimingAt(std::int64_t j, std::int64_t a, std::int64_t n)
     return static_cast<std::int64_t>((numerator + denominator - 1) / denominator);
 }
 
+// The position floor((2i+1)a / 2N) that play i of N <= a aims at. A day has fewer than 2^31
+// avails, so the product fits 64 bits.
+std::int64_t AimOfPlay(std::int64_t i, std::int64_t a, std::int64_t n)
+{
+    return (2 * i + 1) * a / (2 * n);
+}
+
 // The most plays a gap of apart seconds leaves room for among avails starting at these instants.
 std::int64_t PlaysApartAllows(const std::vector<Instant>& starts, std::int64_t apart)
 {
@@ -87,8 +94,12 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
     m_placed.assign(m_ads.size(), {});
     m_groupIn.assign(m_groups, std::vector<char>());
 
-    // Each ordered ad's allowed avails, and its aims.
-    std::vector<std::vector<std::size_t>> allowed(m_ads.size());
+    // Each ordered ad's allowed avails, and its aims. An ad without hours has every avail.
+    m_everyAvail.resize(avails);
+    for (std::size_t v = 0; v < avails; ++v)
+        m_everyAvail[v] = v;
+    m_ownAllowed.resize(m_ads.size());
+    std::vector<const std::vector<std::size_t>*> allowed(m_ads.size(), &m_everyAvail);
     std::vector<std::int64_t> ordered(m_ads.size(), 0);
     std::vector<Aim> aims;
     for (std::size_t ad = 0; ad < m_ads.size(); ++ad) {
@@ -102,17 +113,34 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
             continue;
         if (a.group >= 0 && m_groupIn[static_cast<std::size_t>(a.group)].empty())
             m_groupIn[static_cast<std::size_t>(a.group)].assign(avails, 0);
-        std::vector<std::size_t>& list = allowed[ad];
-        for (std::size_t v = 0; v < avails; ++v) {
-            if (a.rules->AllowsClock(plan.avails[v].local.time))
-                list.push_back(v);
+        if (!a.rules->hours.empty()) {
+            std::vector<std::size_t>& own = m_ownAllowed[ad];
+            own.clear();
+            for (std::size_t v = 0; v < avails; ++v) {
+                if (a.rules->AllowsClock(plan.avails[v].local.time))
+                    own.push_back(v);
+            }
+            allowed[ad] = &own;
         }
+        const std::vector<std::size_t>& list = *allowed[ad];
         const auto count = static_cast<std::int64_t>(list.size());
-        for (std::int64_t j = 0; j < count; ++j) {
-            const std::int64_t plays = FirstPlayAimingAt(j + 1, count, n) - FirstPlayAimingAt(j, count, n);
-            if (plays > 0)
-                aims.push_back({plan.avails[list[static_cast<std::size_t>(j)]].start, ad,
-                                static_cast<std::size_t>(j), plays, count, n});
+        const auto aimAt = [&](std::int64_t j, std::int64_t plays) {
+            aims.push_back({plan.avails[list[static_cast<std::size_t>(j)]].start, ad, static_cast<std::size_t>(j),
+                            plays, count, n});
+        };
+        if (n <= count) {
+            // At most one play aims at each position (aims lie a/N >= 1 apart): one aim per play.
+            for (std::int64_t i = 0; i < n; ++i)
+                aimAt(AimOfPlay(i, count, n), 1);
+        } else {
+            // More plays than positions: the plays that aim at each position, counted.
+            std::int64_t first = 0;
+            for (std::int64_t j = 0; j < count; ++j) {
+                const std::int64_t next = FirstPlayAimingAt(j + 1, count, n);
+                if (next > first)
+                    aimAt(j, next - first);
+                first = next;
+            }
         }
     }
     std::sort(aims.begin(), aims.end(), [&](const Aim& x, const Aim& y) {
@@ -129,7 +157,7 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
     // Room only shrinks as plays are placed: once a play of an ad finds none, no later one will.
     std::vector<char> exhausted(m_ads.size(), 0);
     for (const Aim& aim : aims) {
-        const std::vector<std::size_t>& list = allowed[aim.ad];
+        const std::vector<std::size_t>& list = *allowed[aim.ad];
         for (std::int64_t play = 0; play < aim.plays && !exhausted[aim.ad]; ++play) {
             bool put = false;
             for (std::size_t step = 0; !put; ++step) {
@@ -162,7 +190,7 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
         order.placed = static_cast<std::int64_t>(m_placed[ad].size());
         if (order.placed >= order.ordered)
             continue;
-        const std::vector<std::size_t>& list = allowed[ad];
+        const std::vector<std::size_t>& list = *allowed[ad];
         Shortfall shortfall{order.row, order.ordered, order.placed, ShortfallReason::Full, 0};
         const auto count = static_cast<std::int64_t>(list.size());
         if (count < order.ordered) {
