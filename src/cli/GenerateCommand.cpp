@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
 #include "cli/RawArguments.h"
+#include "cli/StopSignals.h"
 #include "common/PathRules.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/NetworkName.h"
@@ -78,10 +79,14 @@ struct GenerateDefaults {
     StoredAdList adList;  // the desktop program's, taken when no media file is given
 };
 
-GenerateDefaults LoadDefaults(const SettingsStore& store)
+// Nothing when a stop signal came while the kept ad list was read.
+std::optional<GenerateDefaults> LoadDefaults(const SettingsStore& store)
 {
+    std::optional<StoredAdList> adList = store.LoadAdList([] { return StopSignal() != 0; });
+    if (!adList)
+        return std::nullopt;
     GenerateDefaults defaults{store.LoadSettings(), ToLocalDateTime(CurrentInstant()).date,
-                              store.LoadAdList()};
+                              std::move(*adList)};
     RaiseToMinimumSeconds(defaults.settings);
     ChooseDefaultTimeZone(defaults.settings);
     return defaults;
@@ -415,7 +420,12 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, std::st
 
 int RunGenerateCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store)
 {
-    GenerateDefaults defaults = LoadDefaults(store);
+    std::optional<GenerateDefaults> loaded = LoadDefaults(store);
+    if (!loaded) {
+        context.Err() << kStoppedReadingSettings << std::endl;
+        return kExitProblem;
+    }
+    GenerateDefaults& defaults = *loaded;
     int status = kExitOk;
     std::optional<GenerateArguments> parsed = ParseArguments(context, arguments, defaults, status);
     if (!parsed)
