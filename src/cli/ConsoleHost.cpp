@@ -30,12 +30,14 @@ void ConsoleHost::ShowDetailedMessage(const std::string&, const std::string& tex
 
 bool ConsoleHost::StopRequested()
 {
-    return StopSignal() != 0;
+    return StopSignal() != 0 || m_out.fail();
 }
 
 void ConsoleHost::DayWritten(const std::string& path)
 {
-    m_out << path << '\n';
+    // Sent now, not when the run ends: a script sees each day as it comes, and a failed write is
+    // seen before the next day is begun.
+    m_out << path << '\n' << std::flush;
 }
 
 void ConsoleHost::ShowCompleted(const std::string& message)
