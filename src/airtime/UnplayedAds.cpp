@@ -26,7 +26,7 @@ std::string FlightText(const AdRules& rules)
 // Whether an avail of the run starts within the ad's hours on a date it may play. The days are
 // framed as the run frames them: the first from the request's From time, the others from the day
 // offset's.
-bool SomeAvailInHours(const GenerationRequest& request, const AdRules& rules)
+bool SomeAvailInHours(const GenerationRequest& request, const CampaignRules::Entry& entry)
 {
     const std::int32_t period = LeadingInteger(request.periodText);
     if (period <= 0)
@@ -37,10 +37,10 @@ bool SomeAvailInHours(const GenerationRequest& request, const AdRules& rules)
          date = AddDays(date, 1)) {
         const DayFrame day = MakeDayFrame(date, from, request.toTime);
         from = TimesForDayOffset(request.dayOffset).from;
-        if (day.start >= day.end || !rules.AllowsDate(clock.Convert(day.start).date))
+        if (day.start >= day.end || !entry.rules.AllowsDate(clock.Convert(day.start).date))
             continue;
         for (Instant t = day.start; t < day.end; t += period) {
-            if (rules.AllowsClock(clock.Convert(t).time))
+            if (entry.AllowsClock(clock.Convert(t).time))
                 return true;
         }
     }
@@ -48,8 +48,9 @@ bool SomeAvailInHours(const GenerationRequest& request, const AdRules& rules)
 }
 
 // Why the rules keep the ad out of every avail of the run, or nothing when they need not.
-std::string RulesReason(const GenerationRequest& request, const AdRules& rules)
+std::string RulesReason(const GenerationRequest& request, const CampaignRules::Entry& entry)
 {
+    const AdRules& rules = entry.rules;
     if (rules.max && *rules.max == 0)
         return "its campaign rules say max=0";
     bool inFlight = false;
@@ -72,8 +73,8 @@ std::string RulesReason(const GenerationRequest& request, const AdRules& rules)
             ? "its campaign rules give " + days + ", and no date of the run within its flight is such a day"
             : "its campaign rules give " + days + ", and no date of the run is such a day";
     }
-    if (!SomeAvailInHours(request, rules))
-        return "its campaign rules give hours=" + HoursText(rules.hours) +
+    if (!SomeAvailInHours(request, entry))
+        return "its campaign rules give hours=" + QuotedHoursText(rules.hours) +
             ", and no avail of the run starts within them on a day it may play";
     return {};
 }
@@ -102,7 +103,7 @@ std::vector<UnplayedAd> FindUnplayedAds(const GenerationRequest& request, const 
             entry.reason = "longer than the spot budget (" + std::to_string(shortest) + " s, the budget " +
                 std::to_string(budget) + " s)";
         } else if (const CampaignRules::Entry* rules = request.rules.Find(ad.FileName)) {
-            entry.reason = RulesReason(request, rules->rules);
+            entry.reason = RulesReason(request, *rules);
         }
         unplayed.push_back(std::move(entry));
     }

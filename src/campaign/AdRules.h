@@ -18,6 +18,8 @@ struct ClockRange {
     friend bool operator==(const ClockRange&, const ClockRange&) = default;
 };
 
+inline constexpr int kMinutesPerDay = 24 * 60;
+
 // Weekdays as bits of a mask, Monday the lowest.
 inline constexpr int kDaysPerWeek = 7;
 inline constexpr std::uint8_t kEveryDay = 0x7F;

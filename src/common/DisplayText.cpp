@@ -62,4 +62,14 @@ std::string EscapedForDisplay(std::string_view text)
     return out;
 }
 
+std::string ShortenedForDisplay(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;  // text[cut] continues a character: cut before that character
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 }  // namespace quorlin

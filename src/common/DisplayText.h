@@ -14,4 +14,9 @@ std::string EscapedForDisplay(std::string_view text);
 // Whether EscapedForDisplay would change the text.
 bool NeedsEscapeForDisplay(std::string_view text);
 
+// The text as it stands when it holds at most maxBytes bytes; otherwise its first bytes, cut where a
+// character begins so as to hold at most maxBytes, then "...". For a value from a file that a
+// message quotes, which would otherwise make each such message as long as the value.
+std::string ShortenedForDisplay(std::string_view text, std::size_t maxBytes);
+
 }  // namespace quorlin

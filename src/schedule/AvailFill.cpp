@@ -17,19 +17,18 @@ void AvailFill::BeginDocument(std::span<const AdEntry> ads, const CampaignRules*
     if (!rules || rules->Empty())
         return;
     std::map<std::string_view, std::size_t> adIndex;
-    std::map<std::string, int> groupIndex;
+    std::map<int, int> groupIndex;  // the rules' group numbers, for those of this list
     for (std::size_t k = 0; k < ads.size(); ++k) {
         const CampaignRules::Entry* entry = rules->Find(ads[k].FileName);
         if (!entry || !entry->rules.RestrictsAnything())
             continue;
         RowRules& row = m_rowRules[k];
-        row.rules = &entry->rules;
+        row.rules = entry;
         row.allowedToday = entry->rules.AllowsDate(broadcastDate);
         row.ad = adIndex.try_emplace(ads[k].FileName, adIndex.size()).first->second;
-        if (!entry->rules.group.empty())
+        if (entry->group >= 0)
             row.group =
-                groupIndex.try_emplace(GroupKey(entry->rules.group), static_cast<int>(groupIndex.size()))
-                    .first->second;
+                groupIndex.try_emplace(entry->group, static_cast<int>(groupIndex.size())).first->second;
         m_restricted = true;
     }
     m_plays.assign(adIndex.size(), 0);
@@ -40,7 +39,7 @@ bool AvailFill::MayPlay(const RowRules& row, const TimeOfDay& availStart) const
 {
     if (!row.rules)
         return true;
-    return row.allowedToday && (!row.rules->max || m_plays[row.ad] < *row.rules->max) &&
+    return row.allowedToday && (!row.rules->rules.max || m_plays[row.ad] < *row.rules->rules.max) &&
         (row.group < 0 || m_groupFilledIn[static_cast<std::size_t>(row.group)] != m_avail) &&
         row.rules->AllowsClock(availStart);
 }

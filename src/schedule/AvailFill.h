@@ -33,7 +33,7 @@ public:
 private:
     // What the rules of one row come to in the document being written.
     struct RowRules {
-        const AdRules* rules = nullptr;  // null: the row may play in every avail
+        const CampaignRules::Entry* rules = nullptr;  // null: the row may play in every avail
         bool allowedToday = true;  // flight and weekday of the broadcast date
         std::size_t ad = 0;  // rows of one ad share its count of plays
         int group = -1;  // index into m_groupFilledIn; -1 for none
