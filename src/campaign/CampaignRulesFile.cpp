@@ -1,6 +1,7 @@
 #include "campaign/CampaignRulesFile.h"
 
 #include "campaign/AdRulesText.h"
+#include "common/DisplayText.h"
 #include "common/PathRules.h"
 #include "common/Utf8.h"
 
@@ -23,10 +24,12 @@ bool SaysNothing(std::string_view text)
     return first == text.end() || *first == '#';
 }
 
+// The fault quotes the line's own text, which may hold anything: a terminal or a message box shows
+// it escaped, as report shows what it reads.
 std::string BadLineMessage(const std::string& path, const CampaignRulesError& error)
 {
-    return "Bad campaign rules in '" + path + "', line " + std::to_string(error.line) + ": " + error.what +
-        ".";
+    return "Bad campaign rules in '" + EscapedForDisplay(path) + "', line " + std::to_string(error.line) +
+        ": " + EscapedForDisplay(error.what) + ".";
 }
 
 bool SameFileName(std::string_view a, std::string_view b)

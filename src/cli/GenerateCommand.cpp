@@ -11,6 +11,7 @@
 #include "cli/ConsoleHost.h"
 #include "cli/RawArguments.h"
 #include "cli/StopSignals.h"
+#include "common/DisplayText.h"
 #include "common/PathRules.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/NetworkName.h"
@@ -134,11 +135,12 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
             QStringLiteral("schedule"),
             QStringLiteral("The schedule folder, or a path in it. Default: the stored one (%1).")
                 .arg(settings.SchedulePath.empty() ? QStringLiteral("none")
-                                                   : ToQString(settings.SchedulePath)),
+                                                   : ToQString(EscapedForDisplay(settings.SchedulePath))),
             QStringLiteral("path")),
         QCommandLineOption(
             QStringLiteral("zone-id"),
-            QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(ToQString(settings.ZoneID)),
+            QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.")
+                .arg(ToQString(EscapedForDisplay(settings.ZoneID))),  // stored: it may hold anything
             QStringLiteral("id")),
         QCommandLineOption(
             QStringLiteral("period"),
@@ -250,7 +252,8 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
     if (context.Files().IsFolder(parsed.schedulePath)) {
         parsed.schedulePath = PathInFolder(parsed.schedulePath);
     } else if (IsPathSeparator(parsed.schedulePath.back())) {
-        context.Err() << "Schedule folder '" << parsed.schedulePath << "' does not exist!!!\n";
+        context.Err() << "Schedule folder '" << EscapedForDisplay(parsed.schedulePath)
+                      << "' does not exist!!!\n";
         exitStatus = kExitProblem;
         return std::nullopt;
     }
@@ -412,7 +415,7 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, std::st
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
     // A warning, not a problem: the run itself would go through.
     if (const std::string unplayed = UnplayedAdsMessage(preview.unplayed); !unplayed.empty())
-        context.Err() << unplayed << std::endl;
+        context.Err() << EscapedLinesForDisplay(unplayed) << std::endl;
     return host.ReportedProblems() ? kExitProblem : kExitOk;
 }
 

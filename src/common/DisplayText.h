@@ -11,6 +11,10 @@ namespace quorlin {
 // that is not UTF-8. Nothing else changes, backslashes included.
 std::string EscapedForDisplay(std::string_view text);
 
+// EscapedForDisplay, line by line: a line feed stays one, for a message of several lines whose
+// parts may come from files or settings.
+std::string EscapedLinesForDisplay(std::string_view text);
+
 // Whether EscapedForDisplay would change the text.
 bool NeedsEscapeForDisplay(std::string_view text);
 

@@ -745,6 +745,55 @@ TEST_F(QuorlinCliTest, OutputThatCannotBeWrittenFailsTheRun)
 #endif
 
 #ifndef _WIN32
+// Control characters that come from files or settings reach the terminal escaped, as report shows
+// them: none can clear the screen, reorder a line, return to its start or cut it short.
+TEST_F(QuorlinCliTest, ControlCharactersFromFilesAndSettingsAreShownEscaped)
+{
+    for (const char* folder : {"ftp/cfg_srv", "ftp/logs_tech", "ftp/logs_ad", "ftp/schedule", "ftp/files"})
+        m_dir.MakeFolder(folder);
+    m_dir.Write("ftp/cfg_srv/ev\x1b[2Jil_cfg.xml", "");
+    m_dir.Write("media/bad.rules", "a.ts\tev\x1b[2Jil\xE2\x80\xAE=1\r\n");
+    const struct {
+        const char* what;
+        std::string settings;  // as the settings file holds them
+        QStringList arguments;
+        bool onStandardOutput;
+        std::string shown;
+    } cases[] = {
+        {"a bad line of media.rules", "",
+         Example() << QStringLiteral("--rules") << Media("bad.rules") << Media("a.ts"), false,
+         "Bad campaign rules in '" + (m_dir / "media/bad.rules") +
+             "', line 1: unknown key 'ev\\x1b[2Jil\\u202e'; "},
+        {"a program configuration's name",
+         "",
+         {QStringLiteral("check-ftp"), Dir("ftp")},
+         true,
+         "   Program #1 = 'ev\\x1b[2Jil'\n"},
+        {"the same name in the check of its file",
+         "",
+         {QStringLiteral("check-ftp"), Dir("ftp")},
+         true,
+         "File '\\cfg_srv\\ev\\x1b[2Jil_cfg.xml' has wrang format"},
+        {"a stored zone ID",
+         "ZoneID=02\\x1b[2J\xE2\x80\xAE\\r95\n",
+         {QStringLiteral("generate"), QStringLiteral("--help")},
+         true,
+         "02\\x1b[2J\\u202e\\r95."},
+        {"a NUL in a kept path", "AdList\\1\\Path=" + (m_dir / "media/a.ts") + "\\x0x\nAdList\\size=1\n",
+         Example(), false, "Media file '" + (m_dir / "media/a.ts") + "\\x00x' does not exist!!!\n"},
+    };
+    for (const auto& c : cases) {
+        StoreSettings(c.settings);
+        const CliResult result = Run(c.arguments);
+        const std::string& stream = c.onStandardOutput ? result.out : result.err;
+        EXPECT_NE(stream.find(c.shown), std::string::npos) << c.what << ":\n" << stream;
+        const std::string both = result.out + result.err;
+        for (const std::string& raw :
+             {std::string("\x1b"), std::string(1, '\0'), std::string("\r"), std::string("\xE2\x80\xAE")})
+            EXPECT_EQ(both.find(raw), std::string::npos) << c.what;
+    }
+}
+
 // A pipe whose reader has gone (quorlin-cli ... | head) is output that cannot be written, as on a
 // full disk: status 1 and a message, never SIGPIPE's silent 141. A run stops at its next safe point
 // and leaves its folder as a run stopped by a signal does: whole pairs, no lock, no temporary file.

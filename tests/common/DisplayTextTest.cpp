@@ -7,6 +7,25 @@
 namespace quorlin {
 namespace {
 
+// A message of several lines keeps its line feeds; everything else that would act rather than show
+// is escaped as EscapedForDisplay escapes it, on every line.
+TEST(DisplayTextTest, EscapedLinesKeepTheirLineFeedsOnly)
+{
+    const struct {
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"Bad line.\n\nPut it right.", "Bad line.\n\nPut it right."},
+        {"a\x1b[2J\nb\rc\n", "a\\x1b[2J\nb\\rc\n"},
+        {std::string("x\0y", 3) + "\n\xE2\x80\xAE\t", "x\\x00y\n\\u202e\\t"},
+        {"caf\xE9\n", "caf\\xe9\n"},  // not UTF-8: a byte that a terminal may take for a control
+        {"\n", "\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EscapedLinesForDisplay(c.text), c.shown) << c.shown;
+}
+
 // A text longer than the bound keeps what fits of it, cut where a character begins, then "...".
 TEST(DisplayTextTest, ShortenedTextIsCutWhereACharacterBegins)
 {
