@@ -410,6 +410,8 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, std::st
     if (int status = kExitOk; !TakeAds(context, parsed, mediaPath, host, MediaCompanions::Skip, status))
         return status;
     const RunPreviewResult preview = PreviewRun(parsed.request, host, host, PreviewDay::None);
+    if (preview.stopped)
+        context.Err() << "Stopped before the last day was counted: no table is printed." << std::endl;
     if (!preview.accepted)
         return kExitProblem;
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;

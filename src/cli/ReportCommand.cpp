@@ -33,7 +33,8 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         "avails are. Problems go to standard error, one per line as FILE:LINE: MESSAGE; the table\n"
         "goes to standard output. The budget of the avails is not written in a schedule: without\n"
         "--spot-budget the table takes the fullest avail's seconds for it, and no avail is checked\n"
-        "against a budget."));
+        "against a budget. SIGINT or SIGTERM stops it within the files in hand (exit status 130 or\n"
+        "143): the problems of the files checked are printed, the table is not."));
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("The table as CSV with a header row."));
     const QCommandLineOption spotBudget(

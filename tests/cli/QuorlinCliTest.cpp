@@ -565,6 +565,37 @@ TEST_F(QuorlinCliTest, HelpShowsEveryOptionWithItsDefault)
     EXPECT_EQ(Run({QStringLiteral("--version")}).out, std::string("quorlin-cli ") + kProgramVersion + "\n");
 }
 
+// The overview gives each command the synopsis its own --help gives, and a synopsis that names
+// options one by one names every option the command has.
+TEST_F(QuorlinCliTest, TheOverviewGivesEachCommandItsOwnSynopsis)
+{
+    const std::string overview = Run({QStringLiteral("--help")}).out;
+    const std::string list = overview.substr(overview.find("Commands:\n") + 10);
+    int commands = 0;
+    for (std::size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos && end > start;
+         start = end + 1) {
+        const std::string line = list.substr(start, end - start);
+        if (!line.starts_with("  ") || line[2] == ' ')
+            continue;  // a description's next line
+        ++commands;
+        const std::string synopsis = line.substr(2, line.find("  ", 2) - 2);
+        const std::string command = synopsis.substr(0, synopsis.find(' '));
+        const std::string help = Run({QString::fromStdString(command), QStringLiteral("--help")}).out;
+        EXPECT_TRUE(help.starts_with("Usage: quorlin-cli " + synopsis + "\n")) << synopsis << "\n" << help;
+        if (synopsis.find("[options]") != std::string::npos)
+            continue;
+        const std::string options = help.substr(help.find("Options:"));
+        for (std::size_t at = options.find("\n  --"); at != std::string::npos;
+             at = options.find("\n  --", at + 1)) {
+            const std::string option = options.substr(at + 3, options.find_first_of(" <\n", at + 3) - at - 3);
+            if (option != "--help") {
+                EXPECT_NE(synopsis.find("[" + option), std::string::npos) << option << " of " << command;
+            }
+        }
+    }
+    EXPECT_EQ(commands, 4) << overview;
+}
+
 // "md5 *" in a folder that already holds companions names each companion too; hashing one into
 // itself would break the companion of its media file.
 TEST_F(QuorlinCliTest, Md5LeavesFilesThatAreCompanionsThemselvesAndGoesOn)
