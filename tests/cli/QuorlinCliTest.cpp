@@ -164,6 +164,7 @@ protected:
             environment.push_back(variable.toStdString());
         const auto pointers = [](std::vector<std::string>& texts) {
             std::vector<char*> list;
+            list.reserve(texts.size() + 1);
             for (std::string& text : texts)
                 list.push_back(text.data());
             list.push_back(nullptr);
