@@ -393,8 +393,12 @@ int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSetti
 {
     ConsoleHost host(context.Out(), context.Err());
     if (int status = kExitOk;
-        !TakeAds(context, parsed, settings.MediaPath, host, MediaCompanions::Write, status))
+        !TakeAds(context, parsed, settings.MediaPath, host, MediaCompanions::Write, status)) {
+        // Stopped before the first day: a file being hashed said so, and so does the run.
+        if (host.StopRequested())
+            host.ShowMessage(StoppedMessage(parsed.request.firstDate, 0, DayCount(parsed.request)));
         return status;
+    }
     GenerationRequest& request = parsed.request;
     request.firstPath = BuildScheduleFileName(parsed.schedulePath, request.firstDate, request.zoneId,
                                               NetworkName, request.revision);
@@ -407,11 +411,15 @@ int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSetti
 int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, std::string mediaPath)
 {
     ConsoleHost host(context.Out(), context.Err());
+    const auto stopped = [&] {
+        context.Err() << "Stopped before the last day was counted: no table is printed." << std::endl;
+        return kExitProblem;
+    };
     if (int status = kExitOk; !TakeAds(context, parsed, mediaPath, host, MediaCompanions::Skip, status))
-        return status;
+        return host.StopRequested() ? stopped() : status;
     const RunPreviewResult preview = PreviewRun(parsed.request, host, host, PreviewDay::None);
     if (preview.stopped)
-        context.Err() << "Stopped before the last day was counted: no table is printed." << std::endl;
+        return stopped();
     if (!preview.accepted)
         return kExitProblem;
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
