@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
 #include <QFile>
 #include <QLibraryInfo>
@@ -155,22 +159,53 @@ void SettingsStore::SaveSettings(const ScheduleSettings& settings)
     m_settings.sync();
 }
 
-StoredAdList SettingsStore::LoadAdList() const
+std::optional<StoredAdList> SettingsStore::LoadAdList(const std::function<bool()>& stopRequested) const
 {
+    // The entries as QSettings lays out an array, AdList/1/Path to AdList/<size>/Path, taken from
+    // the groups that are there rather than counted up to the size: a hand-edited size of two
+    // thousand million would otherwise keep every command busy for minutes. An entry past the
+    // size, or whose number is not written as QSettings writes it, is not one of the array's.
+    const auto stop = [&] { return stopRequested && stopRequested(); };
+    m_settings.beginGroup(QString::fromLatin1(kAdList));
+    const int size = m_settings.value(QStringLiteral("size")).toInt();
+    std::vector<std::pair<int, QString>> entries;
     StoredAdList list;
-    const int size = m_settings.beginReadArray(QString::fromLatin1(kAdList));
-    for (int i = 0; i < size; ++i) {
-        m_settings.setArrayIndex(i);
-        const std::string path = ReadText(m_settings, kAdListPath, "");
-        if (!path.empty())
-            list.paths.push_back(path);
+    bool stopped = false;
+    for (const QString& group : m_settings.childGroups()) {
+        if (stop()) {
+            stopped = true;
+            break;
+        }
+        bool ok = false;
+        const int number = group.toInt(&ok);
+        if (ok && number >= 1 && number <= size && QString::number(number) == group)
+            entries.emplace_back(number, group);
     }
-    m_settings.endArray();
+    std::sort(entries.begin(), entries.end());
+    for (std::size_t i = 0; i < entries.size() && !stopped; ++i) {
+        if (stop()) {
+            stopped = true;
+            break;
+        }
+        m_settings.beginGroup(entries[i].second);
+        std::string path = ReadText(m_settings, kAdListPath, "");
+        m_settings.endGroup();
+        if (!path.empty())
+            list.paths.push_back(std::move(path));
+    }
+    m_settings.endGroup();
+    if (stopped)
+        return std::nullopt;
     // A row that is not in the list selects nothing, as the list control would have it.
     const std::int32_t selected = ReadInteger(m_settings, kAdListSelected, -1);
     if (selected >= 0 && static_cast<std::size_t>(selected) < list.paths.size())
         list.selected = static_cast<std::size_t>(selected);
     return list;
+}
+
+StoredAdList SettingsStore::LoadAdList() const
+{
+    return *LoadAdList(nullptr);
 }
 
 void SettingsStore::SaveAdList(const StoredAdList& list)

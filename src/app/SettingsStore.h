@@ -8,6 +8,9 @@
 #include <QSettings>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace quorlin {
 
 // The per-user store of the persisted settings: on Windows the registry key
@@ -24,7 +27,9 @@ public:
 
     // The ad list of the last run, beside the eight values and apart from them: the key AdList
     // holds one Path per entry, AdListSelected the selected row (-1 for none). A list that cannot
-    // be read is an empty one.
+    // be read is an empty one. Only the entries that are there are read, however large a size the
+    // array claims; stopRequested is asked before each, and nothing is given once it says yes.
+    std::optional<StoredAdList> LoadAdList(const std::function<bool()>& stopRequested) const;
     StoredAdList LoadAdList() const;
     void SaveAdList(const StoredAdList& list);
 

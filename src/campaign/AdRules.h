@@ -19,6 +19,8 @@ struct ClockRange {
     friend bool operator==(const ClockRange&, const ClockRange&) = default;
 };
 
+inline constexpr int kMinutesPerDay = 24 * 60;
+
 // Weekdays as bits of a mask, Monday the lowest.
 inline constexpr int kDaysPerWeek = 7;
 inline constexpr std::uint8_t kEveryDay = 0x7F;
@@ -30,7 +32,7 @@ int WeekdayIndex(const CalendarDate& date);
 std::string_view DayName(int weekday);
 
 // The longest gap apart= can ask for, in minutes: a whole day.
-inline constexpr int kLongestApart = 24 * 60;
+inline constexpr int kLongestApart = kMinutesPerDay;
 
 // When one ad may play, and how often it must: the campaign rules of its line in media.rules.
 // What a rule leaves out restricts nothing, so default rules let the ad play in every avail. Each

@@ -1,6 +1,7 @@
 #include "campaign/AdRulesText.h"
 
 #include "campaign/RuleKeys.h"
+#include "common/DisplayText.h"
 
 #include <algorithm>
 #include <set>
@@ -97,6 +98,21 @@ std::string HoursText(const std::vector<ClockRange>& hours)
         text += ClockText(range.start) + '-' + ClockText(range.end);
     }
     return text;
+}
+
+std::string QuotedHoursText(const std::vector<ClockRange>& hours)
+{
+    // Each range takes 12 characters with its comma: the first ones give all that can be quoted.
+    constexpr std::size_t kRangesQuoted = kLongestRuleQuoted / 11 + 1;
+    if (hours.size() <= kRangesQuoted)
+        return ShortenedForDisplay(HoursText(hours), kLongestRuleQuoted);
+    const std::vector<ClockRange> first(hours.begin(), hours.begin() + kRangesQuoted);
+    return ShortenedForDisplay(HoursText(first) + ",", kLongestRuleQuoted);
+}
+
+std::string QuotedGroupText(const std::string& group)
+{
+    return ShortenedForDisplay(group, kLongestRuleQuoted);
 }
 
 std::string FormatAdRulesFields(const AdRules& rules)

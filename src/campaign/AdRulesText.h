@@ -2,6 +2,7 @@
 
 #include "campaign/AdRules.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,16 @@ std::string ParseAdRulesFields(std::string_view fields, AdRules& rules);
 // The fields as ParseAdRulesFields reads them, each behind a TAB, in the order of RuleKeys(); a rule
 // that restricts nothing is left out.
 std::string FormatAdRulesFields(const AdRules& rules);
+
+// How much of a rule's text (its hours, its group) a message quotes: a file may give a rule of any
+// length, and each message would repeat it whole.
+inline constexpr std::size_t kLongestRuleQuoted = 100;
+
+// The hours and the group as a message quotes them: their text, or as much of it as
+// kLongestRuleQuoted holds followed by "..." (ShortenedForDisplay), at a cost that does not grow
+// with their length.
+std::string QuotedHoursText(const std::vector<ClockRange>& hours);
+std::string QuotedGroupText(const std::string& group);
 
 // "Mon-Fri", "Mon,Wed,Sat-Sun": runs of two or more days as ranges.
 std::string DaysText(std::uint8_t days);

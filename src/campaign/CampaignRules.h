@@ -2,6 +2,7 @@
 
 #include "campaign/AdRules.h"
 
+#include <bitset>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,9 +20,20 @@ inline constexpr std::string_view kEveryOtherAd = "*";
 // in every avail.
 class CampaignRules {
 public:
+    // What is worked out of the rules as an ad is added (its group's number, the minutes its hours
+    // hold) is there so that a rule costs the same each time it is applied, however long its text.
     struct Entry {
         AdRules rules;
         int line = 0;  // of the file, 1 for the first; 0 when not from a file
+        // The ad's group as a number, 0 for the first group named, the same for names that differ
+        // only in ASCII case (GroupKey); -1 for none.
+        int group = -1;
+        // Bit m: an avail starting in minute m of the day may hold the ad, by rules.hours.
+        std::bitset<kMinutesPerDay> minutes;
+
+        // rules.AllowsClock, in one look.
+        bool AllowsClock(const TimeOfDay& time) const;
+
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 
@@ -36,6 +48,9 @@ public:
     // False, changing nothing, when the ad has rules already.
     bool Add(std::string ad, AdRules rules, int line);
 
+    // How many groups the entries name: their numbers run from 0 to this less one.
+    std::size_t GroupCount() const { return m_groupNumbers.size(); }
+
     // Every group named, as first written, each group once (ASCII case ignored).
     std::vector<std::string> Groups() const;
 
@@ -43,6 +58,7 @@ public:
 
 private:
     std::map<std::string, Entry, std::less<>> m_ads;
+    std::map<std::string, int, std::less<>> m_groupNumbers;  // by GroupKey
 };
 
 }  // namespace quorlin

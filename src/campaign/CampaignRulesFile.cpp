@@ -1,6 +1,7 @@
 #include "campaign/CampaignRulesFile.h"
 
 #include "campaign/AdRulesText.h"
+#include "common/DisplayText.h"
 #include "common/PathRules.h"
 #include "common/Utf8.h"
 
@@ -23,10 +24,12 @@ bool SaysNothing(std::string_view text)
     return first == text.end() || *first == '#';
 }
 
+// The fault quotes the line's own text, which may hold anything: a terminal or a message box shows
+// it escaped, as report shows what it reads.
 std::string BadLineMessage(const std::string& path, const CampaignRulesError& error)
 {
-    return "Bad campaign rules in '" + path + "', line " + std::to_string(error.line) + ": " + error.what +
-        ".";
+    return "Bad campaign rules in '" + EscapedForDisplay(path) + "', line " + std::to_string(error.line) +
+        ": " + EscapedForDisplay(error.what) + ".";
 }
 
 bool SameFileName(std::string_view a, std::string_view b)
@@ -42,10 +45,11 @@ bool SameFileName(std::string_view a, std::string_view b)
 #endif
 }
 
-enum class ReadState { Read, Missing, Failed };
+enum class ReadState { Read, Missing, Failed, TooLarge };
 
 // The whole file. A file that cannot be opened counts as missing only when its folder does not
-// list it (or cannot be listed): one that is there but unreadable must not pass for no rules.
+// list it (or cannot be listed): one that is there but unreadable must not pass for no rules. No
+// more than one byte past kLargestRulesFileBytes is read.
 ReadState ReadRulesFile(const std::string& path, std::string& bytes, FileSystem& fileSystem)
 {
     const std::unique_ptr<InputFile> file = fileSystem.OpenInput(path, OpenMode::Read);
@@ -59,6 +63,8 @@ ReadState ReadRulesFile(const std::string& path, std::string& bytes, FileSystem&
                             });
         return listed ? ReadState::Failed : ReadState::Missing;
     }
+    if (const std::optional<std::uint64_t> size = file->Size(); size && *size > kLargestRulesFileBytes)
+        return ReadState::TooLarge;
     char buffer[1 << 14];
     for (;;) {
         const std::ptrdiff_t count = file->Read(buffer, sizeof buffer);
@@ -67,12 +73,20 @@ ReadState ReadRulesFile(const std::string& path, std::string& bytes, FileSystem&
         if (count == 0)
             return ReadState::Read;
         bytes.append(buffer, static_cast<std::size_t>(count));
+        if (bytes.size() > kLargestRulesFileBytes)
+            return ReadState::TooLarge;
     }
 }
 
 std::string CannotReadMessage(const std::string& path)
 {
     return "Can't read the campaign rules file '" + path + "'!";
+}
+
+std::string TooLargeMessage(const std::string& path)
+{
+    return "The campaign rules file '" + path + "' is larger than " + std::to_string(kLargestRulesFileBytes) +
+        " bytes, far more than any campaign rules need: it is not read!";
 }
 
 }  // namespace
@@ -201,6 +215,7 @@ bool LoadCampaignRules(const std::string& path, RulesFile kind, CampaignRules& r
         messages.ShowMessage("There is no campaign rules file '" + path + "'!");
         return false;
     case ReadState::Failed: messages.ShowMessage(CannotReadMessage(path)); return false;
+    case ReadState::TooLarge: messages.ShowMessage(TooLargeMessage(path)); return false;
     case ReadState::Read: break;
     }
     const CampaignRulesFile file(bytes);
@@ -216,9 +231,11 @@ std::optional<CampaignRulesFile> OpenCampaignRules(const std::string& path, Mess
                                                    FileSystem& fileSystem)
 {
     std::string bytes;
-    if (ReadRulesFile(path, bytes, fileSystem) == ReadState::Failed) {
-        messages.ShowMessage(CannotReadMessage(path));
-        return std::nullopt;
+    switch (ReadRulesFile(path, bytes, fileSystem)) {
+    case ReadState::Failed: messages.ShowMessage(CannotReadMessage(path)); return std::nullopt;
+    case ReadState::TooLarge: messages.ShowMessage(TooLargeMessage(path)); return std::nullopt;
+    case ReadState::Missing:
+    case ReadState::Read: break;
     }
     CampaignRulesFile file(bytes);
     if (file.Error()) {
@@ -244,8 +261,15 @@ bool SaveAdRules(const std::string& path, const std::string& ad, const AdRules& 
         return false;
     }
     file->SetAdRules(ad, rules);
+    const std::string bytes = file->Bytes();
+    // A file no run would read.
+    if (bytes.size() > kLargestRulesFileBytes) {
+        messages.ShowMessage("Can't write the campaign rules file '" + path + "': it would be larger than " +
+                             std::to_string(kLargestRulesFileBytes) + " bytes!");
+        return false;
+    }
     const std::unique_ptr<OutputFile> output = fileSystem.CreateOutput(path);
-    if (!output || !output->Write(file->Bytes()) || !output->Commit()) {
+    if (!output || !output->Write(bytes) || !output->Commit()) {
         messages.ShowMessage("Can't write the campaign rules file '" + path + "'!");
         return false;
     }

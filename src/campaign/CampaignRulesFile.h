@@ -4,6 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/MessageSink.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,14 +61,18 @@ bool CanHoldAdName(std::string_view ad);
 // path in that folder (a media file or the "folder\*.ts" pattern of MediaPath); empty without one.
 std::string CampaignRulesPath(const std::string& pathInMediaFolder);
 
+// No campaign rules file comes near this size: a line for each of a thousand ads, with every rule
+// given, takes about 125 KB. A larger file is refused before it is read whole into memory.
+inline constexpr std::size_t kLargestRulesFileBytes = std::size_t{1} << 20;
+
 enum class RulesFile {
     Optional,  // a missing file means no rules (media.rules beside the media)
     Required,  // the file was named: a missing file is a fault
 };
 
 // Reads the rules at the moment a run needs them. False after one message when the file cannot be
-// read or holds a bad line: the message names the file, the line and what is wrong. found, when
-// given, tells whether there was a file.
+// read, is larger than kLargestRulesFileBytes or holds a bad line: the message names the file, and
+// the line and what is wrong. found, when given, tells whether there was a file.
 bool LoadCampaignRules(const std::string& path, RulesFile kind, CampaignRules& rules, MessageSink& messages,
                        FileSystem& fileSystem, bool* found = nullptr);
 
@@ -77,8 +82,8 @@ std::optional<CampaignRulesFile> OpenCampaignRules(const std::string& path, Mess
                                                    FileSystem& fileSystem);
 
 // Reads the file afresh, gives the ad these rules and writes the file whole and safely (a temporary
-// file beside it, renamed over it). False after one message when that cannot be done; the file is
-// then as it was.
+// file beside it, renamed over it). False after one message when that cannot be done, a file that
+// would grow past kLargestRulesFileBytes included; the file is then as it was.
 bool SaveAdRules(const std::string& path, const std::string& ad, const AdRules& rules, MessageSink& messages,
                  FileSystem& fileSystem);
 

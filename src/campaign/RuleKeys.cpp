@@ -286,15 +286,15 @@ const std::array<RuleKey, 9> kKeys{{
          return "Hours: " + hours;
      },
      [](const AdRules& rules, const SpotFacts& facts) {
-         if (!facts.clock || rules.AllowsClock(*facts.clock))
+         if (!facts.clock || facts.inHours.value_or(rules.AllowsClock(*facts.clock)))
              return std::string();
-         return "its hours=" + HoursText(rules.hours) + " do not hold the avail's start";
+         return "its hours=" + QuotedHoursText(rules.hours) + " do not hold the avail's start";
      },
      [](const AdRules& rules, const RunFacts& run) {
          if (rules.hours.empty() || !LookAtRunDates(rules, run).onItsDays || !run.someAvailInHours ||
              run.someAvailInHours(rules))
              return std::string();
-         return "its campaign rules give hours=" + HoursText(rules.hours) +
+         return "its campaign rules give hours=" + QuotedHoursText(rules.hours) +
              ", and no avail of the run starts within them on a day it may play";
      }},
     {"max",
@@ -389,7 +389,8 @@ const std::array<RuleKey, 9> kKeys{{
      [](const AdRules& rules, const SpotFacts& facts) {
          if (!facts.groupmate)
              return std::string();
-         return "'" + *facts.groupmate + "' of its group=" + rules.group + " plays before it in this avail";
+         return "'" + *facts.groupmate + "' of its group=" + QuotedGroupText(rules.group) +
+             " plays before it in this avail";
      },
      NoReason},
 }};

@@ -15,6 +15,9 @@ namespace quorlin {
 struct SpotFacts {
     std::optional<CalendarDate> date;  // the schedule's broadcast date
     std::optional<TimeOfDay> clock;  // the avail's start, as the clock shows it
+    // Whether the rules' hours hold that start, when the caller knows it already (a rule's hours
+    // looked up once, CampaignRules::Entry::AllowsClock); otherwise the hours are asked.
+    std::optional<bool> inHours;
     std::int64_t play = 0;  // the spot's play of its ad in the schedule, from 1
     std::optional<std::int64_t> sincePrevious;  // seconds since the ad's previous play started
     const std::string* groupmate = nullptr;  // an ad of its group earlier in the same avail

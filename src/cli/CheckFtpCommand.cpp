@@ -2,6 +2,7 @@
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
 #include "cli/RawArguments.h"
+#include "common/DisplayText.h"
 #include "common/PathRules.h"
 #include "ftpcheck/FtpFolderCheck.h"
 
@@ -20,7 +21,7 @@ int RunCheckFtpCommand(CommandContext& context, const QStringList& arguments, co
     const QCommandLineOption ip(
         QStringLiteral("ip"),
         QStringLiteral("The ad insertion system's IPv4 address. Default: the stored one (%1).")
-            .arg(QString::fromStdString(settings.IP)),
+            .arg(QString::fromStdString(EscapedForDisplay(settings.IP))),  // stored: it may hold anything
         QStringLiteral("A.B.C.D"));
     parser.addOption(ip);
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The FTP root folder."));

@@ -16,19 +16,21 @@ constexpr const char* kOverview =
     "it never changes. Messages that the desktop program shows in a box go to standard error.\n"
     "\n"
     "Commands:\n"
-    "  generate [options] [MEDIA_FILE...] add the media files to an ad list as \"Add...\" does\n"
-    "                                     (none: take the desktop program's kept ad list),\n"
-    "                                     then write the schedules as \"Generate\" does\n"
-    "  md5 FILE...                        write the MD5 companion of each file\n"
-    "  check-ftp [--ip A.B.C.D] FOLDER    check the FTP root FOLDER of the ad insertion system\n"
-    "  report [--csv] SCHEDULE.sch...     check schedule files and print each ad's airtime\n"
+    "  generate [options] [MEDIA_FILE...]  add the media files to an ad list as \"Add...\" does\n"
+    "                                      (none: take the desktop program's kept ad list),\n"
+    "                                      then write the schedules as \"Generate\" does\n"
+    "  md5 FILE...                         write the MD5 companion of each file\n"
+    "  check-ftp [--ip A.B.C.D] FOLDER     check the FTP root FOLDER of the ad insertion system\n"
+    "  report [--csv] [--spot-budget SECONDS] [--rules FILE] SCHEDULE.sch...\n"
+    "                                      check schedule files and print each ad's airtime\n"
     "\n"
-    "  quorlin-cli COMMAND --help         the options of a command and their defaults\n"
-    "  quorlin-cli --version              the version\n"
+    "  quorlin-cli COMMAND --help          the options of a command and their defaults\n"
+    "  quorlin-cli --version               the version\n"
     "\n"
     "Exit status: 0 when the job completed without a message, 1 when anything was refused,\n"
-    "skipped or failed (or the FTP check found a problem), 2 for a wrong command line, 130 or\n"
-    "143 when SIGINT or SIGTERM stopped it (at a point where every file is whole).\n";
+    "skipped or failed (or the FTP check found a problem, or standard output could not be\n"
+    "written), 2 for a wrong command line, 130 or 143 when SIGINT or SIGTERM stopped it (at a\n"
+    "point where every file is whole).\n";
 
 }  // namespace
 
@@ -62,9 +64,9 @@ int RunCommandLine(const QStringList& arguments, const SettingsStore& store, Fil
         return RunCheckFtpCommand(context, rest, store);
     }
     if (first == QLatin1String("report")) {
-        CommandContext context(first,
-                               QStringLiteral("report [--csv] [--spot-budget SECONDS] SCHEDULE.sch..."), out,
-                               err, fileSystem);
+        CommandContext context(
+            first, QStringLiteral("report [--csv] [--spot-budget SECONDS] [--rules FILE] SCHEDULE.sch..."),
+            out, err, fileSystem);
         return RunReportCommand(context, rest);
     }
     err << "quorlin-cli: "

@@ -9,7 +9,8 @@ namespace quorlin {
 
 // The command line's stand-in for the main window: each message box becomes one message on
 // standard error, except the success message, which goes to standard output after one line per
-// schedule file written. It remembers whether anything was reported, for the exit status.
+// schedule file written, each sent as its day is written. It remembers whether anything was
+// reported, for the exit status.
 class ConsoleHost final : public GenerationHost {
 public:
     ConsoleHost(std::ostream& out, std::ostream& err);
@@ -27,7 +28,9 @@ public:
     // Standard output is the list of files written, which scripts read: no progress goes there,
     // nor to standard error, where every line is a problem.
     void ShowProgress(double) override {}
-    // SIGINT or SIGTERM came (StopSignals.h).
+    // SIGINT or SIGTERM came (StopSignals.h), or standard output could not be written (a full
+    // disk, a pipe whose reader has gone): the list of files would not reach whoever reads it, so
+    // the run stops where every file is whole, as on a signal.
     bool StopRequested() override;
 
     // A message other than the success message was shown.

@@ -4,6 +4,7 @@
 #include "cli/CommandLine.h"
 #include "cli/RawArguments.h"
 #include "app/QtConversion.h"
+#include "common/DisplayText.h"
 #include "common/PathRules.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleFileName.h"
@@ -81,7 +82,8 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
     if (context.Files().IsFolder(parsed.schedulePath)) {
         parsed.schedulePath = PathInFolder(parsed.schedulePath);
     } else if (IsPathSeparator(parsed.schedulePath.back())) {
-        context.Err() << "Schedule folder '" << parsed.schedulePath << "' does not exist!!!\n";
+        context.Err() << "Schedule folder '" << EscapedForDisplay(parsed.schedulePath)
+                      << "' does not exist!!!\n";
         exitStatus = kExitProblem;
         return std::nullopt;
     }

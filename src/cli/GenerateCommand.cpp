@@ -10,6 +10,8 @@
 #include "cli/ConsoleHost.h"
 #include "cli/GenerateArguments.h"
 #include "cli/GenerateOptions.h"
+#include "cli/StopSignals.h"
+#include "common/DisplayText.h"
 #include "common/PathRules.h"
 #include "schedule/NetworkName.h"
 #include "schedule/ScheduleFileName.h"
@@ -118,8 +120,12 @@ bool TakeAds(CommandContext& context, GenerateArguments& parsed, RunKind kind,
 int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSettings& settings)
 {
     ConsoleHost host(context.Out(), context.Err());
-    if (int status = kExitOk; !TakeAds(context, parsed, RunKind::Write, settings, host, status))
+    if (int status = kExitOk; !TakeAds(context, parsed, RunKind::Write, settings, host, status)) {
+        // Stopped before the first day: a file being hashed said so, and so does the run.
+        if (host.StopRequested())
+            host.ShowMessage(StoppedMessage(parsed.request.firstDate, 0, DayCount(parsed.request)));
         return status;
+    }
     GenerationRequest& request = parsed.request;
     request.firstPath = BuildScheduleFileName(parsed.schedulePath, request.firstDate, request.zoneId,
                                               NetworkName, request.revision);
@@ -129,7 +135,7 @@ int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSetti
     // Every day is written; an order that did not get its plays must still alert a cron job.
     const std::vector<Notice> shortfalls = host.Receipt().NoticesOf(NoticeKind::Shortfall);
     for (const Notice& shortfall : shortfalls)
-        context.Err() << shortfall.text << '\n';
+        context.Err() << EscapedLinesForDisplay(shortfall.text) << '\n';
     context.Err() << std::flush;
     return host.ReportedProblems() || !shortfalls.empty() ? kExitProblem : kExitOk;
 }
@@ -139,15 +145,21 @@ int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSetti
 int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, const ScheduleSettings& settings)
 {
     ConsoleHost host(context.Out(), context.Err());
+    const auto stopped = [&] {
+        context.Err() << "Stopped before the last day was counted: no table is printed." << std::endl;
+        return kExitProblem;
+    };
     if (int status = kExitOk; !TakeAds(context, parsed, RunKind::DryRun, settings, host, status))
-        return status;
+        return host.StopRequested() ? stopped() : status;
     const RunPreviewResult preview = PreviewRun(parsed.request, host, host, PreviewDay::None);
+    if (preview.stopped)
+        return stopped();
     if (!preview.accepted)
         return kExitProblem;
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
     // Notices, not problems: the run itself would go through.
     for (const Notice& notice : preview.notices)
-        context.Err() << notice.text << '\n';
+        context.Err() << EscapedLinesForDisplay(notice.text) << '\n';
     context.Err() << std::flush;
     return host.ReportedProblems() ? kExitProblem : kExitOk;
 }
@@ -156,7 +168,12 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, const S
 
 int RunGenerateCommand(CommandContext& context, const QStringList& arguments, const SettingsStore& store)
 {
-    GenerateDefaults defaults = LoadDefaults(store);
+    std::optional<GenerateDefaults> loaded = LoadDefaults(store);
+    if (!loaded) {
+        context.Err() << kStoppedReadingSettings << std::endl;
+        return kExitProblem;
+    }
+    GenerateDefaults& defaults = *loaded;
     int status = kExitOk;
     std::optional<GenerateArguments> parsed = ParseArguments(context, arguments, defaults, status);
     if (!parsed)

@@ -3,16 +3,21 @@
 #include "app/QtConversion.h"
 #include "app/SettingsStore.h"
 #include "campaign/CampaignRules.h"
+#include "cli/StopSignals.h"
+#include "common/DisplayText.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/TimeZoneTable.h"
 
 namespace quorlin {
 
-GenerateDefaults LoadDefaults(const SettingsStore& store)
+std::optional<GenerateDefaults> LoadDefaults(const SettingsStore& store)
 {
+    std::optional<StoredAdList> adList = store.LoadAdList([] { return StopSignal() != 0; });
+    if (!adList)
+        return std::nullopt;
     GenerateDefaults defaults{store.LoadSettings(), ToLocalDateTime(CurrentInstant()).date,
-                              store.LoadAdList()};
+                              std::move(*adList)};
     RaiseToMinimumSeconds(defaults.settings);
     ChooseDefaultTimeZone(defaults.settings);
     return defaults;
@@ -42,11 +47,12 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
             QStringLiteral("schedule"),
             QStringLiteral("The schedule folder, or a path in it. Default: the stored one (%1).")
                 .arg(settings.SchedulePath.empty() ? QStringLiteral("none")
-                                                   : ToQString(settings.SchedulePath)),
+                                                   : ToQString(EscapedForDisplay(settings.SchedulePath))),
             QStringLiteral("path")),
         QCommandLineOption(
             QStringLiteral("zone-id"),
-            QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.").arg(ToQString(settings.ZoneID)),
+            QStringLiteral("Zone ID, four hexadecimal digits. Default: %1.")
+                .arg(ToQString(EscapedForDisplay(settings.ZoneID))),  // stored: it may hold anything
             QStringLiteral("id")),
         QCommandLineOption(
             QStringLiteral("period"),

@@ -7,6 +7,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <optional>
+
 namespace quorlin {
 
 class SettingsStore;
@@ -19,7 +21,8 @@ struct GenerateDefaults {
     StoredAdList adList;  // the desktop program's, taken when no media file is given
 };
 
-GenerateDefaults LoadDefaults(const SettingsStore& store);
+// Nothing when a stop signal came while the kept ad list was read.
+std::optional<GenerateDefaults> LoadDefaults(const SettingsStore& store);
 
 // The command's options, each declared once with its help text.
 struct GenerateOptions {

@@ -12,6 +12,15 @@
 #include <ostream>
 
 namespace quorlin {
+namespace {
+
+std::string StoppedMessage(std::size_t checked, std::size_t files)
+{
+    return "Stopped after " + std::to_string(checked) + " of " + std::to_string(files) +
+        " schedule files: no table is printed.";
+}
+
+}  // namespace
 
 int RunReportCommand(CommandContext& context, const QStringList& arguments)
 {
@@ -25,7 +34,8 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         "full the avails are. Problems go to standard error, one per line as FILE:LINE: MESSAGE;\n"
         "the table goes to standard output. The budget of the avails is not written in a schedule:\n"
         "without --spot-budget the table takes the fullest avail's seconds for it, and no avail is\n"
-        "checked against a budget."));
+        "checked against a budget. SIGINT or SIGTERM stops it within the files in hand (exit status\n"
+        "130 or 143): the problems of the files checked are printed, the table is not."));
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("The table as CSV with a header row."));
     const QCommandLineOption spotBudget(
@@ -72,17 +82,26 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     paths.reserve(static_cast<std::size_t>(files.size()));
     for (const QString& file : files)
         paths.push_back(ArgumentBytes(file));
-    // The checker gives each day's budget, inferred already where none is set.
-    checker.CheckFiles(paths, report,
-                       [&](const std::string& path, const ScheduleDocument& document,
-                           std::optional<std::int64_t> dayBudget) {
-                           CheckCampaignRules(path, document, rules, report);
-                           airtime.AddDay(document, dayBudget, rules.Empty() ? nullptr : &rules);
-                       });
+    // The checker gives each day's budget, inferred already where none is set. SIGINT or SIGTERM
+    // stops it within the files in hand (ConsoleHost).
+    ConsoleHost host(context.Out(), context.Err());
+    const std::size_t checked = checker.CheckFiles(
+        paths, report,
+        [&](const std::string& path, const ScheduleDocument& document,
+            std::optional<std::int64_t> dayBudget) {
+            CheckCampaignRules(path, document, rules, report);
+            airtime.AddDay(document, dayBudget, rules.Empty() ? nullptr : &rules);
+        },
+        host);
     checker.CheckDays(report);
     checker.CheckAdLengths(report);
     for (const ScheduleProblem& problem : report.Problems())
         context.Err() << problem.Text() << '\n';
+    // The table of some of the files would pass for the table of them all.
+    if (checked < paths.size()) {
+        context.Err() << StoppedMessage(checked, paths.size()) << std::endl;
+        return kExitProblem;
+    }
     context.Err().flush();
     const AirtimeReport table(airtime);
     context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;

@@ -14,4 +14,9 @@ int StopSignal();
 // reports a process that the signal ended.
 int StoppedExitStatus(int signal);
 
+// What a command says when a stop signal came while it read the stored settings, before it had
+// begun its work.
+inline constexpr const char* kStoppedReadingSettings =
+    "Stopped while the stored settings were read: nothing was written.";
+
 }  // namespace quorlin

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -38,6 +39,18 @@ void ReserveClosedStandardStreams()
         if (fcntl(stream, F_GETFD) == -1 && errno == EBADF)
             open("/dev/null", O_RDONLY);  // takes the lowest free number, which is this stream's
     }
+#endif
+}
+
+// A pipe whose reader has gone (quorlin-cli ... | head) would end the process with SIGPIPE at the
+// next write, between a schedule and its companion perhaps, leaving the folder's lock and
+// temporary files behind and saying nothing. Ignored, the write fails as on a full disk: the
+// command hears of it (ConsoleHost stops a run at its next safe point) and the status says so.
+// Windows has no such signal; a write to a closed pipe simply fails there.
+void FailWritesToAPipeWithoutReader()
+{
+#ifndef _WIN32
+    std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 
@@ -94,6 +107,7 @@ bool FlushedWhole(std::ostream& stream, std::FILE* file)
 int main(int argc, char* argv[])
 {
     quorlin::CatchStopSignals();
+    FailWritesToAPipeWithoutReader();
     ReserveClosedStandardStreams();
 #ifdef _WIN32
     // The bytes as written: a text-mode stream would put a CR before every LF, so the CSV's own
@@ -122,7 +136,8 @@ int main(int argc, char* argv[])
     if (const int signal = quorlin::StopSignal())
         status = quorlin::StoppedExitStatus(signal);
 
-    // Output that could not be written (a full disk, a closed stream) is no success: a script
+    // Output that could not be written (a full disk, a closed stream, a pipe whose reader has
+    // gone) is no success: a script
     // would take a report or a list of schedules that never reached it for granted.
     if (!FlushedWhole(std::cout, stdout)) {
         std::cerr << "quorlin-cli: standard output could not be written" << std::endl;

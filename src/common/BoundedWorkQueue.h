@@ -62,29 +62,15 @@ public:
     // `take`. False once an item has failed or the queue was stopped.
     bool Push(Item item, const Take& take = {}, bool counted = true)
     {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            Deliver(lock, take);
-            if (FailureShown() || m_stopped || !counted || m_inHand < m_capacity)
-                break;
-            m_changed.wait(lock, [this] { return FailureShown() || ResultReady() || m_inHand < m_capacity; });
-        }
-        if (m_failed || m_stopped) {
-            const bool failed = m_failed;
-            lock.unlock();
-            {
-                [[maybe_unused]] const Item dropped = std::move(item);
-            }  // gone before the caller hears of the refusal
-            if (failed)
-                RethrowFailure();
-            return false;
-        }
-        if (counted)
-            ++m_inHand;
-        m_queue.push_back({std::move(item), counted});
-        lock.unlock();
-        m_changed.notify_all();
-        return true;
+        return Push(std::move(item), take, counted, std::chrono::milliseconds::max(), {});
+    }
+
+    // The same, telling `waiting` every `interval` that passes while it waits for room, outside the
+    // lock: the place to decide to Stop, after which the item is refused.
+    bool Push(Item item, const Take& take, std::chrono::milliseconds interval,
+              const std::function<void()>& waiting)
+    {
+        return Push(std::move(item), take, true, interval, waiting);
     }
 
     // Waits until every item pushed is handled, giving each result to `take`. False when one failed.
@@ -130,6 +116,43 @@ public:
     }
 
 private:
+    bool Push(Item item, const Take& take, bool counted, std::chrono::milliseconds interval,
+              const std::function<void()>& waiting)
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            Deliver(lock, take);
+            if (FailureShown() || m_stopped || !counted || m_inHand < m_capacity)
+                break;
+            const auto roomOrResult = [this] {
+                return FailureShown() || m_stopped || ResultReady() || m_inHand < m_capacity;
+            };
+            if (!waiting) {
+                m_changed.wait(lock, roomOrResult);
+            } else if (!m_changed.wait_for(lock, interval, roomOrResult)) {
+                lock.unlock();
+                waiting();
+                lock.lock();
+            }
+        }
+        if (m_failed || m_stopped) {
+            const bool failed = m_failed;
+            lock.unlock();
+            {
+                [[maybe_unused]] const Item dropped = std::move(item);
+            }  // gone before the caller hears of the refusal
+            if (failed)
+                RethrowFailure();
+            return false;
+        }
+        if (counted)
+            ++m_inHand;
+        m_queue.push_back({std::move(item), counted});
+        lock.unlock();
+        m_changed.notify_all();
+        return true;
+    }
+
     struct Queued {
         Item item;
         bool counted = true;

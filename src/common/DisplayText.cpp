@@ -62,4 +62,27 @@ std::string EscapedForDisplay(std::string_view text)
     return out;
 }
 
+std::string EscapedLinesForDisplay(std::string_view text)
+{
+    std::string out;
+    for (std::size_t start = 0;;) {
+        const std::size_t feed = text.find('\n', start);
+        out += EscapedForDisplay(text.substr(start, feed == std::string_view::npos ? feed : feed - start));
+        if (feed == std::string_view::npos)
+            return out;
+        out += '\n';
+        start = feed + 1;
+    }
+}
+
+std::string ShortenedForDisplay(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;  // text[cut] continues a character: cut before that character
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 }  // namespace quorlin

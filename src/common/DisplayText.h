@@ -11,7 +11,16 @@ namespace quorlin {
 // that is not UTF-8. Nothing else changes, backslashes included.
 std::string EscapedForDisplay(std::string_view text);
 
+// EscapedForDisplay, line by line: a line feed stays one, for a message of several lines whose
+// parts may come from files or settings.
+std::string EscapedLinesForDisplay(std::string_view text);
+
 // Whether EscapedForDisplay would change the text.
 bool NeedsEscapeForDisplay(std::string_view text);
+
+// The text as it stands when it holds at most maxBytes bytes; otherwise its first bytes, cut where a
+// character begins so as to hold at most maxBytes, then "...". For a value from a file that a
+// message quotes, which would otherwise make each such message as long as the value.
+std::string ShortenedForDisplay(std::string_view text, std::size_t maxBytes);
 
 }  // namespace quorlin

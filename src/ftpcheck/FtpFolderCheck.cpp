@@ -1,5 +1,6 @@
 #include "ftpcheck/FtpFolderCheck.h"
 
+#include "common/DisplayText.h"
 #include "common/PathRules.h"
 #include "ftpcheck/ConfigAddressCheck.h"
 #include "ftpcheck/ProgramConfigurations.h"
@@ -24,12 +25,15 @@ FtpCheckReport CheckFtpFolder(const std::string& root, const Ipv4Address& addres
     const std::string configFolder(kProgramConfigurationFolder);
     std::string programList;
     int programs = 0;
+    // The names are those of the folder's files, which may hold anything: the report shows them
+    // escaped, so that a name cannot drive a terminal or forge a line (programNames keeps them).
     for (const ProgramConfiguration& configuration : ListProgramConfigurations(root, fileSystem)) {
         ++programs;
-        programList += "   Program #" + std::to_string(programs) + " = '" + configuration.programName + "'\n";
+        programList += "   Program #" + std::to_string(programs) + " = '" +
+            EscapedForDisplay(configuration.programName) + "'\n";
         report.programNames.push_back(configuration.programName);
         report.text += CheckConfigAddresses(root + configFolder + kNativeSeparator + configuration.fileName,
-                                            configFolder + '\\' + configuration.fileName,
+                                            configFolder + '\\' + EscapedForDisplay(configuration.fileName),
                                             kProgramConfigurationUrls, address, credentials, fileSystem);
     }
 

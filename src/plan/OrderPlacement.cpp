@@ -125,8 +125,8 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
         const std::vector<std::size_t>& list = *allowed[ad];
         const auto count = static_cast<std::int64_t>(list.size());
         const auto aimAt = [&](std::int64_t j, std::int64_t plays) {
-            aims.push_back({plan.avails[list[static_cast<std::size_t>(j)]].start, ad, static_cast<std::size_t>(j),
-                            plays, count, n});
+            aims.push_back({plan.avails[list[static_cast<std::size_t>(j)]].start, ad,
+                            static_cast<std::size_t>(j), plays, count, n});
         };
         if (n <= count) {
             // At most one play aims at each position (aims lie a/N >= 1 apart): one aim per play.

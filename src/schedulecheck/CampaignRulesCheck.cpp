@@ -14,7 +14,6 @@ namespace {
 // One ad of the schedule as its spots are met.
 struct AdSoFar {
     const CampaignRules::Entry* entry = nullptr;  // the line it plays by; null: none
-    std::string groupKey;  // of its group, made once: a group can be long, and spots are many
     std::int64_t plays = 0;
     std::optional<Instant> lastStart;  // of the avail of its last play
 };
@@ -35,14 +34,18 @@ void CheckCampaignRules(const std::string& path, const ScheduleDocument& documen
     if (!dayStarts.empty())
         reader.emplace(dayStarts.front());
     std::map<std::string, AdSoFar, std::less<>> ads;
-    std::map<std::string, std::string, std::less<>> groupsInAvail;  // group key -> the first ad of it
+    // Per group number, the avail its first ad played in and that ad: a group is looked up by its
+    // number, never by its text, which may be long.
+    std::vector<std::int64_t> groupAvail(rules.GroupCount(), 0);
+    std::vector<const std::string*> groupFirst(rules.GroupCount(), nullptr);
+    std::int64_t availNumber = 0;
     int findings = 0;
     const auto add = [&](int line, std::string message) {
         if (++findings <= kFindingsPerRule)
             report.Add(path, line, ScheduleRule::Campaign, std::move(message));
     };
     document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
-        groupsInAvail.clear();
+        ++availNumber;
         const std::string_view startText = avail.node.Value("availStart");
         SpotFacts facts;
         facts.date = date;
@@ -58,11 +61,8 @@ void CheckCampaignRules(const std::string& path, const ScheduleDocument& documen
             const std::string_view name = spot.node.Value("spotId");
             auto [at, first] = ads.try_emplace(std::string(name));
             AdSoFar& ad = at->second;
-            if (first) {
+            if (first)
                 ad.entry = rules.RulesOf(name);
-                if (ad.entry && !ad.entry->rules.group.empty())
-                    ad.groupKey = GroupKey(ad.entry->rules.group);
-            }
             facts.play = ++ad.plays;
             facts.sincePrevious.reset();
             if (startInstant && ad.lastStart)
@@ -71,11 +71,18 @@ void CheckCampaignRules(const std::string& path, const ScheduleDocument& documen
             if (!ad.entry)
                 continue;
             facts.groupmate = nullptr;
-            if (!ad.groupKey.empty()) {
-                const auto [mate, firstOfGroup] = groupsInAvail.try_emplace(ad.groupKey, at->first);
-                if (!firstOfGroup)
-                    facts.groupmate = &mate->second;
+            if (const int group = ad.entry->group; group >= 0) {
+                const auto g = static_cast<std::size_t>(group);
+                if (groupAvail[g] == availNumber) {
+                    facts.groupmate = groupFirst[g];
+                } else {
+                    groupAvail[g] = availNumber;
+                    groupFirst[g] = &at->first;
+                }
             }
+            facts.inHours.reset();
+            if (facts.clock)
+                facts.inHours = ad.entry->AllowsClock(*facts.clock);
             const std::string breach = SpotBreach(ad.entry->rules, facts);
             if (!breach.empty())
                 add(spot.node.line,
@@ -88,7 +95,7 @@ void CheckCampaignRules(const std::string& path, const ScheduleDocument& documen
         // its own and no play at all is judged too; the * line names no ad of its own.
         for (const auto& [name, entry] : rules.Entries()) {
             if (name != kEveryOtherAd && entry.rules.IsOrdered())
-                ads.try_emplace(name, AdSoFar{&entry, {}, 0, {}});
+                ads.try_emplace(name, AdSoFar{&entry, 0, {}});
         }
         for (const auto& [name, ad] : ads) {
             if (!ad.entry)

@@ -12,6 +12,7 @@
 #include "schedulecheck/ScheduleRules.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <thread>
 
@@ -33,14 +34,17 @@ bool IsLowerHexDigest(std::string_view text)
            });
 }
 
-enum class ReadOutcome { Read, CannotRead, TooLarge };
+enum class ReadOutcome { Read, CannotRead, TooLarge, Stopped };
+
+// A stop is looked at after each read of at most this many bytes.
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
 // Reads the file into the buffer, but never more than limit bytes: a file that holds more is
 // TooLarge, found by its size where it has one, or by reading one byte past the limit. The buffer
 // keeps its size from one file to the next, so its bytes are not cleared each time. Where asked,
 // a file that cannot be opened gets the file system's reason, taken on this thread.
 ReadOutcome ReadAtMost(const std::string& path, FileSystem& fileSystem, std::uint64_t limit,
-                       std::string& buffer, std::string* reason = nullptr)
+                       std::string& buffer, std::string* reason = nullptr, const std::stop_token& stop = {})
 {
     const std::unique_ptr<InputFile> input = fileSystem.OpenInput(path, OpenMode::Read);
     if (!input) {
@@ -61,7 +65,10 @@ ReadOutcome ReadAtMost(const std::string& path, FileSystem& fileSystem, std::uin
                 return ReadOutcome::TooLarge;
             buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, 2 * buffer.size())));
         }
-        const std::ptrdiff_t count = input->Read(buffer.data() + filled, buffer.size() - filled);
+        if (stop.stop_requested())
+            return ReadOutcome::Stopped;
+        const std::ptrdiff_t count =
+            input->Read(buffer.data() + filled, std::min(buffer.size() - filled, kReadPiece));
         if (count < 0)
             return ReadOutcome::CannotRead;
         if (count == 0)
@@ -168,12 +175,16 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineDocument(const std::string
     return findings;
 }
 
-ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& path) const
+ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& path,
+                                                           const std::stop_token& stop) const
 {
+    FileFindings stopped;
+    stopped.stopped = true;
     std::string buffer = TakeRecycledBuffer();
     std::string reason;
-    switch (ReadAtMost(path, m_fileSystem, kLargestScheduleBytes, buffer, &reason)) {
+    switch (ReadAtMost(path, m_fileSystem, kLargestScheduleBytes, buffer, &reason, stop)) {
     case ReadOutcome::Read: break;
+    case ReadOutcome::Stopped: return stopped;
     case ReadOutcome::CannotRead: {
         FileFindings findings;
         findings.report.Add(path, 0, ScheduleRule::Reading,
@@ -188,9 +199,16 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& pa
         return findings;
     }
     }
+    // Each step of a large file takes a while: a stop is looked at between them.
+    if (stop.stop_requested())
+        return stopped;
     ScheduleCheckReport companion;
     CheckCompanion(path, buffer, companion);
+    if (stop.stop_requested())
+        return stopped;
     FileFindings findings = ExamineDocument(path, std::move(buffer));
+    if (stop.stop_requested())
+        return stopped;
     companion.Append(std::move(findings.report));
     findings.report = std::move(companion);
     return findings;
@@ -235,32 +253,61 @@ std::optional<ScheduleDocument> ScheduleChecker::CheckDocument(const std::string
 std::optional<ScheduleDocument> ScheduleChecker::CheckFile(const std::string& path,
                                                            ScheduleCheckReport& report)
 {
-    return Take(path, ExamineFile(path), report);
+    return Take(path, ExamineFile(path, {}), report);
 }
 
 void ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
-                                 const std::function<void(const std::string&, const ScheduleDocument&,
-                                                          std::optional<std::int64_t>)>& eachDocument)
+                                 const EachDocument& eachDocument)
 {
+    class NoStop final : public ProgressObserver {
+        void ShowProgress(double) override {}
+    } noStop;
+    CheckFiles(paths, report, eachDocument, noStop);
+}
+
+std::size_t ScheduleChecker::CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
+                                        const EachDocument& eachDocument, ProgressObserver& progress)
+{
+    // How often the waiting thread asks about a stop while the files in hand are examined.
+    constexpr std::chrono::milliseconds kStopPoll{20};
     // Two threads read, hash and check files while this one hands the documents on in order. A
     // file's findings hold its day until eachDocument is done with it, and at most two files are
     // in hand, so at most two days are in memory.
     const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1U, 2U);
+    std::stop_source stop;
     BoundedWorkQueue<std::size_t, FileFindings> queue(
         workers, BoundedWorkQueue<std::size_t, FileFindings>::AtDestruction::Drop,
-        [&](std::size_t& number) { return std::optional<FileFindings>(ExamineFile(paths[number])); },
+        [&](std::size_t& number) {
+            return std::optional<FileFindings>(ExamineFile(paths[number], stop.get_token()));
+        },
         workers);
+    bool stopped = false;
+    const auto askStop = [&] {
+        if (!stopped && progress.StopRequested()) {
+            stopped = true;
+            stop.request_stop();
+            queue.Stop();
+        }
+    };
     std::size_t handedOn = 0;
     const auto handOn = [&](FileFindings& found) {
+        // Nothing of a file after the stop: its findings may be those of a file read in part.
+        if (stopped || found.stopped)
+            return;
         const std::string& path = paths[handedOn++];
         const std::optional<std::int64_t> spotBudget = found.spotBudget;
         const std::optional<ScheduleDocument> document = Take(path, std::move(found), report);
         if (document && eachDocument)
             eachDocument(path, *document, spotBudget);
+        askStop();
     };
-    for (std::size_t number = 0; number < paths.size(); ++number)
-        queue.Push(number, handOn);
-    queue.Drain(handOn);
+    for (std::size_t number = 0; number < paths.size(); ++number) {
+        askStop();
+        if (stopped || !queue.Push(number, handOn, kStopPoll, askStop))
+            break;
+    }
+    queue.Drain(handOn, kStopPoll, askStop);
+    return handedOn;
 }
 
 void ScheduleChecker::CheckCompanion(const std::string& path, std::string_view bytes,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileSystem.h"
+#include "common/ProgressObserver.h"
 #include "clock/LocalTime.h"
 #include "schedule/ScheduleDocument.h"
 #include "schedulecheck/ScheduleCheckReport.h"
@@ -10,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +47,18 @@ public:
     // spot budget: the one set, or the one its avails show (as Airtime::AddDay would infer it), or
     // none. Only a few files are in hand at any moment, so memory is that of a few days however many files
     // there are. The file system is used from those threads.
+    using EachDocument = std::function<void(const std::string& path, const ScheduleDocument&,
+                                            std::optional<std::int64_t> spotBudget)>;
     void CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
-                    const std::function<void(const std::string& path, const ScheduleDocument&,
-                                             std::optional<std::int64_t> spotBudget)>& eachDocument);
+                    const EachDocument& eachDocument);
+
+    // The same, asking progress whether to stop while it waits and after each document: a stop
+    // ends the reading, hashing and checking of the files in hand between their steps (a file
+    // being read, between its pieces) and hands nothing more on. Gives how many files were
+    // checked, the first ones: all of them unless it stopped. The report and the days hold those
+    // files, and nothing of the rest.
+    std::size_t CheckFiles(std::span<const std::string> paths, ScheduleCheckReport& report,
+                           const EachDocument& eachDocument, ProgressObserver& progress);
 
     // The rule across the documents checked so far: for each zone, consecutive dates must meet,
     // the end of one day one second before the beginning of the next, no date may come twice
@@ -90,11 +101,13 @@ private:
         std::optional<DaySummary> day;
         std::optional<std::int64_t> spotBudget;  // for the airtime
         std::vector<AdLengths> adLengths;
+        bool stopped = false;  // the file was not examined to its end
     };
 
     static std::vector<AdLengths> TallyAdLengths(const ScheduleDocument& document);
     FileFindings ExamineDocument(const std::string& path, std::string bytes) const;
-    FileFindings ExamineFile(const std::string& path) const;
+    // Cut short, with stopped set and nothing else, once a stop is requested.
+    FileFindings ExamineFile(const std::string& path, const std::stop_token& stop) const;
     void CheckCompanion(const std::string& path, std::string_view bytes, ScheduleCheckReport& report) const;
     std::optional<ScheduleDocument> Take(const std::string& path, FileFindings&& findings,
                                          ScheduleCheckReport& report);

@@ -188,6 +188,62 @@ TEST_F(SettingsStoreTest, AnAdListSelectionBeyondTheListSelectsNothing)
               (StoredAdList{{"/srv/ads/a.ts"}, std::nullopt}));
 }
 
+// A hand-edited array is read as QSettings lays one out, AdList\1 to AdList\<size>, from the entries
+// that are there: the size bounds the numbers taken but is never counted up to.
+TEST_F(SettingsStoreTest, AHandEditedAdListGivesTheEntriesThereInTheirOrder)
+{
+    std::string twelve;
+    std::vector<std::string> twelvePaths;
+    for (int i = 12; i >= 1; --i)
+        twelve += "AdList\\" + std::to_string(i) + "\\Path=/srv/ads/" + std::to_string(i) + ".ts\n";
+    for (int i = 1; i <= 12; ++i)
+        twelvePaths.push_back("/srv/ads/" + std::to_string(i) + ".ts");
+    const struct {
+        const char* what;
+        std::string array;
+        std::vector<std::string> paths;
+    } cases[] = {
+        // Two thousand million claimed, one there: read at once.
+        {"a huge size", "AdList\\1\\Path=/srv/ads/a.ts\nAdList\\size=2147483647\n", {"/srv/ads/a.ts"}},
+        {"in number order, not in text order", twelve + "AdList\\size=12\n", twelvePaths},
+        {"an entry past the size",
+         "AdList\\1\\Path=/a.ts\nAdList\\3\\Path=/c.ts\nAdList\\size=2\n",
+         {"/a.ts"}},
+        {"a gap, an empty path",
+         "AdList\\1\\Path=/a.ts\nAdList\\3\\Path=\nAdList\\4\\Path=/d.ts\nAdList\\size=4\n",
+         {"/a.ts", "/d.ts"}},
+        {"numbers QSettings never writes",
+         "AdList\\0\\Path=/z.ts\nAdList\\01\\Path=/x.ts\nAdList\\-1\\Path=/m.ts\nAdList\\2\\Path=/b.ts\n"
+         "AdList\\size=3\n",
+         {"/b.ts"}},
+        {"a negative size", "AdList\\1\\Path=/a.ts\nAdList\\size=-5\n", {}},
+        {"a size that is no number", "AdList\\1\\Path=/a.ts\nAdList\\size=many\n", {}},
+    };
+    for (const auto& c : cases) {
+        WriteStore("[Quorlin]\n" + c.array + "AdListSelected=0\n");
+        const StoredAdList list = SettingsStore(QStringLiteral("quorlin")).LoadAdList();
+        EXPECT_EQ(list.paths, c.paths) << c.what;
+        EXPECT_EQ(list.selected, c.paths.empty() ? std::nullopt : std::optional<std::size_t>(0)) << c.what;
+    }
+}
+
+// A stop asked for while the list is read gives no list at all, never a part of it.
+TEST_F(SettingsStoreTest, AStopWhileTheAdListIsReadGivesNoList)
+{
+    WriteStore("[Quorlin]\nAdList\\1\\Path=/a.ts\nAdList\\2\\Path=/b.ts\nAdList\\size=2\n");
+    const SettingsStore store(QStringLiteral("quorlin"));
+    for (int allowed = 0; allowed < 4; ++allowed) {
+        int asked = 0;
+        const std::optional<StoredAdList> list = store.LoadAdList([&] { return ++asked > allowed; });
+        if (list)
+            EXPECT_EQ(list->paths, (std::vector<std::string>{"/a.ts", "/b.ts"})) << allowed;
+        else
+            EXPECT_GT(asked, allowed);
+    }
+    EXPECT_FALSE(store.LoadAdList([] { return true; }));
+    EXPECT_EQ(store.LoadAdList([] { return false; })->paths, (std::vector<std::string>{"/a.ts", "/b.ts"}));
+}
+
 #else
 // On Windows the store is the registry key HKCU\Software\Tavicor-ORX\<application>\Quorlin, with
 // numbers as DWORD values. A test cannot redirect it, so it runs only in a scratch registry (the

@@ -311,6 +311,53 @@ TEST(CampaignRulesFileTest, ABadLineIsOneMessageWithFileAndLine)
     EXPECT_TRUE(rules.Empty());
 }
 
+// Comment lines of exactly that many bytes.
+std::string CommentLines(std::size_t bytes)
+{
+    std::string text;
+    for (; bytes > 1024; bytes -= 1024)
+        text += "#" + std::string(1022, 'c') + "\n";
+    return text + "#" + std::string(bytes - 2, 'c') + "\n";
+}
+
+// No campaign rules file comes near a mebibyte: one larger than 1,048,576 bytes is refused unread,
+// by a run and by the rules dialog alike, naming the bound, and the dialog never writes one.
+TEST(CampaignRulesFileTest, AFileLargerThanAMebibyteIsRefused)
+{
+    TempDir dir;
+    const std::string rulesLine = "a.ts\tmax=1\n";
+    const std::string atBoundBytes = rulesLine + CommentLines(1048576 - rulesLine.size());
+    ASSERT_EQ(atBoundBytes.size(), 1048576u);
+    const std::string atBound = dir.Write("bound/media.rules", atBoundBytes);
+    const std::string past = dir.Write("past/media.rules", atBoundBytes + "#");
+    AdRules twice;
+    twice.max = 2;
+
+    RecordingMessages messages;
+    CampaignRules rules;
+    EXPECT_TRUE(LoadCampaignRules(atBound, RulesFile::Optional, rules, messages, FileSystem::Local()));
+    ASSERT_NE(rules.Find("a.ts"), nullptr);
+    EXPECT_EQ(rules.Find("a.ts")->rules.max, 1);
+    EXPECT_TRUE(messages.Texts().empty());
+
+    EXPECT_FALSE(LoadCampaignRules(past, RulesFile::Optional, rules, messages, FileSystem::Local()));
+    EXPECT_TRUE(rules.Empty());
+    EXPECT_FALSE(OpenCampaignRules(past, messages, FileSystem::Local()));
+    EXPECT_FALSE(SaveAdRules(past, "b.ts", twice, messages, FileSystem::Local()));
+    const std::string refused = "The campaign rules file '" + past +
+        "' is larger than 1048576 bytes, far more than any campaign rules need: it is not read!";
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{refused, refused, refused}));
+    EXPECT_EQ(test::ReadFile(past), atBoundBytes + "#");
+
+    // A line more would take the file at the bound past it.
+    RecordingMessages saving;
+    EXPECT_FALSE(SaveAdRules(atBound, "b.ts", twice, saving, FileSystem::Local()));
+    EXPECT_EQ(saving.Texts(),
+              std::vector<std::string>{"Can't write the campaign rules file '" + atBound +
+                                       "': it would be larger than 1048576 bytes!"});
+    EXPECT_EQ(test::ReadFile(atBound), atBoundBytes);
+}
+
 TEST(CampaignRulesFileTest, SavingReadsTheFileAfreshAndReplacesItWhole)
 {
     TempDir dir;

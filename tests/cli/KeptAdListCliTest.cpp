@@ -81,6 +81,21 @@ TEST_F(KeptAdListCliTest, WithoutMediaFilesOrAKeptListItIsAUsageError)
               std::string::npos)
         << help.out;
 }
+
+// A hand-edited size of two thousand million beside one entry: every command that reads the
+// defaults, the help included, reads the one entry at once (it was minutes at full CPU).
+TEST_F(KeptAdListCliTest, AHugeKeptSizeCostsOnlyTheEntriesThere)
+{
+    m_dir.Write("config/Tavicor-ORX/quorlin.conf",
+                "[Quorlin]\nAdList\\1\\Path=" + (m_dir / "media/a.ts") + "\nAdList\\size=2147483647\n");
+    const test::CliResult help =
+        test::RunCli(QString::fromStdString(m_dir.Path().string()), {"generate", "--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_NE(help.out.find("desktop program kept (1 files)"), std::string::npos) << help.out;
+    const test::CliResult result = Generate();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, (m_dir / "schedule/20171205-0295-VORN-1.sch") + "\nAll done !!!\n");
+}
 #endif
 
 }  // namespace

@@ -19,8 +19,14 @@
 #ifdef _WIN32
 #include <QSettings>
 #else
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 #endif
 
 #include <array>
@@ -141,6 +147,75 @@ protected:
         process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(script)});
         return test::FinishCliProcess(process);
     }
+
+#ifndef _WIN32
+    // Runs quorlin-cli as `quorlin-cli ... | head` runs it once head has ended: standard output a
+    // pipe whose reader has gone before the program starts, so that every write to it fails, and
+    // SIGPIPE as a shell leaves it, whatever this process does with it. Standard error is kept.
+    CliResult RunIntoGonePipe(const QStringList& arguments) const
+    {
+        std::vector<std::string> words = {QUORLIN_CLI_PATH};
+        for (const QString& argument : arguments)
+            words.push_back(argument.toStdString());
+        std::vector<std::string> environment;
+        QProcess prepared;  // for the variables every run gets
+        test::PrepareCliProcess(prepared, Folder());
+        for (const QString& variable : prepared.processEnvironment().toStringList())
+            environment.push_back(variable.toStdString());
+        const auto pointers = [](std::vector<std::string>& texts) {
+            std::vector<char*> list;
+            list.reserve(texts.size() + 1);
+            for (std::string& text : texts)
+                list.push_back(text.data());
+            list.push_back(nullptr);
+            return list;
+        };
+        std::vector<char*> argv = pointers(words);
+        std::vector<char*> envp = pointers(environment);
+        const std::string folder = m_dir.Path().string();
+        const TempDir output;  // standard error, kept apart from the folder the run works in
+        const std::string errPath = output / "stderr";
+
+        int ends[2] = {-1, -1};
+        EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+        close(ends[0]);  // the reader is gone
+        const int errFd = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        EXPECT_GE(errFd, 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            // Only what is safe between fork and exec in a process with threads.
+            struct sigaction byDefault {};
+            byDefault.sa_handler = SIG_DFL;
+            sigaction(SIGPIPE, &byDefault, nullptr);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            if (chdir(folder.c_str()) != 0 || dup2(ends[1], STDOUT_FILENO) < 0 ||
+                dup2(errFd, STDERR_FILENO) < 0)
+                _exit(127);
+            execve(argv[0], argv.data(), envp.data());
+            _exit(127);
+        }
+        close(ends[1]);
+        close(errFd);
+        CliResult result;
+        int status = 0;
+        for (int waited = 0; waited < 60000; waited += 10) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (result.exitCode == -1) {
+            ADD_FAILURE() << "quorlin-cli did not end";
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        result.err = ReadFile(errPath);
+        return result;
+    }
+#endif
 
     // The arguments as one line of the shell, each quoted.
     static std::string ShellWords(const QStringList& arguments)
@@ -512,6 +587,37 @@ TEST_F(QuorlinCliTest, HelpShowsEveryOptionWithItsDefault)
     EXPECT_EQ(Run({QStringLiteral("--version")}).out, std::string("quorlin-cli ") + kProgramVersion + "\n");
 }
 
+// The overview gives each command the synopsis its own --help gives, and a synopsis that names
+// options one by one names every option the command has.
+TEST_F(QuorlinCliTest, TheOverviewGivesEachCommandItsOwnSynopsis)
+{
+    const std::string overview = Run({QStringLiteral("--help")}).out;
+    const std::string list = overview.substr(overview.find("Commands:\n") + 10);
+    int commands = 0;
+    for (std::size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos && end > start;
+         start = end + 1) {
+        const std::string line = list.substr(start, end - start);
+        if (!line.starts_with("  ") || line[2] == ' ')
+            continue;  // a description's next line
+        ++commands;
+        const std::string synopsis = line.substr(2, line.find("  ", 2) - 2);
+        const std::string command = synopsis.substr(0, synopsis.find(' '));
+        const std::string help = Run({QString::fromStdString(command), QStringLiteral("--help")}).out;
+        EXPECT_TRUE(help.starts_with("Usage: quorlin-cli " + synopsis + "\n")) << synopsis << "\n" << help;
+        if (synopsis.find("[options]") != std::string::npos)
+            continue;
+        const std::string options = help.substr(help.find("Options:"));
+        for (std::size_t at = options.find("\n  --"); at != std::string::npos;
+             at = options.find("\n  --", at + 1)) {
+            const std::string option = options.substr(at + 3, options.find_first_of(" <\n", at + 3) - at - 3);
+            if (option != "--help") {
+                EXPECT_NE(synopsis.find("[" + option), std::string::npos) << option << " of " << command;
+            }
+        }
+    }
+    EXPECT_EQ(commands, 4) << overview;
+}
+
 // "md5 *" in a folder that already holds companions names each companion too; hashing one into
 // itself would break the companion of its media file.
 TEST_F(QuorlinCliTest, Md5LeavesFilesThatAreCompanionsThemselvesAndGoesOn)
@@ -709,6 +815,90 @@ TEST_F(QuorlinCliTest, OutputThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(result.err, "quorlin-cli: standard output could not be written\n");
     ExpectMatchingPairs("schedule");
     ExpectMatchingPairs("media");
+}
+#endif
+
+#ifndef _WIN32
+// Control characters that come from files or settings reach the terminal escaped, as report shows
+// them: none can clear the screen, reorder a line, return to its start or cut it short.
+TEST_F(QuorlinCliTest, ControlCharactersFromFilesAndSettingsAreShownEscaped)
+{
+    for (const char* folder : {"ftp/cfg_srv", "ftp/logs_tech", "ftp/logs_ad", "ftp/schedule", "ftp/files"})
+        m_dir.MakeFolder(folder);
+    m_dir.Write("ftp/cfg_srv/ev\x1b[2Jil_cfg.xml", "");
+    m_dir.Write("media/bad.rules", "a.ts\tev\x1b[2Jil\xE2\x80\xAE=1\r\n");
+    const struct {
+        const char* what;
+        std::string settings;  // as the settings file holds them
+        QStringList arguments;
+        bool onStandardOutput;
+        std::string shown;
+    } cases[] = {
+        {"a bad line of media.rules", "",
+         Example() << QStringLiteral("--rules") << Media("bad.rules") << Media("a.ts"), false,
+         "Bad campaign rules in '" + (m_dir / "media/bad.rules") +
+             "', line 1: unknown key 'ev\\x1b[2Jil\\u202e'; "},
+        {"a program configuration's name",
+         "",
+         {QStringLiteral("check-ftp"), Dir("ftp")},
+         true,
+         "   Program #1 = 'ev\\x1b[2Jil'\n"},
+        {"the same name in the check of its file",
+         "",
+         {QStringLiteral("check-ftp"), Dir("ftp")},
+         true,
+         "File '\\cfg_srv\\ev\\x1b[2Jil_cfg.xml' has wrang format"},
+        {"a stored zone ID",
+         "ZoneID=02\\x1b[2J\xE2\x80\xAE\\r95\n",
+         {QStringLiteral("generate"), QStringLiteral("--help")},
+         true,
+         "02\\x1b[2J\\u202e\\r95."},
+        {"a NUL in a kept path", "AdList\\1\\Path=" + (m_dir / "media/a.ts") + "\\x0x\nAdList\\size=1\n",
+         Example(), false, "File name 'a.ts\xEF\xBF\xBDx' has characters that a schedule cannot hold!!!\n"},
+    };
+    for (const auto& c : cases) {
+        StoreSettings(c.settings);
+        const CliResult result = Run(c.arguments);
+        const std::string& stream = c.onStandardOutput ? result.out : result.err;
+        EXPECT_NE(stream.find(c.shown), std::string::npos) << c.what << ":\n" << stream;
+        const std::string both = result.out + result.err;
+        for (const std::string& raw :
+             {std::string("\x1b"), std::string(1, '\0'), std::string("\r"), std::string("\xE2\x80\xAE")})
+            EXPECT_EQ(both.find(raw), std::string::npos) << c.what;
+    }
+}
+
+// A pipe whose reader has gone (quorlin-cli ... | head) is output that cannot be written, as on a
+// full disk: status 1 and a message, never SIGPIPE's silent 141. A run stops at its next safe point
+// and leaves its folder as a run stopped by a signal does: whole pairs, no lock, no temporary file.
+TEST_F(QuorlinCliTest, APipeWhoseReaderHasGoneStopsTheRunAndFailsIt)
+{
+    const std::string notWritten = "quorlin-cli: standard output could not be written\n";
+    const CliResult run =
+        RunIntoGonePipe(Example() << QStringLiteral("--last") << QStringLiteral("2018-01-03") << Media("a.ts")
+                                  << Media("b.ts"));
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_TRUE(run.err.starts_with("Stopped after ")) << run.err;
+    EXPECT_NE(run.err.find(" of 30 days: "), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with(".\n" + notWritten)) << run.err;
+    const std::vector<std::string> names = test::ScheduleFolderNames(m_dir.Path() / "schedule");
+    EXPECT_FALSE(names.empty());
+    EXPECT_LT(names.size(), 2u * 30) << "the run went on after the first failed write";
+    for (const std::string& name : names)
+        EXPECT_TRUE(name.ends_with(".sch") || name.ends_with(".md5")) << name;
+    ExpectMatchingPairs("schedule");
+
+    // Commands that print their table at the end fail the same way.
+    const std::string schedule = m_dir / "schedule/20171205-0295-VORN-1.sch";
+    for (const QStringList& arguments :
+         {Example() << QStringLiteral("--dry-run") << QStringLiteral("--period") << QStringLiteral("60")
+                    << QStringLiteral("--last") << QStringLiteral("2018-12-04") << Media("a.ts")
+                    << Media("b.ts"),
+          QStringList{QStringLiteral("report"), QString::fromStdString(schedule)}}) {
+        const CliResult result = RunIntoGonePipe(arguments);
+        EXPECT_EQ(result.exitCode, 1) << arguments.front().toStdString();
+        EXPECT_EQ(result.err, notWritten) << arguments.front().toStdString();
+    }
 }
 #endif
 

@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #ifndef _WIN32
@@ -42,6 +44,16 @@ protected:
         ASSERT_TRUE(m_process.waitForStarted());
     }
     void Signal(int signal) { ASSERT_EQ(::kill(static_cast<pid_t>(m_process.processId()), signal), 0); }
+    // Whether the program catches the signal yet, as Linux tells of it (SigCgt in /proc/PID/status).
+    bool Catches(int signal) const
+    {
+        std::ifstream status("/proc/" + std::to_string(m_process.processId()) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("SigCgt:"))
+                return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+        }
+        return false;
+    }
     QString Path(const std::string& name) const { return QString::fromStdString(m_dir / name); }
 
     TempDir m_dir;
@@ -112,6 +124,66 @@ TEST_F(StopSignalTest, TerminatedMd5LeavesNoCompanionAndExitsWith143)
     EXPECT_EQ(test::ListNames(m_dir.Path()),
               (std::vector<std::string>{"big.md5", "big.ts", "media", "schedule"}))
         << "a temporary file was left";
+}
+
+// The dry run counts a day at a time and stops between two, saying so; it prints no table.
+TEST_F(StopSignalTest, InterruptedDryRunPrintsNoTableAndExitsWith130)
+{
+    // Eight thousand years: far longer than the test waits.
+    Start({"generate", "--dry-run", "--schedule", Path("schedule"), "--period", "10", "--spot", "10",
+           "--time-zone", "+03:00", "--first", "2000-01-01", "--last", "9999-12-30", Path("media/a.ts"),
+           Path("media/b.ts")});
+    for (int tries = 0; tries < 1000 && !Catches(SIGINT); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(Catches(SIGINT));
+    Signal(SIGINT);
+    const test::CliResult result = test::FinishCliProcess(m_process);
+
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_EQ(result.err, "Stopped before the last day was counted: no table is printed.\n");
+    EXPECT_EQ(result.out, "");
+}
+
+// report stops within the files in hand, not after its last: the problems of the files checked,
+// a word of how far it got, and no table that would pass for the table of them all.
+TEST_F(StopSignalTest, InterruptedReportPrintsNoTableAndExitsWith130)
+{
+    // Sparse: no disk, but each one is read and hashed whole before it is found wanting.
+    QStringList arguments = {"report"};
+    constexpr int kFiles = 200;
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string file = m_dir.Write("days/" + std::to_string(i) + ".sch", "");
+        std::filesystem::resize_file(file, std::uintmax_t{32} << 20);
+        arguments << QString::fromStdString(file);
+    }
+    Start(arguments);
+    // Stopped once the program reads schedules, so well after it could catch the signal.
+    const std::string fds = "/proc/" + std::to_string(m_process.processId()) + "/fd";
+    const auto reading = [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(fds, error))
+            if (std::filesystem::read_symlink(entry.path(), error).string().ends_with(".sch"))
+                return true;
+        return false;
+    };
+    for (int tries = 0; tries < 1000 && !reading(); ++tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(reading());
+    Signal(SIGINT);
+    const test::CliResult result = test::FinishCliProcess(m_process);
+
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_EQ(result.out, "") << "a table of some of the files";
+    const std::string last = result.err.substr(result.err.rfind('\n', result.err.size() - 2) + 1);
+    ASSERT_TRUE(last.starts_with("Stopped after ")) << result.err;
+    EXPECT_TRUE(last.ends_with(" of 200 schedule files: no table is printed.\n")) << last;
+    const int checked = std::stoi(last.substr(std::string("Stopped after ").size()));
+    EXPECT_LT(checked, kFiles);
+    // Each file checked has its problems there, and no file after them.
+    for (int i = 0; i < kFiles; ++i) {
+        const bool named = result.err.find("/days/" + std::to_string(i) + ".sch:") != std::string::npos;
+        EXPECT_EQ(named, i < checked) << i;
+    }
 }
 #endif
 

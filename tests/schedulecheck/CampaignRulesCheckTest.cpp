@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quorlin {
 namespace {
 
@@ -159,6 +161,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "it is play 16 of the ad in this schedule, beyond its max=15"},
         BreachCase{"two ads of one group in an avail", "a.ts\tgroup=x\nb.ts\tgroup=X", 7,
                    "'a.ts' of its group=X plays before it in this avail"}));
+
+// A rule of any length is quoted by its first hundred bytes: every finding of a year of files
+// would otherwise repeat it whole.
+TEST(CampaignRulesCheckTest, ALongRuleIsQuotedInPart)
+{
+    const ScheduleReadResult read = ScheduleDocumentReader::Read(test::ReadFile(test::kGoldenSchedulePath));
+    ASSERT_TRUE(read.ok);
+    std::string hours;
+    for (int minute = 0; minute < 24; minute += 2)
+        hours += (hours.empty() ? "07:" : ",07:") + std::string(minute < 10 ? "0" : "") +
+            std::to_string(minute) + "-07:" + std::string(minute + 1 < 10 ? "0" : "") +
+            std::to_string(minute + 1);
+    ASSERT_EQ(hours.size(), 143u);  // twelve ranges
+    const std::string group(150, 'g');
+    ScheduleCheckReport report;
+    CheckCampaignRules(
+        "day.sch", read.document,
+        Parse("a.ts\tgroup=" + group + "\nb.ts\tgroup=" + group + "\nc.ts\thours=" + hours + "\n"), report);
+    const auto says = [&](const std::string& text) {
+        return std::any_of(report.Problems().begin(), report.Problems().end(),
+                           [&](const ScheduleProblem& p) { return p.message.ends_with(text); });
+    };
+    EXPECT_TRUE(says("'a.ts' of its group=" + std::string(100, 'g') + "... plays before it in this avail"))
+        << Problems(report);
+    EXPECT_TRUE(says("its hours=07:00-07:01,07:02-07:03,07:04-07:05,07:06-07:07,07:08-07:09,07:10-07:11,"
+                     "07:12-07:13,07:14-07:15,07:1... do not hold the avail's start"))
+        << Problems(report);
+}
 
 TEST(CampaignRulesCheckTest, ManyBreachesAreCountedAfterTheFirstFew)
 {

@@ -9,6 +9,7 @@
 #include "support/FakeGenerationHost.h"
 #include "support/GoldenSchedule.h"
 #include "support/Md5sum.h"
+#include "support/SlowFileSystem.h"
 #include "support/TempDir.h"
 #include "support/TimeZoneScope.h"
 
@@ -783,6 +784,83 @@ TEST(ScheduleCheckerTest, CheckFilesHandsTheDaysOnInOrderWithAtMostTwoInHand)
     });
     EXPECT_EQ(handedOn, paths);
     EXPECT_LE(openedWhileFirstHandedOn, 2);
+}
+
+// A slow share on which the bytes read of the slow files are counted, safely for the test's thread.
+class CountedSlowFileSystem final : public test::SlowFileSystem {
+public:
+    CountedSlowFileSystem() : SlowFileSystem("slow") {}
+    std::atomic<std::uint64_t> slowBytesRead = 0;
+
+    std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override
+    {
+        std::unique_ptr<InputFile> file = SlowFileSystem::OpenInput(path, mode);
+        if (!file || path.find("slow") == std::string::npos)
+            return file;
+        return std::make_unique<Counted>(std::move(file), slowBytesRead);
+    }
+
+private:
+    class Counted final : public InputFile {
+    public:
+        Counted(std::unique_ptr<InputFile> inner, std::atomic<std::uint64_t>& count)
+            : m_inner(std::move(inner)), m_count(count)
+        {}
+        std::ptrdiff_t Read(char* buffer, std::size_t size) override
+        {
+            const std::ptrdiff_t count = m_inner->Read(buffer, size);
+            if (count > 0)
+                m_count += static_cast<std::uint64_t>(count);
+            return count;
+        }
+        std::optional<std::uint64_t> Size() override { return m_inner->Size(); }
+
+    private:
+        std::unique_ptr<InputFile> m_inner;
+        std::atomic<std::uint64_t>& m_count;
+    };
+};
+
+// A stop asked for while a file is being read ends it between two pieces: the file is not read to
+// its end, nothing of it is reported, and no file after it is handed on. The files before it are
+// checked and handed on as ever, and the count says how many they were.
+TEST(ScheduleCheckerTest, AStopEndsTheFileInHandAndHandsNothingMoreOn)
+{
+    const TimeZoneScope zone("Europe/Moscow");
+    TempDir dir;
+    const std::string golden = dir.Write("20171205-0295-VORN-1.sch", GoldenSchedule());
+    dir.Write("20171205-0295-VORN-1.md5", test::Md5sumOf(golden));
+    // Unstopped, each slow file takes the slow share many seconds to read.
+    constexpr std::uint64_t kSlowBytes = std::uint64_t{32} << 20;
+    std::vector<std::string> paths = {golden};
+    for (const char* name : {"slow1/20171206-0295-VORN-1.sch", "slow2/20171207-0295-VORN-1.sch",
+                             "slow3/20171208-0295-VORN-1.sch"}) {
+        paths.push_back(dir.Write(name, ""));
+        std::filesystem::resize_file(paths.back(), kSlowBytes);
+    }
+
+    CountedSlowFileSystem disk;
+    std::vector<std::string> handedOn;
+    // Asked on this thread, as handedOn is filled.
+    struct StopOnceSlowReadingBegan final : ProgressObserver {
+        StopOnceSlowReadingBegan(const CountedSlowFileSystem& disk, const std::vector<std::string>& handedOn)
+            : disk(disk), handedOn(handedOn)
+        {}
+        void ShowProgress(double) override {}
+        bool StopRequested() override { return !handedOn.empty() && disk.slowBytesRead > 0; }
+        const CountedSlowFileSystem& disk;
+        const std::vector<std::string>& handedOn;
+    } progress(disk, handedOn);
+    ScheduleChecker checker(disk);
+    ScheduleCheckReport report;
+    const std::size_t checked = checker.CheckFiles(
+        paths, report,
+        [&](const std::string& path, const ScheduleDocument&, auto) { handedOn.push_back(path); }, progress);
+    EXPECT_EQ(checked, 1u);
+    EXPECT_EQ(handedOn, std::vector<std::string>{golden});
+    EXPECT_TRUE(report.Empty()) << Problems(report);
+    // At most two files are in hand, and neither is read to its end.
+    EXPECT_LT(disk.slowBytesRead, kSlowBytes);
 }
 
 TEST(ScheduleCheckerTest, AFileThatCannotBeReadIsAProblem)
