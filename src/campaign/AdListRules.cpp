@@ -16,14 +16,17 @@ AdListRules::AdListRules(CampaignRules rules, std::string path)
 
 const AdRules* AdListRules::ForRow(std::size_t row, std::string_view name) const
 {
-    if (m_oneFileForAll) {
-        const CampaignRules::Entry* entry = m_files.front()->RulesOf(name);
-        return entry ? &entry->rules : nullptr;
-    }
+    const CampaignRules::Entry* entry = EntryForRow(row, name);
+    return entry ? &entry->rules : nullptr;
+}
+
+const CampaignRules::Entry* AdListRules::EntryForRow(std::size_t row, std::string_view name) const
+{
+    if (m_oneFileForAll)
+        return m_files.front()->RulesOf(name);
     if (row >= m_rowFile.size() || m_rowFile[row] < 0)
         return nullptr;
-    const CampaignRules::Entry* entry = m_files[static_cast<std::size_t>(m_rowFile[row])]->RulesOf(name);
-    return entry ? &entry->rules : nullptr;
+    return m_files[static_cast<std::size_t>(m_rowFile[row])]->RulesOf(name);
 }
 
 bool AdListRules::Empty() const

@@ -33,6 +33,8 @@ public:
 
     // The rules the row's ad plays by; null when it has none. name is the row's file name.
     const AdRules* ForRow(std::size_t row, std::string_view name) const;
+    // The same as the line of its file, with what is worked out of it once (CampaignRules::Entry).
+    const CampaignRules::Entry* EntryForRow(std::size_t row, std::string_view name) const;
 
     // The files looked for, in the order of the rows that first needed them.
     const std::vector<Source>& Sources() const { return m_sources; }

@@ -54,7 +54,7 @@ bool AvailFill::MayPlay(std::size_t ad, Instant start, const TimeOfDay& clock) c
         return true;
     return m_allowedToday[ad] && a.rules->AllowsPlayAfter(m_plays[ad]) &&
         (a.group < 0 || m_groupFilledIn[static_cast<std::size_t>(a.group)] != m_avail) &&
-        a.rules->AllowsClock(clock) && (m_plays[ad] == 0 || a.rules->AllowsGap(start - m_lastStart[ad]));
+        a.entry->AllowsClock(clock) && (m_plays[ad] == 0 || a.rules->AllowsGap(start - m_lastStart[ad]));
 }
 
 std::optional<std::size_t> AvailFill::TakeTurn(int group, Instant start, const TimeOfDay& clock,

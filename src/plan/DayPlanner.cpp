@@ -19,9 +19,12 @@ DayPlanner::DayPlanner(const PlanInput& input) : m_input(input)
         PlanAd ad;
         ad.firstRow = row;
         ad.duration = entry.Duration;
-        const AdRules* rules = input.rules ? input.rules->ForRow(row, entry.FileName) : nullptr;
+        const CampaignRules::Entry* line =
+            input.rules ? input.rules->EntryForRow(row, entry.FileName) : nullptr;
+        const AdRules* rules = line ? &line->rules : nullptr;
         if (rules && rules->RestrictsAnything()) {
             ad.rules = rules;
+            ad.entry = line;
             ad.ordered = rules->IsOrdered();
             m_anyOrdered = m_anyOrdered || ad.ordered;
             if (!rules->group.empty())

@@ -8,6 +8,7 @@ namespace quorlin {
 // placement, since nothing else sorts between them.
 struct OrderPlacement::Aim {
     Instant start = 0;  // of the avail aimed at
+    std::size_t rank = 0;  // of the ad among the day's orders: fewer allowed avails per play first
     std::size_t ad = 0;
     std::size_t position = 0;  // of that avail in the ad's allowed avails
     std::int64_t plays = 0;
@@ -59,15 +60,15 @@ bool OrderPlacement::HasRoom(std::size_t ad, std::size_t avail, const DayPlan& p
                              std::int64_t budget) const
 {
     const PlanAd& a = m_ads[ad];
-    const std::set<std::size_t>& placed = m_placed[ad];
-    if (placed.contains(avail) || a.duration > budget - m_seconds[avail])
+    const std::vector<std::size_t>& placed = m_placed[ad];
+    const auto next = std::lower_bound(placed.begin(), placed.end(), avail);
+    if ((next != placed.end() && *next == avail) || a.duration > budget - m_seconds[avail])
         return false;
     if (a.group >= 0 && m_groupIn[static_cast<std::size_t>(a.group)][avail])
         return false;
     if (a.rules->apart) {
         const std::int64_t gap = std::int64_t{*a.rules->apart} * 60;
         const Instant start = plan.avails[avail].start;
-        const auto next = placed.lower_bound(avail);
         if (next != placed.end() && plan.avails[*next].start - start < gap)
             return false;
         if (next != placed.begin() && start - plan.avails[*std::prev(next)].start < gap)
@@ -79,7 +80,8 @@ bool OrderPlacement::HasRoom(std::size_t ad, std::size_t avail, const DayPlan& p
 void OrderPlacement::Put(std::size_t ad, std::size_t avail)
 {
     const PlanAd& a = m_ads[ad];
-    m_placed[ad].insert(avail);
+    std::vector<std::size_t>& placed = m_placed[ad];
+    placed.insert(std::lower_bound(placed.begin(), placed.end(), avail), avail);
     m_seconds[avail] += a.duration;
     if (a.group >= 0)
         m_groupIn[static_cast<std::size_t>(a.group)][avail] = 1;
@@ -117,7 +119,7 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
             std::vector<std::size_t>& own = m_ownAllowed[ad];
             own.clear();
             for (std::size_t v = 0; v < avails; ++v) {
-                if (a.rules->AllowsClock(plan.avails[v].local.time))
+                if (a.entry->AllowsClock(plan.avails[v].local.time))
                     own.push_back(v);
             }
             allowed[ad] = &own;
@@ -125,7 +127,7 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
         const std::vector<std::size_t>& list = *allowed[ad];
         const auto count = static_cast<std::int64_t>(list.size());
         const auto aimAt = [&](std::int64_t j, std::int64_t plays) {
-            aims.push_back({plan.avails[list[static_cast<std::size_t>(j)]].start, ad,
+            aims.push_back({plan.avails[list[static_cast<std::size_t>(j)]].start, 0, ad,
                             static_cast<std::size_t>(j), plays, count, n});
         };
         if (n <= count) {
@@ -143,15 +145,28 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
             }
         }
     }
-    std::sort(aims.begin(), aims.end(), [&](const Aim& x, const Aim& y) {
-        if (x.start != y.start)
-            return x.start < y.start;
-        // Fewer allowed avails per ordered play first: a1/N1 < a2/N2, compared without division.
-        const Wide left = Wide{x.allowed} * y.ordered;
-        const Wide right = Wide{y.allowed} * x.ordered;
-        if (left != right)
-            return left < right;
-        return m_ads[x.ad].firstRow < m_ads[y.ad].firstRow;
+    // The ads ranked once: fewer allowed avails per ordered play first (a1/N1 < a2/N2, compared
+    // without division), then the first row first. Aims then sort by instant and rank alone.
+    std::vector<const Aim*> byAd(m_ads.size(), nullptr);
+    for (const Aim& aim : aims)
+        byAd[aim.ad] = byAd[aim.ad] ? byAd[aim.ad] : &aim;
+    std::vector<std::size_t> ranked;
+    for (std::size_t ad = 0; ad < m_ads.size(); ++ad) {
+        if (byAd[ad])
+            ranked.push_back(ad);
+    }
+    std::sort(ranked.begin(), ranked.end(), [&](std::size_t x, std::size_t y) {
+        const Wide left = Wide{byAd[x]->allowed} * byAd[y]->ordered;
+        const Wide right = Wide{byAd[y]->allowed} * byAd[x]->ordered;
+        return left != right ? left < right : m_ads[x].firstRow < m_ads[y].firstRow;
+    });
+    std::vector<std::size_t> rankOf(m_ads.size(), 0);
+    for (std::size_t r = 0; r < ranked.size(); ++r)
+        rankOf[ranked[r]] = r;
+    for (Aim& aim : aims)
+        aim.rank = rankOf[aim.ad];
+    std::sort(aims.begin(), aims.end(), [](const Aim& x, const Aim& y) {
+        return x.start != y.start ? x.start < y.start : x.rank < y.rank;
     });
 
     // Room only shrinks as plays are placed: once a play of an ad finds none, no later one will.

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <span>
 #include <vector>
 
@@ -51,7 +50,7 @@ private:
     std::size_t m_groups;
     std::vector<Spot> m_spots;
     std::vector<std::int64_t> m_seconds;  // per avail
-    std::vector<std::set<std::size_t>> m_placed;  // per ad, the avails it plays in
+    std::vector<std::vector<std::size_t>> m_placed;  // per ad, the avails it plays in, in order
     std::vector<std::vector<char>> m_groupIn;  // per group, per avail: an ordered ad of it plays there
     std::vector<std::size_t> m_everyAvail;  // 0, 1, ...: the allowed avails of an ad without hours
     std::vector<std::vector<std::size_t>> m_ownAllowed;  // per ad with hours, kept for its capacity

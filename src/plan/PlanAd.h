@@ -1,6 +1,6 @@
 #pragma once
 
-#include "campaign/AdRules.h"
+#include "campaign/CampaignRules.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@ namespace quorlin {
 struct PlanAd {
     std::size_t firstRow = 0;
     const AdRules* rules = nullptr;  // null: the ad may play in every avail
+    const CampaignRules::Entry* entry = nullptr;  // the line of those rules: its hours in one look
     std::int32_t duration = 0;  // of its first row
     int group = -1;  // index of its group among the plan's groups; -1 for none
     bool ordered = false;  // it plays the plays an order places for it, never in the rotation
