@@ -25,6 +25,13 @@
 namespace quorlin {
 namespace {
 
+// Windows sends a console program no SIGTERM: Ctrl+C is how it is stopped there.
+#ifdef _WIN32
+constexpr const char* kStopsBetweenDays = "Ctrl+C stops it between days (exit status 130).";
+#else
+constexpr const char* kStopsBetweenDays = "SIGINT or SIGTERM stop it between days (exit status 130 or 143).";
+#endif
+
 std::optional<CalendarDate> ParseDate(const QString& text)
 {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
@@ -113,14 +120,15 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
         : QStringLiteral("none");
 
     parser.setApplicationDescription(
-        QStringLiteral(
-            "Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
-            "from media.duration in the first file's folder, MD5 companions), then writes one\n"
-            "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
-            "schedule written, then \"All done !!!\".\n"
-            "Without media files it takes the ad list the desktop program kept (%1), its files\n"
-            "checked as \"Add...\" would check them and not hashed again, starting with its\n"
-            "selected row. SIGINT or SIGTERM stop it between days (exit status 130 or 143).")
+        (QStringLiteral(
+             "Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
+             "from media.duration in the first file's folder, MD5 companions), then writes one\n"
+             "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
+             "schedule written, then \"All done !!!\".\n"
+             "Without media files it takes the ad list the desktop program kept (%1), its files\n"
+             "checked as \"Add...\" would check them and not hashed again, starting with its\n"
+             "selected row. ") +
+         QString::fromLatin1(kStopsBetweenDays))
             .arg(defaults.adList.paths.empty()
                      ? QStringLiteral("none kept")
                      : QStringLiteral("%1 files").arg(defaults.adList.paths.size())));
@@ -225,6 +233,10 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
 
     GenerateArguments parsed;
     const QStringList mediaFiles = context.FileArguments();
+    if (mediaFiles.isEmpty() && context.UnmatchedPatterns()) {
+        exitStatus = kExitProblem;  // not the kept list in place of files that were meant
+        return std::nullopt;
+    }
     if (mediaFiles.isEmpty() && defaults.adList.paths.empty())
         return usageError(QStringLiteral("no media file given, and the desktop program kept no ad list"));
     parsed.mediaFiles = ArgumentBytes(mediaFiles);

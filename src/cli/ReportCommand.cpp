@@ -44,7 +44,8 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         return status;
     const QStringList files = context.FileArguments();
     if (files.isEmpty())
-        return context.UsageError(QStringLiteral("no schedule file given"));
+        return context.UnmatchedPatterns() ? kExitProblem
+                                           : context.UsageError(QStringLiteral("no schedule file given"));
     std::optional<std::int64_t> budget;
     if (parser.isSet(spotBudget)) {
         // No larger than a spot budget Quorlin writes with: a larger one would overflow the
@@ -67,6 +68,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     checker.SetSpotBudget(budget);
     ScheduleCheckReport report;
     Airtime airtime;
+    std::size_t daysRead = 0;
     std::vector<std::string> paths;
     paths.reserve(static_cast<std::size_t>(files.size()));
     for (const QString& file : files)
@@ -77,13 +79,17 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
                            std::optional<std::int64_t> dayBudget) {
                            CheckCampaignRules(path, document, rules, report);
                            airtime.AddDay(document, dayBudget);
+                           ++daysRead;
                        });
     checker.CheckDays(report);
     for (const ScheduleProblem& problem : report.Problems())
         context.Err() << problem.Text() << '\n';
     context.Err().flush();
-    const AirtimeReport table(airtime);
-    context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
+    // Of files none of which could be read there is no airtime to show, not a table of zeros.
+    if (daysRead > 0) {
+        const AirtimeReport table(airtime);
+        context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
+    }
     return report.Empty() ? kExitOk : kExitProblem;
 }
 
