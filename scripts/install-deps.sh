@@ -3,7 +3,7 @@
 # are not installed yet. Safe to run again: it does nothing when everything is there.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libcrypto++-dev libxml2-dev qt6-base-dev tzdata)
+packages=(cmake g++ make pkg-config libcrypto++-dev libxml2-dev qt6-base-dev tzdata pandoc)
 case "${1:-}" in
     test) packages+=(libgtest-dev libgmock-dev coreutils clang clang-tidy clang-format libxml2-dev libxml2-utils
                    xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic

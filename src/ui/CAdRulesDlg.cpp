@@ -3,6 +3,7 @@
 #include "app/QtConversion.h"
 #include "campaign/AdRules.h"
 #include "campaign/AdRulesText.h"
+#include "ui/FieldWidth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,6 +190,7 @@ CAdRulesDlg::CAdRulesDlg(const QString& ad, const AdRules& rules, const std::vec
     connect(m_toDate, &QDateEdit::dateChanged, this, &CAdRulesDlg::UpdateStates);
     ShowHours();
     UpdateStates();
+    FitFieldsToContents(this);
 }
 
 CAdRulesDlg::~CAdRulesDlg() = default;

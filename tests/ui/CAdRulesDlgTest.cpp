@@ -10,6 +10,7 @@
 #include "ui/GuiTestSupport.h"
 #include "ui/ScriptedPrompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolTip>
@@ -123,6 +126,42 @@ TEST(CAdRulesDlgTest, RulesThatCannotBeWrittenCannotBeConfirmed)
 
 // A click puts the cursor in a part of the field; the digits typed next replace that part, where a
 // bare cursor would take them for a longer number and drop them.
+// Every field shows its longest content whole, in each style this Qt has and in a larger font:
+// with the cursor at the end of the text its first character is still in view.
+TEST(CAdRulesDlgTest, EveryFieldShowsItsLongestContentWhole)
+{
+    const QFont font = QApplication::font();
+    QStyle* const style = QApplication::style();
+    const QString styleName = style->name();
+    for (const QString& key : QStyleFactory::keys()) {
+        for (const double scale : {1.0, 1.5}) {
+            QApplication::setStyle(key);
+            QFont scaled = font;
+            scaled.setPointSizeF(font.pointSizeF() * scale);
+            QApplication::setFont(scaled);
+            AdRules rules = BeerRules();
+            rules.from = CalendarDate{2028, 8, 28};  // wide digits
+            rules.to = CalendarDate{2028, 8, 28};
+            rules.max.reset();  // "no limit"
+            CAdRulesDlg dialog(QStringLiteral("beer.ts"), rules, {});
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            for (const char* name : {"From", "To", "Plays per day", "Hours from", "Hours to"}) {
+                auto* field = Child<QAbstractSpinBox>(&dialog, name);
+                auto* line = field->findChild<QLineEdit*>();
+                ASSERT_NE(line, nullptr);
+                line->end(false);
+                const QRect inside = line->contentsRect();
+                EXPECT_EQ(line->cursorPositionAt(QPoint(inside.left() + 3, inside.center().y())), 0)
+                    << name << " shows '" << line->text().toStdString() << "' cut in " << key.toStdString()
+                    << " x" << scale;
+            }
+        }
+    }
+    QApplication::setFont(font);
+    QApplication::setStyle(styleName);
+}
+
 TEST(CAdRulesDlgTest, DigitsTypedAfterAClickReplaceThePartClicked)
 {
     CAdRulesDlg dialog(QStringLiteral("beer.ts"), BeerRules(), {});
