@@ -9,7 +9,8 @@ case "${1:-}" in
                    xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
                    dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db) ;;
     bench) packages+=(coreutils time eatmydata xvfb xauth) ;;
-    release) packages+=(ninja-build git dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils man-db) ;;
+    release) packages+=(ninja-build git dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils man-db
+                      osslsigncode openssl) ;;
 esac
 
 missing=()
