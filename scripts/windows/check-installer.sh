@@ -203,20 +203,7 @@ if [[ -f $guide_link ]]; then
     if [[ -z $target || ! -f $target_file || $(realpath "$target_file") != $(realpath "$folder/user-guide.html") ]]; then
         fail "the guide's Start menu entry leads to '$target', not the installed guide"
     else
-        python3 - "$target_file" <<'PY' || fail "the installed guide is not whole"
-import re, sys
-html = open(sys.argv[1], encoding="utf-8").read()
-ids = set(re.findall(r'id="([^"]+)"', html))
-links = set(re.findall(r'href="#([^"]+)"', html))
-remote = re.findall(r'(?:src|href)="((?:https?:)?//[^"]+)"', html)
-images = re.findall(r'<img [^>]*src="data:image/png;base64,', html)
-problems = [f"no heading for #{l}" for l in sorted(links - ids)] + [f"fetches {r}" for r in remote]
-if len(images) < 4:
-    problems.append(f"{len(images)} screenshots inside it")
-if problems:
-    print("\n".join(problems))
-    sys.exit(1)
-PY
+        python3 scripts/check-user-guide.py "$target_file" || fail "the installed guide is not whole"
     fi
 else
     fail "no Start menu entry for the guide in $menu"
