@@ -58,9 +58,6 @@ RunningMarker::~RunningMarker()
     if (m_mutex)
         CloseHandle(m_mutex);
 }
-#else
-RunningMarker::RunningMarker() = default;
-RunningMarker::~RunningMarker() = default;
 #endif
 
 }  // namespace quorlin

@@ -8,6 +8,7 @@ namespace quorlin {
 // desktop program and quorlin-cli each hold one for their whole run. Elsewhere than on Windows it
 // does nothing.
 class RunningMarker {
+#ifdef _WIN32
 public:
     RunningMarker();
     ~RunningMarker();
@@ -16,6 +17,7 @@ public:
 
 private:
     void* m_mutex = nullptr;
+#endif
 };
 
 }  // namespace quorlin

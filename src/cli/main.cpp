@@ -94,7 +94,8 @@ bool FlushedWhole(std::ostream& stream, std::FILE* file)
 
 int main(int argc, char* argv[])
 {
-    const quorlin::RunningMarker running;  // the installer leaves this installation alone meanwhile
+    [[maybe_unused]] const quorlin::RunningMarker
+        running;  // the installer leaves this installation alone meanwhile
     quorlin::CatchStopSignals();
     ReserveClosedStandardStreams();
 #ifdef _WIN32

@@ -14,7 +14,8 @@
 int main(int argc, char* argv[])
 {
     quorlin::AllocateFromOnePool();
-    const quorlin::RunningMarker running;  // the installer leaves this installation alone meanwhile
+    [[maybe_unused]] const quorlin::RunningMarker
+        running;  // the installer leaves this installation alone meanwhile
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(quorlin::kProgramVersion));
     QApplication::setWindowIcon(quorlin::ApplicationIcon());
