@@ -327,8 +327,10 @@ Function RefuseSecondInstallation  ; -> $0: 1 when refused
 FunctionEnd
 
 ; For everyone needs an administrator: a run without one starts itself again elevated, for
-; everyone, and ends with that run's exit status.
+; everyone, and ends with that run's exit status. When that cannot be (the prompt was refused) it
+; says so and returns $0 = 1.
 Function ElevateForEveryone
+    StrCpy $0 0
     ${If} $Mode == AllUsers
         Call IsAdmin
         ${If} $0 == 0
@@ -336,9 +338,10 @@ Function ElevateForEveryone
             StrCpy $1 "/AllUsers $1"
             Call RunElevatedAndQuit
             MessageBox MB_OK|MB_ICONSTOP "Installing Quorlin for everyone needs an administrator's consent (error $0)." /SD IDOK
-            SetErrorLevel 1
-            Quit
+            StrCpy $0 1
+            Return
         ${EndIf}
+        StrCpy $0 0
     ${EndIf}
 FunctionEnd
 
@@ -353,7 +356,7 @@ Function ModePageShow
     Pop $ModePage
     ${NSD_CreateLabel} 0 0 100% 24u "Please select whether you wish to make this software available to all users or just yourself."
     Pop $0
-    ${NSD_CreateRadioButton} 10u 30u 100% 12u "Anyone who uses this computer (all users; asks for an administrator)"
+    ${NSD_CreateRadioButton} 10u 30u 100% 12u "&Anyone who uses this computer (all users; asks for an administrator)"
     Pop $ForEveryone
     ${NSD_CreateRadioButton} 10u 46u 100% 12u "Only for &me"
     Pop $ForMe
@@ -377,6 +380,9 @@ Function ModePageLeave
         Abort  ; back to the choice
     ${EndIf}
     Call ElevateForEveryone
+    ${If} $0 == 1
+        Abort  ; the choice again
+    ${EndIf}
     Call ApplyMode
     Call DefaultFolder
 FunctionEnd
@@ -555,6 +561,10 @@ Function .onInit
             Quit
         ${EndIf}
         Call ElevateForEveryone
+        ${If} $0 == 1
+            SetErrorLevel 1
+            Quit
+        ${EndIf}
     ${EndIf}
     Call ApplyMode
     Call DefaultFolder
