@@ -5,7 +5,8 @@
 #   - the desktop entry passes desktop-file-validate, the metainfo appstreamcli validate, and the
 #     manual pages render without a warning;
 #   - the Debian package made from the build (CPack, Depends from dpkg-shlibdeps) holds what an
-#     operator needs, and lintian finds no error in it.
+#     operator needs, the user guide among it whole (scripts/check-user-guide.py), and lintian
+#     finds no error in it.
 #
 #   scripts/check-release.sh BUILD_DIR [OUT_DIR] [--try-install]
 #
@@ -59,13 +60,20 @@ contents=$(dpkg-deb -c "$deb" | awk '{ print $NF }')
 for path in ./usr/bin/quorlin ./usr/bin/quorlin-cli ./usr/share/man/man1/quorlin.1.gz \
             ./usr/share/man/man1/quorlin-cli.1.gz ./usr/share/applications/quorlin.desktop \
             ./usr/share/icons/hicolor/scalable/apps/quorlin.svg ./usr/share/metainfo/$(basename "$metainfo") \
-            ./usr/share/doc/quorlin/copyright ./usr/share/doc/quorlin/changelog.gz; do
+            ./usr/share/doc/quorlin/copyright ./usr/share/doc/quorlin/changelog.gz \
+            ./usr/share/doc/quorlin/user-guide.html; do
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6core6 libqt6widgets6 libcrypto++8 libxml2 libc6; do
     grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
+
+# The guide the package installs opens without a network, every link within it whole.
+guide=$(mktemp -d)
+dpkg-deb -x "$deb" "$guide"
+python3 scripts/check-user-guide.py "$guide/usr/share/doc/quorlin/user-guide.html" || fail "the package's user guide"
+rm -rf "$guide"
 
 # Errors fail; warnings are shown, so that a new one is seen where it comes in.
 lintian --fail-on error "$deb" >&2 || fail "lintian found errors in $deb"

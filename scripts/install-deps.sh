@@ -3,13 +3,14 @@
 # are not installed yet. Safe to run again: it does nothing when everything is there.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libcrypto++-dev libxml2-dev qt6-base-dev tzdata)
+packages=(cmake g++ make pkg-config libcrypto++-dev libxml2-dev qt6-base-dev tzdata pandoc)
 case "${1:-}" in
     test) packages+=(libgtest-dev libgmock-dev coreutils clang clang-tidy clang-format libxml2-dev libxml2-utils
                    xvfb xauth xdotool x11-utils openbox imagemagick fonts-ipafont-gothic
-                   dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db) ;;
+                   dpkg-dev fakeroot file lintian appstream desktop-file-utils man-db python3) ;;
     bench) packages+=(coreutils time eatmydata xvfb xauth) ;;
-    release) packages+=(ninja-build git dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils man-db) ;;
+    release) packages+=(ninja-build git dpkg-dev fakeroot file xz-utils lintian appstream desktop-file-utils man-db python3
+                      osslsigncode openssl) ;;
 esac
 
 missing=()

@@ -12,10 +12,22 @@
 # (scripts/windows/check-installer.sh). The Windows programs need the dependency prefix of
 # scripts/windows/ (see docs/building.md); without it no release is made.
 #
-#   scripts/release.sh [OUT_DIR]
+# With --sign CERT.p12 (a code-signing certificate and its key, PKCS#12) the Windows programs, the
+# installer, its uninstaller and Uninstall.exe are signed with it (scripts/windows/sign.sh,
+# osslsigncode); QUORLIN_SIGN_PASSWORD_FILE names a file holding its password and
+# QUORLIN_SIGN_TIMESTAMP a time-stamp server. Each signature is verified before the release is
+# made.
+#
+#   scripts/release.sh [--sign CERT.p12] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
+if [[ ${1:-} == --sign ]]; then
+    QUORLIN_SIGN_CERT=$(realpath "${2:?--sign needs a PKCS#12 certificate}")
+    [[ -f $QUORLIN_SIGN_CERT ]] || { echo "no certificate $QUORLIN_SIGN_CERT" >&2; exit 1; }
+    export QUORLIN_SIGN_CERT QUORLIN_SIGN=$PWD/scripts/windows/sign.sh
+    shift 2
+fi
 
 version=$(sed -n 's/^project(Quorlin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 if ! grep -qE "^## \[$version\] - [0-9]{4}-[0-9]{2}-[0-9]{2}$" CHANGELOG.md; then
@@ -45,6 +57,20 @@ rm -f "$out/cpack.log"
 echo "== Quorlin $version for Windows"
 ./scripts/windows/package.sh
 ./scripts/windows/check-installer.sh
+if [[ -n ${QUORLIN_SIGN:-} ]]; then
+    # Each signed by that certificate (trusted as the system trusts it, or as itself), and unchanged.
+    trusted=$(mktemp)
+    password=(-passin pass:)
+    [[ -z ${QUORLIN_SIGN_PASSWORD_FILE:-} ]] || password=(-passin file:"$QUORLIN_SIGN_PASSWORD_FILE")
+    { cat /etc/ssl/certs/ca-certificates.crt 2>/dev/null || true
+      openssl pkcs12 -in "$QUORLIN_SIGN_CERT" -nokeys "${password[@]}"; } >"$trusted"
+    for file in "build/win64/dist/Quorlin-$version-win64-setup.exe" "build/win64/dist/Quorlin-$version-win64/Quorlin.exe" \
+                "build/win64/dist/Quorlin-$version-win64/quorlin-cli.exe"; do
+        osslsigncode verify -CAfile "$trusted" -in "$file" >/dev/null 2>&1 ||
+            { echo "$file: its signature does not verify" >&2; rm -f "$trusted"; exit 1; }
+    done
+    rm -f "$trusted"
+fi
 cp "build/win64/dist/Quorlin-$version-win64-setup.exe" "build/win64/dist/Quorlin-$version-win64.zip" "$out/"
 
 echo "== The sources"

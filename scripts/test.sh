@@ -60,5 +60,6 @@ else
     ./scripts/windows/package.sh --no-build
     start=$SECONDS
     ./scripts/windows/check-installer.sh
-    echo "Installer under Wine: $((SECONDS - start)) s"
+    ./scripts/windows/check-signing.sh
+    echo "Installer and signing under Wine: $((SECONDS - start)) s"
 fi

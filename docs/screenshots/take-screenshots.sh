@@ -55,11 +55,11 @@ wait_for 20 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
 wait_for 20 window '^Quorlin$'
 main=$(window '^Quorlin$')
 click "$main" 272 110 405 222                      # Add...
-wait_for 10 window '^Open$'
+wait_for 10 window '^Add media files$'
 sleep 0.5                                          # the dialog lists its folder
 xdotool type --delay 20 '"spring-promo.ts" "bakery-jingle.ts" "city-council.ts"'
 xdotool key Return
-wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Open$'"
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Add media files$'"
 click "$main" 100 136 405 222                      # the second row
 xdotool mousemove 5 5
 sleep 0.5                                          # the last repaint

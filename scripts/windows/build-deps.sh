@@ -34,7 +34,8 @@ toolchain=$QUORLIN_ROOT/cmake/mingw-w64-x86_64.cmake
 install_tools() {
     local packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis zip unzip cmake ninja-build
                     pkg-config qt6-base-dev qt6-base-dev-tools libgtest-dev libgmock-dev dpkg-dev xz-utils
-                    ca-certificates tzdata python3)
+                    ca-certificates tzdata python3 pandoc binutils osslsigncode openssl xvfb xauth xdotool
+                    imagemagick)
     local missing=()
     for package in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")

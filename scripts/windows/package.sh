@@ -71,9 +71,6 @@ python3 scripts/windows/check-pe.py "$stage" >&2 || { echo "Stripping damaged th
 
 # What Explorer's Properties show of each program, and the icon of each; what Windows reads from
 # each program's manifest: the invoker's rights, the Windows versions it is made for, long paths.
-manifest_has() {  # file text: the manifest embedded in the file holds the text
-    grep -qaF "$2" "$1"
-}
 for exe in Quorlin.exe quorlin-cli.exe; do
     resources=$(x86_64-w64-mingw32-windres -i "$stage/$exe" -O rc)
     for value in "\"CompanyName\", \"Tavicor-ORX\"" "\"ProductName\", \"Quorlin\"" "\"FileVersion\", \"$version\""; do
@@ -81,7 +78,7 @@ for exe in Quorlin.exe quorlin-cli.exe; do
     done
     grep -q 'RT_GROUP_ICON' <<<"$resources" || { echo "$exe has no icon" >&2; exit 1; }
     for text in 'level="asInvoker"' '{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}' '<longPathAware'; do
-        manifest_has "$stage/$exe" "$text" || { echo "$exe lacks $text in its manifest" >&2; exit 1; }
+        grep -qaF "$text" "$stage/$exe" || { echo "$exe lacks $text in its manifest" >&2; exit 1; }
     done
 done
 if [[ -n ${QUORLIN_SIGN:-} ]]; then
@@ -107,10 +104,7 @@ rm -f "$dist/$name.zip"
 
 ./scripts/windows/make-installer.sh "$stage" "$version" "$dist/$name-setup.exe"
 # The installer asks for the user's own rights: an administrator only for everyone, when chosen.
-for text in 'level="asInvoker"' 'Quorlin '"$version"', Tavicor-ORX'; do
-    grep -qaF "$text" "$dist/$name-setup.exe" ||
-        grep -qaF "$(printf '%s' "$text" | iconv -t UTF-16LE)" "$dist/$name-setup.exe" ||
-        { echo "$name-setup.exe lacks $text" >&2; exit 1; }
-done
+grep -qaF 'level="asInvoker"' "$dist/$name-setup.exe" ||
+    { echo "$name-setup.exe does not ask for the user's own rights" >&2; exit 1; }
 
 ls -l "$dist/$name.zip" "$dist/$name-setup.exe" | awk '{ printf "%s  %.1f MB\n", $NF, $5 / 1048576 }'

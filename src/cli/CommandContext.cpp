@@ -1,7 +1,10 @@
 #include "cli/CommandContext.h"
 
 #include "cli/CommandLine.h"
+#include "cli/RawArguments.h"
 #include "cli/WildcardArguments.h"
+
+#include <QDir>
 
 #include <ostream>
 
@@ -36,7 +39,14 @@ bool CommandContext::Parse(const QStringList& arguments, int& exitStatus)
 QStringList CommandContext::FileArguments()
 {
 #ifdef _WIN32
-    return ExpandWildcards(m_parser.positionalArguments(), m_fileSystem);
+    QStringList typed;
+    for (const QString& argument : m_parser.positionalArguments())
+        typed.append(QDir::toNativeSeparators(argument));
+    const ExpandedArguments expanded = ExpandWildcards(typed, m_fileSystem);
+    for (const QString& pattern : expanded.unmatched)
+        m_err << "No file matches '" << ArgumentBytes(pattern) << "'" << std::endl;
+    m_unmatchedPatterns = !expanded.unmatched.isEmpty();
+    return expanded.files;
 #else
     return m_parser.positionalArguments();  // the shell has expanded them
 #endif

@@ -27,8 +27,13 @@ public:
     bool Parse(const QStringList& arguments, int& exitStatus);
 
     // The positional arguments after Parse, with wildcards expanded on Windows, where no shell has
-    // done it (see WildcardArguments.h). For commands whose arguments are files.
+    // done it (see WildcardArguments.h), and each path written with backslashes there. A pattern
+    // that matches nothing is said on standard error ("No file matches '...'") and left out. For
+    // commands whose arguments are files.
     QStringList FileArguments();
+    // Whether FileArguments left out a pattern that matched nothing: the command then has not
+    // done all it was asked (exit status 1), and with no file left it has nothing to do.
+    bool UnmatchedPatterns() const { return m_unmatchedPatterns; }
 
     // Names the problem, shows the synopsis and gives the usage-error status.
     int UsageError(const QString& problem);
@@ -40,6 +45,7 @@ private:
     std::ostream& m_out;
     std::ostream& m_err;
     FileSystem& m_fileSystem;
+    bool m_unmatchedPatterns = false;
 };
 
 }  // namespace quorlin

@@ -28,15 +28,26 @@ constexpr const char* kOverview =
     "  quorlin-cli --version               the version\n"
     "\n"
     "Exit status: 0 when the job completed without a message, 1 when anything was refused,\n"
+#ifdef _WIN32
+    // Windows sends a console program no SIGTERM: Ctrl+C is how it is stopped there.
+    "skipped or failed (or the FTP check found a problem, or standard output could not be\n"
+    "written), 2 for a wrong command line, 130 when Ctrl+C stopped it (at a point where every\n"
+    "file is whole).\n";
+#else
     "skipped or failed (or the FTP check found a problem, or standard output could not be\n"
     "written), 2 for a wrong command line, 130 or 143 when SIGINT or SIGTERM stopped it (at a\n"
     "point where every file is whole).\n";
+#endif
 
 }  // namespace
 
 int RunCommandLine(const QStringList& arguments, const SettingsStore& store, FileSystem& fileSystem,
                    std::ostream& out, std::ostream& err)
 {
+    // A pattern that matched no file is a file the command could not do.
+    const auto finished = [](const CommandContext& context, int status) {
+        return status == kExitOk && context.UnmatchedPatterns() ? kExitProblem : status;
+    };
     const QString first = arguments.value(1);
     if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
         out << kOverview;
@@ -52,11 +63,11 @@ int RunCommandLine(const QStringList& arguments, const SettingsStore& store, Fil
     if (first == QLatin1String("generate")) {
         CommandContext context(first, QStringLiteral("generate [options] [MEDIA_FILE...]"), out, err,
                                fileSystem);
-        return RunGenerateCommand(context, rest, store);
+        return finished(context, RunGenerateCommand(context, rest, store));
     }
     if (first == QLatin1String("md5")) {
         CommandContext context(first, QStringLiteral("md5 FILE..."), out, err, fileSystem);
-        return RunMd5Command(context, rest);
+        return finished(context, RunMd5Command(context, rest));
     }
     if (first == QLatin1String("check-ftp")) {
         CommandContext context(first, QStringLiteral("check-ftp [--ip A.B.C.D] FOLDER"), out, err,
@@ -67,7 +78,7 @@ int RunCommandLine(const QStringList& arguments, const SettingsStore& store, Fil
         CommandContext context(
             first, QStringLiteral("report [--csv] [--spot-budget SECONDS] [--rules FILE] SCHEDULE.sch..."),
             out, err, fileSystem);
-        return RunReportCommand(context, rest);
+        return finished(context, RunReportCommand(context, rest));
     }
     err << "quorlin-cli: "
         << (first.isEmpty() ? std::string("no command given")

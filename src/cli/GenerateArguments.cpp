@@ -62,6 +62,10 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
 
     GenerateArguments parsed;
     const QStringList mediaFiles = context.FileArguments();
+    if (mediaFiles.isEmpty() && context.UnmatchedPatterns()) {
+        exitStatus = kExitProblem;  // not the kept list in place of files that were meant
+        return std::nullopt;
+    }
     if (mediaFiles.isEmpty() && defaults.adList.paths.empty())
         return usageError(QStringLiteral("no media file given, and the desktop program kept no ad list"));
     parsed.mediaFiles = ArgumentBytes(mediaFiles);

@@ -10,6 +10,16 @@
 #include "schedule/TimeZoneTable.h"
 
 namespace quorlin {
+namespace {
+
+// Windows sends a console program no SIGTERM: Ctrl+C is how it is stopped there.
+#ifdef _WIN32
+constexpr const char* kStopsBetweenDays = "Ctrl+C stops it between days (exit status 130).";
+#else
+constexpr const char* kStopsBetweenDays = "SIGINT or SIGTERM stop it between days (exit status 130 or 143).";
+#endif
+
+}  // namespace
 
 std::optional<GenerateDefaults> LoadDefaults(const SettingsStore& store)
 {
@@ -31,14 +41,15 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
         : QStringLiteral("none");
 
     parser.setApplicationDescription(
-        QStringLiteral(
-            "Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
-            "from media.duration in each file's folder, MD5 companions), then writes one\n"
-            "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
-            "schedule written, then \"All done !!!\".\n"
-            "Without media files it takes the ad list the desktop program kept (%1), its files\n"
-            "checked as \"Add...\" would check them and not hashed again, starting with its\n"
-            "selected row. SIGINT or SIGTERM stop it between days (exit status 130 or 143).")
+        (QStringLiteral(
+             "Adds the media files to an ad list, in the order given, as \"Add...\" does (durations\n"
+             "from media.duration in each file's folder, MD5 companions), then writes one\n"
+             "schedule and its companion per day as \"Generate\" does. Prints the path of each\n"
+             "schedule written, then \"All done !!!\".\n"
+             "Without media files it takes the ad list the desktop program kept (%1), its files\n"
+             "checked as \"Add...\" would check them and not hashed again, starting with its\n"
+             "selected row. ") +
+         QString::fromLatin1(kStopsBetweenDays))
             .arg(defaults.adList.paths.empty()
                      ? QStringLiteral("none kept")
                      : QStringLiteral("%1 files").arg(defaults.adList.paths.size())));

@@ -2,6 +2,10 @@
 
 #include "common/Utf8.h"
 
+#ifdef _WIN32
+#include <QDir>
+#endif
+
 namespace quorlin {
 namespace {
 
@@ -34,7 +38,7 @@ QStringList ArgumentTexts(int argc, const char* const* argv)
 std::string ArgumentBytes(const QString& text)
 {
 #ifdef _WIN32
-    return text.toStdString();
+    return QDir::toNativeSeparators(text).toStdString();
 #else
     std::string bytes;
     for (qsizetype i = 0; i < text.size(); ++i) {

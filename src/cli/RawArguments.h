@@ -18,7 +18,8 @@ QString ArgumentText(std::string_view bytes);
 QStringList ArgumentTexts(int argc, const char* const* argv);
 
 // The bytes of an argument, as the logic takes paths: on POSIX the bytes as given, on Windows
-// (where Qt reads the command line as UTF-16) UTF-8.
+// (where Qt reads the command line as UTF-16) UTF-8 with every slash made a backslash, so that a
+// path echoed in a message or a list of files written is in one form ("Z:/x" names Z:\x).
 std::string ArgumentBytes(const QString& text);
 std::vector<std::string> ArgumentBytes(const QStringList& texts);
 

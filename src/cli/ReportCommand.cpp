@@ -55,7 +55,8 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         return status;
     const QStringList files = context.FileArguments();
     if (files.isEmpty())
-        return context.UsageError(QStringLiteral("no schedule file given"));
+        return context.UnmatchedPatterns() ? kExitProblem
+                                           : context.UsageError(QStringLiteral("no schedule file given"));
     std::optional<std::int64_t> budget;
     if (parser.isSet(spotBudget)) {
         // No larger than a spot budget Quorlin writes with: a larger one would overflow the
@@ -78,6 +79,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     checker.SetSpotBudget(budget);
     ScheduleCheckReport report;
     Airtime airtime;
+    std::size_t daysRead = 0;
     std::vector<std::string> paths;
     paths.reserve(static_cast<std::size_t>(files.size()));
     for (const QString& file : files)
@@ -91,6 +93,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
             std::optional<std::int64_t> dayBudget) {
             CheckCampaignRules(path, document, rules, report);
             airtime.AddDay(document, dayBudget, rules.Empty() ? nullptr : &rules);
+            ++daysRead;
         },
         host);
     checker.CheckDays(report);
@@ -103,8 +106,11 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         return kExitProblem;
     }
     context.Err().flush();
-    const AirtimeReport table(airtime);
-    context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
+    // Of files none of which could be read there is no airtime to show, not a table of zeros.
+    if (daysRead > 0) {
+        const AirtimeReport table(airtime);
+        context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
+    }
     return report.Empty() ? kExitOk : kExitProblem;
 }
 

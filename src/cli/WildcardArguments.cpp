@@ -46,9 +46,9 @@ bool MatchesWildcard(const QString& name, const QString& pattern)
     return MatchFolded(name.toCaseFolded(), pattern.toCaseFolded());
 }
 
-QStringList ExpandWildcards(const QStringList& arguments, FileSystem& fileSystem, PathStyle style)
+ExpandedArguments ExpandWildcards(const QStringList& arguments, FileSystem& fileSystem, PathStyle style)
 {
-    QStringList expanded;
+    ExpandedArguments expanded;
     for (const QString& argument : arguments) {
         const std::string path = argument.toStdString();
         const QString folder = QString::fromStdString(FolderOf(path, style));
@@ -56,7 +56,7 @@ QStringList ExpandWildcards(const QStringList& arguments, FileSystem& fileSystem
         // Only the final component may hold wildcards; one in a folder's name is taken literally
         // and the listing then finds nothing.
         if (!HasWildcard(pattern)) {
-            expanded.append(argument);
+            expanded.files.append(argument);
             continue;
         }
         QStringList matches;
@@ -68,7 +68,7 @@ QStringList ExpandWildcards(const QStringList& arguments, FileSystem& fileSystem
             }
         }
         if (matches.isEmpty()) {
-            expanded.append(argument);
+            expanded.unmatched.append(argument);
             continue;
         }
         // Case-blind first, as Windows lists a folder, then by code unit so the order is total.
@@ -77,7 +77,7 @@ QStringList ExpandWildcards(const QStringList& arguments, FileSystem& fileSystem
             return folded != 0 ? folded < 0 : a < b;
         });
         for (const QString& match : matches)
-            expanded.append(folder + match);
+            expanded.files.append(folder + match);
     }
     return expanded;
 }

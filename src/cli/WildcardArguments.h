@@ -12,10 +12,15 @@ namespace quorlin {
 // commands. An argument whose final component holds * (any run of characters) or ? (any one
 // character) becomes the names in its folder that match it without regard to case, in the order
 // of their names, each behind the folder as typed. "*.*" matches every name, dotted or not, as on
-// Windows. An argument that matches nothing stays as it is, so that its command reports it as it
-// would any file that is not there.
-QStringList ExpandWildcards(const QStringList& arguments, FileSystem& fileSystem,
-                            PathStyle style = PathStyle::Native);
+// Windows. An argument whose wildcards match nothing is left out and named among the unmatched,
+// which the command reports as such: taken as a file's name, "*" would only be said to be
+// unreadable.
+struct ExpandedArguments {
+    QStringList files;
+    QStringList unmatched;  // the patterns that matched nothing, as typed
+};
+ExpandedArguments ExpandWildcards(const QStringList& arguments, FileSystem& fileSystem,
+                                  PathStyle style = PathStyle::Native);
 
 // Whether a name matches a pattern of * and ?, without regard to case.
 bool MatchesWildcard(const QString& name, const QString& pattern);

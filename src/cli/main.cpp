@@ -1,4 +1,5 @@
 #include "app/BuildInfo.h"
+#include "app/RunningMarker.h"
 #include "app/SettingsStore.h"
 #include "cli/CommandLine.h"
 #include "cli/RawArguments.h"
@@ -106,6 +107,8 @@ bool FlushedWhole(std::ostream& stream, std::FILE* file)
 
 int main(int argc, char* argv[])
 {
+    [[maybe_unused]] const quorlin::RunningMarker
+        running;  // the installer leaves this installation alone meanwhile
     quorlin::CatchStopSignals();
     FailWritesToAPipeWithoutReader();
     ReserveClosedStandardStreams();

@@ -4,6 +4,7 @@
 #include "campaign/AdRules.h"
 #include "campaign/AdRulesText.h"
 #include "campaign/RuleKeys.h"
+#include "ui/FieldWidth.h"
 #include "ui/TimeField.h"
 
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 
 namespace quorlin {
@@ -201,7 +204,18 @@ CAdRulesDlg::CAdRulesDlg(const QString& ad, const AdRules& rules, const std::vec
     m_apart->setObjectName(QStringLiteral("Apart"));
     m_apart->setAccessibleName(QStringLiteral("At least apart"));
     m_apart->setEnabled(rules.apart.has_value());
-    m_apart->setMaximumWidth(m_apart->fontMetrics().horizontalAdvance(QStringLiteral("000:000")) + 16);
+    {
+        // As wide as its longest value in its own font and style, not as a whole line.
+        const QFontMetrics metrics(m_apart->font());
+        QStyleOptionFrame option;
+        option.initFrom(m_apart);
+        option.lineWidth = m_apart->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_apart);
+        const QSize text(metrics.horizontalAdvance(QStringLiteral("88:88")) +
+                             2 * metrics.horizontalAdvance(QLatin1Char(' ')) + 4,
+                         metrics.height());
+        m_apart->setFixedWidth(
+            m_apart->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, m_apart).width());
+    }
     auto* apart = new QHBoxLayout;
     apart->addWidget(m_apartCheck);
     apart->addWidget(m_apart);
@@ -244,6 +258,7 @@ CAdRulesDlg::CAdRulesDlg(const QString& ad, const AdRules& rules, const std::vec
     connect(m_toDate, &QDateEdit::dateChanged, this, &CAdRulesDlg::UpdateStates);
     ShowHours();
     UpdateStates();
+    FitFieldsToContents(this);
 }
 
 CAdRulesDlg::~CAdRulesDlg() = default;

@@ -105,6 +105,7 @@ void CCheckDlg::OnIpnFieldchangedAddress()
 void CCheckDlg::OnBnClickedBrowse()
 {
     FileDialogRequest request;
+    request.title = QStringLiteral("Choose a file in the FTP root");
     request.initialPath = m_ftpRootPath;
     request.filters = {QStringLiteral("XML files (*.xml)"), QStringLiteral("All files (*.*)")};
     request.defaultSuffix = QStringLiteral("xml");

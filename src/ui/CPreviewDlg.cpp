@@ -175,6 +175,7 @@ void CPreviewDlg::ShowError(const QString& text)
 QString CPreviewDlg::ChooseSavePath(const QString& filter, const QString& suffix)
 {
     FileDialogRequest request;
+    request.title = QStringLiteral("Save %1").arg(suffix.toUpper());
     request.initialPath =
         QDir::toNativeSeparators(QDir(m_saveFolder).filePath(m_baseName + QLatin1Char('.') + suffix));
     request.filters = {filter};

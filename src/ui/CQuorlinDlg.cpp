@@ -14,6 +14,7 @@
 #include "ui/DialogKeys.h"
 #include "ui/DialogUnits.h"
 #include "ui/ToolTipText.h"
+#include "ui/UserGuide.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,12 +47,15 @@ constexpr int kPathRole = Qt::UserRole + 1;
 // The caption of the window and of its message boxes: the shipped program's name.
 constexpr const char* kApplicationName = "Quorlin";
 
-// The item that opens the About box: in the system menu on Windows, in the context menu elsewhere.
+// The items that open the user guide and the About box: in the system menu on Windows, in the
+// context menu elsewhere.
+constexpr const char* kHelpItemText = "&Help\tF1";
 constexpr const char* kAboutItemText = "&About Quorlin...";
 
 #ifdef Q_OS_WIN
-// The system-menu command of the About item; the platform keeps the low four bits for itself.
+// The system-menu commands of the items; the platform keeps the low four bits for itself.
 constexpr unsigned kAboutCommand = 0x0010;
+constexpr unsigned kHelpCommand = 0x0020;
 #endif
 
 // The user's time format with seconds and without a time-zone name.
@@ -185,6 +189,10 @@ void CQuorlinDlg::CreateControls()
 void CQuorlinDlg::OnInitDialog()
 {
     setWindowIcon(m_icon);
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence::HelpContents);  // F1
+    connect(help, &QAction::triggered, this, &CQuorlinDlg::ShowHelp);
+    addAction(help);
 
 #ifdef Q_OS_WIN
     // The About item goes at the end of the window's system menu.
@@ -193,8 +201,10 @@ void CQuorlinDlg::OnInitDialog()
         ? GetSystemMenu(reinterpret_cast<HWND>(winId()), FALSE)
         : nullptr;
     if (menu) {
+        const QString help = QString::fromLatin1(kHelpItemText);
         const QString text = QString::fromLatin1(kAboutItemText);
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, kHelpCommand, reinterpret_cast<LPCWSTR>(help.utf16()));
         m_aboutInSystemMenu =
             AppendMenuW(menu, MF_STRING, kAboutCommand, reinterpret_cast<LPCWSTR>(text.utf16())) != FALSE;
     }
@@ -551,6 +561,7 @@ void CQuorlinDlg::OnAdListContextMenu(const QPoint& position)
     connect(everyOther, &QAction::triggered, this, [this, row] { OnEditAdRules(std::max(row, 0), true); });
     if (!m_aboutInSystemMenu) {
         menu.addSeparator();
+        menu.addAction(QString::fromLatin1(kHelpItemText), this, &CQuorlinDlg::ShowHelp);
         menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);
     }
     menu.exec(m_adList->viewport()->mapToGlobal(position));
@@ -562,8 +573,9 @@ void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)
         QDialog::contextMenuEvent(event);
         return;
     }
-    // Without a system menu of the application's own, the About item sits here.
+    // Without a system menu of the application's own, the Help and About items sit here.
     QMenu menu(this);
+    menu.addAction(QString::fromLatin1(kHelpItemText), this, &CQuorlinDlg::ShowHelp);
     menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);
     menu.exec(event->globalPos());
 }
@@ -572,13 +584,23 @@ bool CQuorlinDlg::nativeEvent(const QByteArray& eventType, void* message, qintpt
 {
 #ifdef Q_OS_WIN
     const MSG* msg = static_cast<const MSG*>(message);
-    if (msg->message == WM_SYSCOMMAND && (msg->wParam & 0xFFF0) == kAboutCommand) {
-        ShowAbout();
+    if (msg->message == WM_SYSCOMMAND &&
+        ((msg->wParam & 0xFFF0) == kAboutCommand || (msg->wParam & 0xFFF0) == kHelpCommand)) {
+        if ((msg->wParam & 0xFFF0) == kAboutCommand)
+            ShowAbout();
+        else
+            ShowHelp();
         *result = 0;
         return true;
     }
 #endif
     return QDialog::nativeEvent(eventType, message, result);
+}
+
+void CQuorlinDlg::ShowHelp()
+{
+    if (!OpenUserGuide())
+        ShowMessage("The user guide could not be opened.");
 }
 
 void CQuorlinDlg::ShowAbout()

@@ -84,6 +84,8 @@ public:
     bool StopRequested() override;
 
     void ShowAbout();
+    // Opens the user guide installed with the program (F1, and the Help item beside About).
+    void ShowHelp();
 
     // What Preview... runs off the window's thread; the real run unless a test puts another.
     void SetPreviewComputation(PreviewComputation computation) { m_computePreview = std::move(computation); }

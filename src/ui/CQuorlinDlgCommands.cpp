@@ -31,6 +31,7 @@ namespace quorlin {
 void CQuorlinDlg::OnBnClickedScheduleBrowse()
 {
     FileDialogRequest request;
+    request.title = QStringLiteral("Choose the schedule folder");
     request.initialPath = QString::fromStdString(m_settings.SchedulePath);
     request.defaultSuffix = QStringLiteral("sch");
     request.mustExist = false;
@@ -43,6 +44,7 @@ void CQuorlinDlg::OnBnClickedScheduleBrowse()
 void CQuorlinDlg::OnBnClickedAdd()
 {
     FileDialogRequest request;
+    request.title = QStringLiteral("Add media files");
     request.initialPath = QString::fromStdString(m_settings.MediaPath);
     request.filters = {QStringLiteral("TS-files (*.ts)"), QStringLiteral("All files (*.*)")};
     request.defaultSuffix = QStringLiteral("ts");
@@ -171,6 +173,7 @@ void CQuorlinDlg::OnBnClickedGenerate()
 void CQuorlinDlg::OnBnClickedMakeMd5()
 {
     FileDialogRequest request;
+    request.title = QStringLiteral("Make MD5 files");
     request.initialPath = QString::fromStdString(MakeMd5StartPattern(m_settings.MediaPath));
     request.filters = {QStringLiteral("All files (*.*)")};
     request.multiple = true;

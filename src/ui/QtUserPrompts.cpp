@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace quorlin {
 namespace {
@@ -37,8 +38,13 @@ void StartFrom(QFileDialog& dialog, const FileDialogRequest& request)
     const std::string path = QDir::fromNativeSeparators(request.initialPath).toStdString();
     const QString folder = QString::fromStdString(FolderOf(path));
     const QString name = QString::fromStdString(FinalComponent(path));
-    if (!folder.isEmpty())
+    dialog.setWindowTitle(request.title);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         dialog.setDirectory(folder);
+    } else {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        dialog.setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
+    }
     if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) {
         for (const QString& filter : request.filters) {
             if (filter.contains(QLatin1Char('(') + name + QLatin1Char(')')))

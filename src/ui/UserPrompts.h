@@ -10,7 +10,11 @@ class QWidget;
 namespace quorlin {
 
 struct FileDialogRequest {
-    QString initialPath;  // what the dialog starts from: a file's path, or a folder and a pattern
+    QString title;  // the dialog's caption
+    // What the dialog starts from: a file's path, or a folder and a pattern. Without a folder that
+    // exists it starts in the user's Documents: the current folder of a program started from the
+    // Start menu is its install folder.
+    QString initialPath;
     QStringList filters;  // such as "TS-files (*.ts)"; the first is chosen at the start
     QString defaultSuffix;  // without the dot; empty for none
     bool multiple = false;  // several files may be chosen

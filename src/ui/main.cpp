@@ -1,5 +1,6 @@
 #include "app/BuildInfo.h"
 #include "app/CQuorlinApp.h"
+#include "app/RunningMarker.h"
 #include "app/SettingsStore.h"
 #include "common/FileSystem.h"
 #include "common/ReleaseFreedMemory.h"
@@ -13,6 +14,8 @@
 int main(int argc, char* argv[])
 {
     quorlin::AllocateFromOnePool();
+    [[maybe_unused]] const quorlin::RunningMarker
+        running;  // the installer leaves this installation alone meanwhile
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QString::fromLatin1(quorlin::kProgramVersion));
     QApplication::setWindowIcon(quorlin::ApplicationIcon());

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -759,6 +760,43 @@ TEST_F(QuorlinCliTest, WildcardsAreExpandedForEveryCommandThatTakesFiles)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("x.ts"), std::string::npos) << result.out;
 }
+
+// A pattern that matches nothing is said to match nothing, in the form Windows writes paths, and
+// the other files are still done; with nothing else given the command has nothing to do (and
+// generate does not fall back on the kept ad list).
+TEST_F(QuorlinCliTest, APatternThatMatchesNothingIsSaidSo)
+{
+    const std::string pattern = QDir::toNativeSeparators(Media("*.mpg")).toStdString();
+    struct Case {
+        QStringList arguments;
+        int exitCode;
+    };
+    const std::vector<Case> cases{
+        {{QStringLiteral("md5"), Media("*.mpg"), Media("a.ts")}, 1},  // a.ts is still done
+        {{QStringLiteral("md5"), Media("*.mpg")}, 1},  // not a usage error: a file was named
+        {{QStringLiteral("report"), Media("*.mpg")}, 1},
+        {Example() << Media("*.mpg"), 1},
+    };
+    for (const Case& c : cases) {
+        const CliResult result = Run(c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.arguments.join(u' ').toStdString();
+        EXPECT_EQ(result.err, "No file matches '" + pattern + "'\n") << c.arguments.join(u' ').toStdString();
+    }
+    EXPECT_EQ(ReadFile(m_dir / "media/a.md5"), Md5sumOf(m_dir / "media/a.ts"));
+    EXPECT_FALSE(test::Exists(m_dir / "schedule/20171205-0295-VORN-1.sch"));
+}
+
+// Paths are echoed as Windows writes them, however they were typed.
+TEST_F(QuorlinCliTest, PathsAreEchoedWithBackslashes)
+{
+    QStringList example = Example();
+    example.last() = QDir::fromNativeSeparators(Dir("schedule"));
+    const CliResult result = Run(example << QDir::fromNativeSeparators(Media("a.ts")));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              QDir::toNativeSeparators(Dir("schedule")).toStdString() +
+                  "\\20171205-0295-VORN-1.sch\nAll done !!!\n");
+}
 #endif
 
 // The file dialog of "Add..." returns only files that exist; so does the command line.
@@ -782,9 +820,13 @@ TEST_F(QuorlinCliTest, AScheduleFolderGivenAsSuchIsThatFolder)
         example.last() = folder;
         const CliResult result = Run(example << Media("a.ts"));
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        // The folder as given, with the platform's separator after it where it had none.
+        // The folder as given (in Windows's own form there), with the platform's separator after
+        // it where it had none.
         std::string expected = folder.toStdString();
-        if (expected.back() != '/')
+#ifdef _WIN32
+        expected = QDir::toNativeSeparators(folder).toStdString();
+#endif
+        if (!IsPathSeparator(expected.back()))
             expected += kNativeSeparator;
         EXPECT_EQ(result.out, expected + "20171205-0295-VORN-1.sch\nAll done !!!\n");
     }

@@ -203,6 +203,27 @@ TEST_F(ReportCommandTest, AnAdOfTwoLengthsAcrossTheFilesIsAProblemWithOrWithoutA
             length);
 }
 
+// What was read is shown; of files none of which could be read there is no table, not one of
+// zeros that a script would take for days without ads.
+TEST_F(ReportCommandTest, TheTableShowsOnlyWhatCouldBeRead)
+{
+    ASSERT_EQ(Run(Generate()).exitCode, 0);
+    const QString missing = Dir("schedule/20171207-0295-VORN-1.sch");
+    for (const bool csv : {false, true}) {
+        QStringList report{QStringLiteral("report")};
+        if (csv)
+            report << QStringLiteral("--csv");
+        CliResult result = Run(QStringList(report) << missing);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find(missing.toStdString()), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "") << "csv " << csv;
+
+        result = Run(QStringList(report) << missing << Day(5));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.out.find("a.ts"), std::string::npos) << "csv " << csv << ": " << result.out;
+    }
+}
+
 TEST_F(ReportCommandTest, WithoutFilesItIsAUsageError)
 {
     const CliResult result = Run({QStringLiteral("report"), QStringLiteral("--csv")});

@@ -39,7 +39,7 @@ TEST(WildcardArgumentsTest, MatchesStarsAndQuestionMarksWithoutRegardToCase)
     }
 }
 
-TEST(WildcardArgumentsTest, ExpandsFileArgumentsIntoTheMatchingNamesInOrderAndKeepsTheRest)
+TEST(WildcardArgumentsTest, ExpandsFileArgumentsIntoTheMatchingNamesInOrderAndNamesTheUnmatched)
 {
     const TempDir dir;
     for (const char* name : {"b.ts", "A.ts", "c.TS", "notes.txt", "x.tsx"})
@@ -49,12 +49,13 @@ TEST(WildcardArgumentsTest, ExpandsFileArgumentsIntoTheMatchingNamesInOrderAndKe
 
     const QStringList arguments{media + "*.ts", media + "notes.txt", media + "*.mpg",
                                 QString::fromStdString(dir / "med*") + "/b.ts", QStringLiteral("plain")};
+    const ExpandedArguments expanded = ExpandWildcards(arguments, FileSystem::Local());
     EXPECT_EQ(
-        ExpandWildcards(arguments, FileSystem::Local()),
+        expanded.files,
         (QStringList{media + "A.ts", media + "b.ts", media + "c.TS", media + "old.ts", media + "notes.txt",
-                     media + "*.mpg",  // matches nothing: left for the command to report
                      QString::fromStdString(dir / "med*") + "/b.ts",  // wildcards only in the name
                      QStringLiteral("plain")}));
+    EXPECT_EQ(expanded.unmatched, QStringList{media + "*.mpg"});  // for the command to report
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ Period=3600
 SpotDuration=60
 ZoneID=0295
 SchedulePath=$work/schedule/x.sch
+MediaPath=$work/media/*.ts
 CONF
 
 # --- X server, window manager, program ---------------------------------------------------------
@@ -127,12 +128,12 @@ shot "started"
 
 # --- Add... two media files through the real file dialog ---------------------------------------
 click_at 272 110  # Add...
-wait_for 10 "the file dialog" xdotool search --onlyvisible --name '^Open$'
+wait_for 10 "the file dialog" xdotool search --onlyvisible --name '^Add media files$'
 sleep 0.5  # the dialog lists its folder
 xdotool type --delay 30 '"spring-promo.ts" "bakery-jingle.ts"'
 shot "file-dialog"
 xdotool key Return
-wait_for 20 "the file dialog to close" bash -c "! xdotool search --onlyvisible --name '^Open\$'"
+wait_for 20 "the file dialog to close" bash -c "! xdotool search --onlyvisible --name '^Add media files\$'"
 shot "added"
 
 # --- Generate three days -----------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "support/FaultyFileSystem.h"
 
+#include "support/PathPart.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -10,7 +12,7 @@ namespace {
 
 bool Matches(const std::optional<FaultyFileSystem::Fault>& fault, const std::string& path)
 {
-    return fault && path.find(fault->pathContains) != std::string::npos;
+    return fault && PathContains(path, fault->pathContains);
 }
 
 class FaultyOutputFile final : public OutputFile {
@@ -53,8 +55,7 @@ public:
     {
         if (m_owner.beforeCommit)
             m_owner.beforeCommit(m_target);
-        const bool failCommit =
-            m_owner.commitFault && m_target.find(*m_owner.commitFault) != std::string::npos;
+        const bool failCommit = m_owner.commitFault && PathContains(m_target, *m_owner.commitFault);
         const bool committed = Take(FaultyFileSystem::Step::Commit) && !failCommit && m_inner->Commit();
         if (m_owner.afterCommit)
             m_owner.afterCommit(m_target, committed);
@@ -70,8 +71,7 @@ private:
         if (m_owner.beforeStep)
             m_owner.beforeStep(m_target, step);
         const auto& fault = m_owner.stepFault;
-        return !Gone() &&
-            !(fault && fault->step == step && m_target.find(fault->pathContains) != std::string::npos);
+        return !Gone() && !(fault && fault->step == step && PathContains(m_target, fault->pathContains));
     }
 
     std::unique_ptr<OutputFile> m_inner;
@@ -153,7 +153,7 @@ std::unique_ptr<OutputFile> FaultyFileSystem::CreateOutput(const std::string& ta
 {
     if (beforeCreate)
         beforeCreate(target);
-    if (IsGone(target) || (notWritable && target.find(*notWritable) != std::string::npos))
+    if (IsGone(target) || (notWritable && PathContains(target, *notWritable)))
         return nullptr;
     std::unique_ptr<OutputFile> file = FileSystem::Local().CreateOutput(target);
     if (!file)

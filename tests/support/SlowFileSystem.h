@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FileSystem.h"
+#include "support/PathPart.h"
 
 #include <algorithm>
 #include <chrono>
@@ -24,7 +25,7 @@ public:
     std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override
     {
         std::unique_ptr<InputFile> file = Local().OpenInput(path, mode);
-        if (!file || path.find(m_slowPathPart) == std::string::npos)
+        if (!file || !PathContains(path, m_slowPathPart))
             return file;
         return std::make_unique<SlowInput>(std::move(file));
     }

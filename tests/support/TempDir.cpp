@@ -30,15 +30,16 @@ TempDir::~TempDir()
 }
 
 // Names are UTF-8 text, as the logic takes them; on Windows a plain std::string would be read in
-// the ANSI code page instead.
+// the ANSI code page instead. A name given with slashes is written with the platform's separator,
+// as the programs write the paths they are given.
 std::string TempDir::operator/(const std::string& name) const
 {
-    return Utf8Path(m_path / NativePath(name));
+    return Utf8Path((m_path / NativePath(name)).make_preferred());
 }
 
 std::string TempDir::Write(const std::string& name, const std::string& bytes) const
 {
-    const fs::path path = m_path / NativePath(name);
+    const fs::path path = (m_path / NativePath(name)).make_preferred();
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
     return Utf8Path(path);
@@ -46,7 +47,7 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
 
 std::string TempDir::MakeFolder(const std::string& name) const
 {
-    const fs::path path = m_path / NativePath(name);
+    const fs::path path = (m_path / NativePath(name)).make_preferred();
     fs::create_directories(path);
     return Utf8Path(path);
 }

@@ -11,6 +11,7 @@
 #include "ui/ScriptedPrompts.h"
 #include "ui/TimeField.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolTip>
@@ -120,6 +123,47 @@ TEST(CAdRulesDlgTest, RulesThatCannotBeWrittenCannotBeConfirmed)
     EXPECT_EQ(Child<QLabel>(&dialog, "Problem")->text(), "The flight ends before it begins.");
     Child<QDateEdit>(&dialog, "To")->setDate(QDate(2026, 3, 2));
     EXPECT_TRUE(OkButton(&dialog)->isEnabled());
+}
+
+// Every field shows its longest content whole, in each style this Qt has and in a larger font:
+// with the cursor at the end of the text its first character is still in view.
+TEST(CAdRulesDlgTest, EveryFieldShowsItsLongestContentWhole)
+{
+    const QFont font = QApplication::font();
+    QStyle* const style = QApplication::style();
+    const QString styleName = style->name();
+    for (const QString& key : QStyleFactory::keys()) {
+        for (const double scale : {1.0, 1.5}) {
+            QApplication::setStyle(key);
+            QFont scaled = font;
+            scaled.setPointSizeF(font.pointSizeF() * scale);
+            QApplication::setFont(scaled);
+            AdRules rules = BeerRules();
+            rules.from = CalendarDate{2028, 8, 28};  // wide digits
+            rules.to = CalendarDate{2028, 8, 28};
+            rules.max.reset();  // "no limit"
+            CAdRulesDlg dialog(QStringLiteral("beer.ts"), rules, {});
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            std::vector<QLineEdit*> lines;
+            for (const char* name : {"From", "To", "At most a day", "Plays a day", "Plays over the flight"})
+                lines.push_back(Child<QAbstractSpinBox>(&dialog, name)->findChild<QLineEdit*>());
+            for (const char* name : {"Hours from", "Hours to", "Apart"})
+                lines.push_back(Child<QLineEdit>(&dialog, name));
+            for (QLineEdit* line : lines) {
+                ASSERT_NE(line, nullptr);
+                const std::string name =
+                    line->parentWidget()->objectName().toStdString() + "/" + line->objectName().toStdString();
+                line->end(false);
+                const QRect inside = line->contentsRect();
+                EXPECT_EQ(line->cursorPositionAt(QPoint(inside.left() + 3, inside.center().y())), 0)
+                    << name << " shows '" << line->text().toStdString() << "' cut in " << key.toStdString()
+                    << " x" << scale;
+            }
+        }
+    }
+    QApplication::setFont(font);
+    QApplication::setStyle(styleName);
 }
 
 // A click in a date puts the cursor in a part of the field; the digits typed next replace that

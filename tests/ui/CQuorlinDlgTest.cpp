@@ -605,15 +605,20 @@ TEST_F(CQuorlinDlgTest, TheAboutBoxOpensFromTheContextMenuAndChangesNothing)
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), 1);
-        EXPECT_EQ(menu->actions().front()->text(), "&About Quorlin...");
+        const QList<QAction*> items = menu->actions();
+        if (items.size() != 2 || items.back()->text() != "&About Quorlin...") {
+            ADD_FAILURE() << "the menu holds " << items.size() << " items";
+            menu->close();
+            return;
+        }
+        EXPECT_EQ(items.front()->text(), "&Help\tF1");  // beside About
         test::WhenModalOpens([&](QWidget* about) {
             aboutTitle = about->windowTitle();
             for (auto* label : about->findChildren<QLabel*>())
                 aboutTexts << label->text();
             QTest::keyClick(about, Qt::Key_Return);
         });
-        menu->actions().front()->trigger();
+        items.back()->trigger();
         menu->close();
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 210), dialog->mapToGlobal(QPoint(5, 210)));
@@ -622,6 +627,32 @@ TEST_F(CQuorlinDlgTest, TheAboutBoxOpensFromTheContextMenuAndChangesNothing)
     EXPECT_TRUE(aboutTexts.contains(QStringLiteral("Quorlin, Version ") + kProgramVersion));
     EXPECT_TRUE(aboutTexts.contains("Copyright (C) 2017"));
     EXPECT_EQ(dialog->Settings(), before);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+// F1 and the Help item open the guide installed beside the program; where there is none (as beside
+// the tests) the window says so rather than doing nothing.
+TEST_F(CQuorlinDlgTest, F1AndTheHelpItemOpenTheUserGuideOrSaySo)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    const auto dialog = Open(settings);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QTest::keyClick(Control<QLineEdit>(*dialog, kZoneIdEdit), Qt::Key_F1);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"The user guide could not be opened."});
+
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* item : menu->actions()) {
+            if (item->text() == "&Help\tF1")
+                item->trigger();
+        }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 210), dialog->mapToGlobal(QPoint(5, 210)));
+    QApplication::sendEvent(dialog.get(), &event);
+    EXPECT_EQ(prompts.Texts().size(), 2u);
     EXPECT_TRUE(dialog->isVisible());
 }
 

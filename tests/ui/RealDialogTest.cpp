@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -280,6 +282,46 @@ TEST(RealFileDialogTest, AllFilesShowsNamesWithoutADot)
     EXPECT_TRUE(prompts.ChooseFilesToOpen(nullptr, request).isEmpty());
     shown.sort();
     EXPECT_EQ(shown, (QStringList{"a.ts", "promo"}));
+}
+
+// A file dialog has its own title, and starts in the folder asked for, or in the user's Documents
+// when there is none (a first run) or it is gone: the current folder of a program started from the
+// Start menu is its install folder.
+TEST(RealFileDialogTest, StartsInTheFolderAskedForOrInDocuments)
+{
+    const TempDir dir;
+    dir.Write("media/a.ts", "a");
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString fallback = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    struct Case {
+        QString initialPath;
+        QString folder;
+    };
+    const Case cases[] = {
+        {QString::fromStdString(dir / "media/*.ts"), QString::fromStdString(dir / "media")},
+        {QString(), fallback},  // nothing stored yet
+        {QString::fromStdString(dir / "gone/*.ts"), fallback},  // a folder that has gone
+    };
+    for (const Case& c : cases) {
+        FileDialogRequest request;
+        request.title = QStringLiteral("Add media files");
+        request.initialPath = c.initialPath;
+        request.filters = {QStringLiteral("TS-files (*.ts)")};
+        QString title;
+        QString folder;
+        test::WhenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            folder = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        QtUserPrompts prompts;
+        EXPECT_TRUE(prompts.ChooseFilesToOpen(nullptr, request).isEmpty());
+        EXPECT_EQ(title, "Add media files");
+        EXPECT_EQ(QDir(folder).canonicalPath(), QDir(c.folder).canonicalPath())
+            << c.initialPath.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, RealDialogTest, testing::Values(Answer::Enter, Answer::Click),
