@@ -6,6 +6,7 @@
 #   ./bench/run-benchmarks.sh            # installs what is missing, builds (Release), measures
 #   RUNS=5 ./bench/run-benchmarks.sh     # more runs per figure
 #   ONLY=report ./bench/run-benchmarks.sh  # only the reading back of a year (report)
+#   ONLY=orders ./bench/run-benchmarks.sh  # only a year with orders against the same year without
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -75,6 +76,57 @@ report_rows() {
     printf '| Peak memory of that report | %s KB | | | at most 64 MB whatever the number of files |\n' "$report_kb"
     [[ $report_status -eq 0 ]] || printf '| (report found problems in the year: exit %s, %s) | | | | |\n' "$report_status" "$(head -1 "$work/report.err")"
 }
+# --- Orders: a year with 30 ordered ads beside 20 in the rotation, against the same year with no
+# rules at all (--no-rules), both as a dry run and durable. daily=100 each; a third of the orders
+# keep to daytime hours, a fifth share two groups.
+measure_orders() {
+    local year=$work/orders
+    mkdir -p "$year/media" "$year/schedule"
+    : >"$year/media/media.duration"; : >"$year/media/media.rules"
+    local ads=()
+    for i in $(seq 1 50); do
+        local name
+        name=$(printf 'ad%02d.ts' "$i")
+        echo "$name" >"$year/media/$name"
+        printf '%s\t%s\n' "$name" $((i % 3 + 1)) >>"$year/media/media.duration"
+        if ((i <= 30)); then
+            local line="$name"$'\t'"daily=100"
+            ((i % 3 == 0)) && line+=$'\t'"hours=06:00-22:00"
+            ((i % 5 == 0)) && line+=$'\t'"group=g$((i % 2))"
+            printf '%s\n' "$line" >>"$year/media/media.rules"
+        fi
+        ads+=("$year/media/$name")
+    done
+    local run=("$cli" generate --zone-id 0295 --period 10 --spot 10 --day-offset 6 --time-zone +01:00
+               --first 2018-01-01 --last 2018-12-31 --schedule "$year/schedule/x.sch")
+    : >"$work/orders.dry"; : >"$work/orders.plain-dry"; : >"$work/orders.durable"; : >"$work/orders.plain"
+    for _ in $(seq "$runs"); do
+        measure "${run[@]}" --dry-run "${ads[@]}" >>"$work/orders.dry"
+        measure "${run[@]}" --dry-run --no-rules "${ads[@]}" >>"$work/orders.plain-dry"
+        rm -f "$year"/schedule/*; sync
+        measure "${run[@]}" "${ads[@]}" >>"$work/orders.durable"
+        rm -f "$year"/schedule/*; sync
+        measure "${run[@]}" --no-rules "${ads[@]}" >>"$work/orders.plain"
+    done
+    rm -rf "$year"
+    orders_dry_s=$(column 1 <"$work/orders.dry" | median)
+    orders_plain_dry_s=$(column 1 <"$work/orders.plain-dry" | median)
+    orders_dry_ratio=$(awk -v a="$orders_dry_s" -v b="$orders_plain_dry_s" 'BEGIN {printf "%.2f", a / b}')
+    orders_s=$(column 1 <"$work/orders.durable" | median)
+    orders_plain_s=$(column 1 <"$work/orders.plain" | median)
+    orders_ratio=$(awk -v a="$orders_s" -v b="$orders_plain_s" 'BEGIN {printf "%.2f", a / b}')
+}
+orders_rows() {
+    printf '| A year with 30 orders of daily=100 beside 20 ads in rotation, generate --dry-run | %s s | the same without rules %s s | %s times | at most 3 |\n' "$orders_dry_s" "$orders_plain_dry_s" "$orders_dry_ratio"
+    printf '| The same year, durable generate | %s s | the same without rules %s s | %s times | at most 1.1 |\n' "$orders_s" "$orders_plain_s" "$orders_ratio"
+}
+if [[ ${ONLY:-} == orders ]]; then
+    measure_orders
+    printf '| Measure | Quorlin | Reference | Figure | Goal |\n|---|---|---|---|---|\n'
+    orders_rows
+    exit 0
+fi
+
 if [[ ${ONLY:-} == report ]]; then
     measure_report
     printf '| Measure | Quorlin | Reference | Figure | Goal |\n|---|---|---|---|---|\n'
@@ -170,6 +222,7 @@ disk=$(dd if=/dev/zero of="$work/disk" bs=1M count=512 conv=fdatasync 2>&1 | awk
 rm -f "$work/disk"
 
 measure_report
+measure_orders
 
 # --- 3. The desktop program's start --------------------------------------------------------------
 start_ms="n/a"; start_kb="n/a"; platform="offscreen platform"
@@ -228,6 +281,7 @@ printf '| The same year, generate --dry-run | %s s (CPU %s s) | durable generate
 printf '| Peak memory of the dry run | %s KB | | | at most 32 MB |\n' "$year_dry_kb"
 printf '| The dry run'"'"'s table against report over the written files | | | %s | the same bytes |\n' "$dry_same"
 report_rows
+orders_rows
 printf '| Desktop start to first painted window (%s) | %s ms | | | under 300 ms |\n' "$platform" "$start_ms"
 printf '| Desktop peak memory at that moment | %s KB | | | under 60 MB |\n' "$start_kb"
 printf '| Preview of the year: first day drawn, tables filled (%s) | %s ms (the run %s ms, counting alone %s ms) | dry run %s s | %s times the dry run | within 1 s; at most 1 |\n' "$platform" "$preview_paint_ms" "$preview_run_ms" "$preview_plan_ms" "$year_dry_s" "$preview_ratio"
