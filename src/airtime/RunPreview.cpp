@@ -118,6 +118,7 @@ RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messa
         result.days = static_cast<std::int64_t>(result.airtime.Days().size());
         result.unplayed = receipt.unplayed;
         result.notices = receipt.notices;
+        result.receipt = receipt;
     }
     if (firstDay.valid()) {
         std::optional<ScheduleDocument> document = firstDay.get();

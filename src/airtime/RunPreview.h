@@ -6,6 +6,7 @@
 #include "common/MessageSink.h"
 #include "common/ProgressObserver.h"
 #include "schedule/GenerationRequest.h"
+#include "schedule/RunReceipt.h"
 #include "schedule/ScheduleDocument.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ struct RunPreviewResult {
     std::int64_t days = 0;
     std::vector<UnplayedAd> unplayed;  // the ads of the list that never play in the whole run
     std::vector<Notice> notices;  // what the run would tell: shortfalls, the ads that never play
+    RunReceipt receipt;  // what Generate's receipt would say, but for the folder
 };
 
 // Whether a preview also keeps its first day as the document Generate would write.

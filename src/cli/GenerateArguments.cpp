@@ -172,6 +172,7 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
             return usageError(QStringLiteral("--start-index must be a whole number from 0"));
     }
     parsed.dryRun = parser.isSet(options.dryRun);
+    parsed.verbose = parser.isSet(options.verbose);
 
     if (parser.isSet(options.rules) && parser.isSet(options.noRules))
         return usageError(QStringLiteral("--rules and --no-rules exclude each other"));

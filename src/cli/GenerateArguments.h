@@ -25,6 +25,7 @@ struct GenerateArguments {
     GenerationRequest request;
     std::optional<int> startIndex;
     bool dryRun = false;
+    bool verbose = false;  // the run's receipt on standard error
     RulesLookup rules = RulesLookup::BesideEachFile;
     std::string rulesFile;  // for RulesLookup::OneFile
 };

@@ -129,13 +129,19 @@ int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSetti
     GenerationRequest& request = parsed.request;
     request.firstPath = BuildScheduleFileName(parsed.schedulePath, request.firstDate, request.zoneId,
                                               NetworkName, request.revision);
+    const bool verbose = parsed.verbose;
     GenerateSchedules(request, settings, host, context.Files());
     if (!host.Completed())
         return kExitProblem;
-    // Every day is written; an order that did not get its plays must still alert a cron job.
+    // Every day is written; an order that did not get its plays must still alert a cron job. The
+    // receipt, when asked for, names every shortfall among its notices.
     const std::vector<Notice> shortfalls = host.Receipt().NoticesOf(NoticeKind::Shortfall);
-    for (const Notice& shortfall : shortfalls)
-        context.Err() << EscapedLinesForDisplay(shortfall.text) << '\n';
+    if (verbose) {
+        context.Err() << EscapedLinesForDisplay(ReceiptText(host.Receipt())) << '\n';
+    } else {
+        for (const Notice& shortfall : shortfalls)
+            context.Err() << EscapedLinesForDisplay(shortfall.text) << '\n';
+    }
     context.Err() << std::flush;
     return host.ReportedProblems() || !shortfalls.empty() ? kExitProblem : kExitOk;
 }
@@ -157,9 +163,13 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, const S
     if (!preview.accepted)
         return kExitProblem;
     context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
-    // Notices, not problems: the run itself would go through.
-    for (const Notice& notice : preview.notices)
-        context.Err() << EscapedLinesForDisplay(notice.text) << '\n';
+    // Notices, not problems: the run itself would go through. The receipt holds them too.
+    if (parsed.verbose) {
+        context.Err() << EscapedLinesForDisplay(ReceiptText(preview.receipt)) << '\n';
+    } else {
+        for (const Notice& notice : preview.notices)
+            context.Err() << EscapedLinesForDisplay(notice.text) << '\n';
+    }
     context.Err() << std::flush;
     return host.ReportedProblems() ? kExitProblem : kExitOk;
 }

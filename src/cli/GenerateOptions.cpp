@@ -114,10 +114,14 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
                            QStringLiteral("file")),
         QCommandLineOption(QStringLiteral("no-rules"),
                            QStringLiteral("Read no campaign rules: every ad may play in every avail.")),
+        QCommandLineOption(QStringLiteral("verbose"),
+                           QStringLiteral("Once the run went through, print on standard error what it did: "
+                                          "the folder, the days, the schedules replaced, the settings and "
+                                          "rules files used, and every notice.")),
     };
     parser.addOptions({options.schedule, options.zoneId, options.period, options.spot, options.dayOffset,
                        options.timeZone, options.revision, options.first, options.last, options.startIndex,
-                       options.dryRun, options.rules, options.noRules});
+                       options.dryRun, options.rules, options.noRules, options.verbose});
     parser.addPositionalArgument(QStringLiteral("MEDIA_FILE"),
                                  QStringLiteral("Media files for the ad list; none: the list the desktop "
                                                 "program kept."),

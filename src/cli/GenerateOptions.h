@@ -39,6 +39,7 @@ struct GenerateOptions {
     QCommandLineOption dryRun;
     QCommandLineOption rules;
     QCommandLineOption noRules;
+    QCommandLineOption verbose;
 };
 
 // Declares the options and the positional arguments on the parser, their help naming the defaults.

@@ -35,6 +35,7 @@ RunTally::RunTally(const PlanInput& input, const DayPlanner& planner)
 
 void RunTally::Add(const DayPlan& plan)
 {
+    ++m_days;
     const std::vector<std::size_t>& adOfRow = m_planner.AdOfRow();
     for (const std::size_t row : plan.spots)
         ++m_plays[adOfRow[row]];
@@ -64,6 +65,9 @@ std::vector<UnplayedAd> RunTally::Unplayed() const
     const std::vector<PlanAd>& ads = m_planner.Ads();
     const std::vector<std::size_t>& adOfRow = m_planner.AdOfRow();
     std::vector<UnplayedAd> unplayed;
+    // A run of no day plays nothing, and that is all there is to say of it: no ad is singled out.
+    if (m_days == 0)
+        return unplayed;
     for (std::size_t ad = 0; ad < ads.size(); ++ad) {
         if (m_plays[ad] > 0)
             continue;

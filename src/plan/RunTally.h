@@ -25,7 +25,7 @@ public:
 
     // Each shortfall, in the order of the days and, in a day, of the ads' first rows.
     const std::vector<Notice>& Shortfalls() const { return m_shortfalls; }
-    // The ads that never played in the days added, each once, in list order.
+    // The ads that never played in the days added, each once, in list order; none without a day.
     std::vector<UnplayedAd> Unplayed() const;
     // The shortfalls, then the ads that never played as one notice.
     std::vector<Notice> Notices() const;
@@ -37,6 +37,7 @@ private:
     std::vector<char> m_inHours;  // per ad: some avail of a day it may play starts within its hours
     std::vector<char> m_shortOf;  // per ad: an order of it fell short
     std::vector<Notice> m_shortfalls;
+    std::int64_t m_days = 0;
 };
 
 // What a shortfall says: the ad, the date, the plays placed of those ordered, and why.

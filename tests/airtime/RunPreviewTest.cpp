@@ -224,5 +224,18 @@ TEST_F(RunPreviewTest, AnAdThatNeverFitsHasNoRowAndIsNamed)
     EXPECT_EQ(preview.unplayed[0].name, "long.ts");
 }
 
+// A run whose last date comes before its first has no day: nothing plays, and no ad is singled
+// out as never playing for it.
+TEST_F(RunPreviewTest, ARunOfNoDayNamesNoAdThatNeverPlays)
+{
+    request.lastDate = AddDays(request.firstDate, -1);
+    test::RecordingMessages messages;
+    const RunPreviewResult preview = PreviewRun(request, messages);
+    ASSERT_TRUE(preview.accepted);
+    EXPECT_EQ(preview.days, 0);
+    EXPECT_TRUE(preview.unplayed.empty());
+    EXPECT_TRUE(preview.notices.empty());
+}
+
 }  // namespace
 }  // namespace quorlin

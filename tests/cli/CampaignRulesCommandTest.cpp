@@ -223,5 +223,29 @@ TEST_F(CampaignRulesCommandTest, AShortfallIsNamedAndFailsTheExitStatus)
     EXPECT_EQ(report.out, dry.out);
 }
 
+// --verbose gives the run's receipt on standard error once it went through: where it wrote, the
+// days, what it replaced, the settings and the rules files it read, and its notices; standard
+// output stays the list of files and the success message.
+TEST_F(CampaignRulesCommandTest, VerboseGivesTheReceiptOnStandardError)
+{
+    const std::string rules = m_dir.Write("media/media.rules", "b.ts\tmax=0\n");
+    for (const int run : {1, 2}) {
+        const CliResult result = Run(Generate({QStringLiteral("--verbose")}));
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, m_dir / "schedule/20171205-0295-VORN-1.sch" + "\nAll done !!!\n");
+        EXPECT_EQ(
+            result.err,
+            "Written into: " + (m_dir / "schedule/") +
+                "\nDays: 2017-12-05 to 2017-12-05 (1 day)\nSchedules replaced: " + (run == 1 ? "0" : "1") +
+                "\nZone ID: 0295, period 3600 s, spot budget 60 s, time-zone suffix +03:00\n"
+                "Campaign rules read:\n  " +
+                rules +
+                "\nNotices:\nThis ad never plays in the whole run:\n'b.ts': its campaign rules say max=0\n");
+    }
+    const CliResult plain = Run(Generate({QStringLiteral("--no-rules"), QStringLiteral("--verbose")}));
+    EXPECT_NE(plain.err.find("Campaign rules: no campaign rules\nNotices: none\n"), std::string::npos)
+        << plain.err;
+}
+
 }  // namespace
 }  // namespace quorlin
