@@ -174,6 +174,7 @@ TEST_F(CampaignRulesCommandTest, EachAdPlaysByTheRulesBesideItsOwnFile)
     }
 }
 
+#ifndef _WIN32  // the kept list is written here as the desktop program's settings file holds it
 // The list kept by the desktop program: its first file's folder gone, the rules of the others'
 // folder still hold, and the files left out are named.
 TEST_F(CampaignRulesCommandTest, AKeptListPlaysEachAdByTheRulesOfItsOwnFolder)
@@ -190,6 +191,7 @@ TEST_F(CampaignRulesCommandTest, AKeptListPlaysEachAdByTheRulesOfItsOwnFolder)
     EXPECT_TRUE(Plays(Schedule(), "a.ts"));
     EXPECT_FALSE(Plays(Schedule(), "b.ts"));
 }
+#endif
 
 // An order short of its plays: the days are written and listed as always, the shortfall is named on
 // standard error and the exit status is 1, so that a cron job alerts; the dry run names it too but

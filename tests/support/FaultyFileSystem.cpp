@@ -140,8 +140,7 @@ PathKind FaultyFileSystem::KindOfPath(const std::string& path)
 
 std::unique_ptr<InputFile> FaultyFileSystem::OpenInput(const std::string& path, OpenMode mode)
 {
-    if (IsGone(path) ||
-        (mode == OpenMode::ReadUpdate && notWritable && path.find(*notWritable) != std::string::npos))
+    if (IsGone(path) || (mode == OpenMode::ReadUpdate && notWritable && PathContains(path, *notWritable)))
         return nullptr;
     std::unique_ptr<InputFile> file = FileSystem::Local().OpenInput(path, mode);
     if (file && Matches(readFault, path))
