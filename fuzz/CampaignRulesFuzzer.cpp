@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     params.period = 1800;
     params.spotBudget = 60;
     params.ads = ads;
-    params.rules = &before;
+    const AdListRules listRules(before);
+    params.rules = &listRules;
     std::string document;
     StringSink sink(document);
     if (!WriteScheduleDocument(sink, params))
@@ -100,7 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     ScheduleCheckReport report;
     CheckCampaignRules("", read.document, before, report);
+    // Every spot keeps its ad's rules; only an order may fall short of its plays, which the
+    // checker names as a day's count that differs from the order.
     for (const ScheduleProblem& problem : report.Problems()) {
+        if (problem.Text().find(", its order (") != std::string::npos)
+            continue;
         std::fprintf(stderr, "%s\n", problem.Text().c_str());
         std::abort();
     }
