@@ -43,7 +43,7 @@ void AvailFill::BeginDay(const CalendarDate& broadcastDate)
     m_groupFilledIn.assign(m_groupFilledIn.size(), 0);
     for (std::size_t ad = 0; ad < m_ads.size(); ++ad) {
         if (const AdRules* rules = m_ads[ad].rules)
-            m_allowedToday[ad] = !m_ads[ad].ordered && rules->AllowsDate(broadcastDate);
+            m_allowedToday[ad] = !m_ads[ad].ordered && rules->AllowsDate(broadcastDate) ? 1 : 0;
     }
 }
 

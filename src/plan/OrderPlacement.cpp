@@ -213,6 +213,7 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
             shortfall.room = count;
         } else if (const std::optional<int>& apart = m_ads[ad].rules->apart) {
             std::vector<Instant> starts;
+            starts.reserve(list.size());
             for (const std::size_t v : list)
                 starts.push_back(plan.avails[v].start);
             const std::int64_t room = PlaysApartAllows(starts, std::int64_t{*apart} * 60);
@@ -223,7 +224,9 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
         }
         plan.shortfalls.push_back(shortfall);
     }
-    std::sort(m_spots.begin(), m_spots.end());
+    std::sort(m_spots.begin(), m_spots.end(), [](const Spot& x, const Spot& y) {
+        return x.avail != y.avail ? x.avail < y.avail : x.row < y.row;
+    });
 }
 
 }  // namespace quorlin

@@ -28,7 +28,6 @@ public:
         std::size_t avail = 0;
         std::size_t row = 0;
         int group = -1;
-        friend auto operator<=>(const Spot&, const Spot&) = default;
     };
 
     OrderPlacement(std::span<const PlanAd> ads, std::size_t groups) : m_ads(ads), m_groups(groups) {}

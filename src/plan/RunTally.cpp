@@ -47,9 +47,12 @@ void RunTally::Add(const DayPlan& plan)
         if (m_plays[ad] > 0 || m_inHours[ad] || !rules || rules->hours.empty() ||
             !rules->AllowsDate(plan.broadcastDate))
             continue;
-        m_inHours[ad] = std::any_of(plan.avails.begin(), plan.avails.end(), [&](const PlannedAvail& avail) {
-            return rules->AllowsClock(avail.local.time);
-        });
+        m_inHours[ad] = std::any_of(plan.avails.begin(), plan.avails.end(),
+                                    [&](const PlannedAvail& avail) {
+                                        return ads[ad].entry->AllowsClock(avail.local.time);
+                                    })
+            ? 1
+            : 0;
     }
     for (const Shortfall& shortfall : plan.shortfalls) {
         const std::size_t ad = adOfRow[shortfall.row];

@@ -101,10 +101,12 @@ void CheckCampaignRules(const std::string& path, const ScheduleDocument& documen
             if (!ad.entry)
                 continue;
             const std::string breach = OrderBreach(ad.entry->rules, *date, ad.plays);
-            if (!breach.empty())
-                add(root.line,
-                    "'" + name + "' breaks line " + std::to_string(ad.entry->line) +
-                        " of the campaign rules: " + breach);
+            if (breach.empty())
+                continue;
+            std::string finding = "'" + name;
+            finding += "' breaks line " + std::to_string(ad.entry->line);
+            finding += " of the campaign rules: " + breach;
+            add(root.line, std::move(finding));
         }
     }
     if (findings > kFindingsPerRule) {

@@ -44,7 +44,8 @@ TEST(AdRulesTest, AHugeTotalOverALongFlightAddsUp)
 {
     const AdRules rules = Parsed("total=9000000000000000000\tfrom=2000-01-01\tto=2099-12-31");
     std::int64_t sum = 0;
-    for (CalendarDate date{2000, 1, 1}; date <= CalendarDate{2099, 12, 31}; date = AddDays(date, 1))
+    for (CalendarDate date{2000, 1, 1}; DaysFromCivil(date) <= DaysFromCivil({2099, 12, 31});
+         date = AddDays(date, 1))
         sum += *rules.OrderOfDay(date);
     EXPECT_EQ(sum, 9000000000000000000);
 }
