@@ -237,5 +237,44 @@ TEST_F(RunPreviewTest, ARunOfNoDayNamesNoAdThatNeverPlays)
     EXPECT_TRUE(preview.notices.empty());
 }
 
+// With orders the preview names every shortfall among its notices, and its airtime, plays ordered
+// included, is the one read back from the files Generate writes with the same rules: the dry run's
+// table is report --rules'.
+TEST_F(RunPreviewTest, WithOrdersNamesTheShortfallsAndEqualsTheAirtimeReadBackWithTheRules)
+{
+    const CampaignRulesFile file("a.ts\tdaily=60\nb.ts\ttotal=7\tfrom=2018-10-27\tto=2018-10-29\n");
+    ASSERT_FALSE(file.Error());
+    request.rules = AdListRules(file.Rules());
+    test::RecordingMessages messages;
+    const RunPreviewResult preview = PreviewRun(request, messages);
+    ASSERT_TRUE(preview.accepted);
+    // a.ts may take every avail but one order of 60 a day cannot be met: 48 half-hours a day, 50 on
+    // the day the clock goes back (the broadcast day of 28 October from 02:00, which shows the hour
+    // from 02:00 twice: 25 hours).
+    ASSERT_EQ(preview.notices.size(), 5u);
+    EXPECT_EQ(preview.notices[0].kind, NoticeKind::Shortfall);
+    EXPECT_EQ(preview.notices[0].text,
+              "'a.ts' on 2018-10-26: 48 of the 60 plays ordered were placed; its flight, "
+              "weekdays and hours allow only 48 avails that day.");
+    EXPECT_NE(preview.notices[2].text.find("'a.ts' on 2018-10-28: 50 of the 60"), std::string::npos)
+        << preview.notices[2].text;
+
+    ScheduleSettings settings;
+    test::FakeGenerationHost host(request.firstPath);
+    GenerateSchedules(request, settings, host, FileSystem::Local());
+    ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
+    Airtime fromFiles;
+    ScheduleChecker checker(FileSystem::Local());
+    ScheduleCheckReport report;
+    for (const std::string& path : host.written) {
+        const auto document = checker.CheckFile(path, report);
+        ASSERT_TRUE(document);
+        fromFiles.AddDay(*document, 75, &file.Rules());
+    }
+    EXPECT_EQ(preview.airtime, fromFiles);
+    EXPECT_EQ(fromFiles.OrderedTotals().at("b.ts"), 7);
+    EXPECT_EQ(fromFiles.AdTotals().at("b.ts").plays, 7);
+}
+
 }  // namespace
 }  // namespace quorlin
