@@ -245,6 +245,9 @@ CAdRulesDlg::CAdRulesDlg(const QString& ad, const AdRules& rules, const std::vec
 
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("Problem"));
+    // A line kept for it whether or not there is a problem: the controls never move as one comes
+    // and goes while the person types.
+    m_problem->setMinimumHeight(m_problem->fontMetrics().height());
     form->addRow(m_problem);
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     form->addRow(m_buttons);
@@ -372,7 +375,6 @@ void CAdRulesDlg::UpdateStates()
     m_max->setEnabled(m_daily->value() == kNone && m_total->value() == kNone);
     const QString problem = Problem();
     m_problem->setText(problem);
-    m_problem->setVisible(!problem.isEmpty());
     m_buttons->button(QDialogButtonBox::Ok)->setEnabled(problem.isEmpty());
 }
 

@@ -477,7 +477,9 @@ void CQuorlinDlg::ShowCompleted(const std::string& message, const RunReceipt& re
                 text += "\n" + shortfalls[i].text;
             text += "\nand " + std::to_string(shortfalls.size() - kShown) + " more (see the details).";
         }
-        ShowDetailedMessage({}, text, MessageIcon::None, ShortfallsMessage(receipt));
+        // The whole list behind the details when the box shows only its first lines.
+        ShowDetailedMessage({}, text, MessageIcon::None,
+                            shortfalls.size() > kShown ? ShortfallsMessage(receipt) : std::string());
     }
     ShowDetailedMessage({}, message, MessageIcon::None, ReceiptText(receipt));
 }

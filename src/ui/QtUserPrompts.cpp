@@ -6,7 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+
+#include <algorithm>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QStandardPaths>
 
 namespace quorlin {
@@ -76,6 +82,22 @@ void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QS
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::Ok, owner);
     box.setDetailedText(details);  // "Show Details...", only when there are any
+    // Details of several lines (a run's receipt) are read line by line: the box is made wide enough
+    // for the longest line, up to two thirds of the screen, rather than wrap every one.
+    if (auto* area = details.isEmpty() ? nullptr : box.findChild<QTextEdit*>()) {
+        const QFontMetrics metrics(area->font());
+        int widest = 0;
+        for (const QString& line : details.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const int room = screen ? screen->availableGeometry().width() * 2 / 3 : widest;
+        area->setMinimumWidth(std::min(widest + 4 * metrics.horizontalAdvance(QLatin1Char(' ')) +
+                                           area->verticalScrollBar()->sizeHint().width(),
+                                       room));
+        constexpr int kLinesShown = 16;  // more scroll
+        const auto lines = static_cast<int>(details.count(QLatin1Char('\n'))) + 1;
+        area->setMinimumHeight((std::min(lines, kLinesShown) + 2) * metrics.lineSpacing());
+    }
     box.exec();
 }
 

@@ -424,7 +424,7 @@ TEST_F(CQuorlinDlgTest, GenerateNamesEachShortfallBeforeAllDone)
         "and hours allow only 24 avails that day.";
     const std::string list = "2 orders did not get all their plays:\n" + first + "\n" + second;
     EXPECT_EQ(prompts.messages[0].text.toStdString(), list);
-    EXPECT_EQ(prompts.messages[0].details.toStdString(), list);
+    EXPECT_EQ(prompts.messages[0].details.toStdString(), "");  // the box holds the whole list
     EXPECT_EQ(prompts.messages[1].text, "All done !!!");
     const std::string receipt = prompts.messages[1].details.toStdString();
     for (const std::string& line :
