@@ -66,6 +66,24 @@ QString TimeWithSecondsFormat()
     return format.trimmed();
 }
 
+// What the list's last row writes, with the offsets of this machine's clock in the year of now
+// as the example.
+QString ClockOffsetRowNote(Instant now)
+{
+    const int year = ToLocalDateTime(now).date.year;
+    const auto offsetOn = [](const CalendarDate& date) {
+        const Instant noon = ToInstant(date, {12, 0, 0});
+        return ToQString(OffsetSuffix(static_cast<std::int32_t>(LocalSeconds(ToLocalDateTime(noon)) - noon)));
+    };
+    const QString january = offsetOn({year, 1, 15});
+    const QString july = offsetOn({year, 7, 15});
+    const QString here = january == july ? QStringLiteral("%1 all year on this computer").arg(january)
+                                         : QStringLiteral("%1 and %2 on this computer").arg(january, july);
+    return QStringLiteral("The clock's own offset: each date-time with the offset in force at that "
+                          "moment (%1).")
+        .arg(here);
+}
+
 }  // namespace
 
 CQuorlinDlg::CQuorlinDlg(const ScheduleSettings& settings, FtpCredentials credentials, UserPrompts& prompts,
@@ -213,8 +231,11 @@ void CQuorlinDlg::OnInitDialog()
     ChooseDefaultTimeZone(m_settings);
     for (const TimeZoneEntry& row : TimeZoneTable)
         m_timeZoneList->addItem(ToQString(row.label));
-    m_timeZoneList->setCurrentIndex(IsTimeZoneRow(m_settings.TimeOffsetIndex) ? m_settings.TimeOffsetIndex
-                                                                              : -1);
+    // Last, and never chosen by itself: each date-time with the offset the clock is at then.
+    m_timeZoneList->addItem(ToQString(kClockOffsetLabel));
+    m_timeZoneList->setItemData(kClockOffsetRow, ClockOffsetRowNote(m_clock()), Qt::ToolTipRole);
+    m_timeZoneList->setCurrentIndex(IsTimeZoneListRow(m_settings.TimeOffsetIndex) ? m_settings.TimeOffsetIndex
+                                                                                  : -1);
 
     m_zoneIdEdit->setText(ToQString(m_settings.ZoneID));
     ApplyDayOffset();
