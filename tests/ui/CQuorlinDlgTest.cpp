@@ -573,10 +573,10 @@ TEST_F(CQuorlinDlgTest, EachDatePickerIsOneTabStop)
         return QApplication::focusWidget();
     };
     Control(*dialog, kFirstDate)->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kRevisionList));
+    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kLastDate));
     EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), Control(*dialog, kFirstDate));
     Control(*dialog, kLastDate)->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kPreviewButton));  // the last control in the tab order
+    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kScheduleEdit));  // the next line's first control
 
     // The separator is text like any other: it stays in the field with what was typed before it.
     auto* last = Control<DatePicker>(*dialog, kLastDate);
