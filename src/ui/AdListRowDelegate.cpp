@@ -105,15 +105,15 @@ void AdListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->setRenderHint(QPainter::Antialiasing);
         painter->fillPath(triangle, ink);
     }
-    const int textFlags = Qt::AlignVCenter | Qt::TextSingleLine;
-    const Qt::Alignment leading = opt.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-    const Qt::Alignment trailing = opt.direction == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
-    painter->drawText(place(c.name), textFlags | leading,
+    const bool rightToLeft = opt.direction == Qt::RightToLeft;
+    const int leading = Qt::AlignVCenter | Qt::TextSingleLine | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const int trailing = Qt::AlignVCenter | Qt::TextSingleLine | (rightToLeft ? Qt::AlignLeft : Qt::AlignRight);
+    painter->drawText(place(c.name), leading,
                       opt.fontMetrics.elidedText(name, Qt::ElideMiddle, c.name.width()));
     const int marks = index.data(kMarksRole).toInt();
-    painter->drawText(place(c.rules), textFlags | leading, RulesMarkText(marks));
-    painter->drawText(place(c.order), textFlags | leading, OrderMarkText(marks));
-    painter->drawText(place(c.duration), textFlags | trailing,
+    painter->drawText(place(c.rules), leading, RulesMarkText(marks));
+    painter->drawText(place(c.order), leading, OrderMarkText(marks));
+    painter->drawText(place(c.duration), trailing,
                       DurationText(index.data(Qt::UserRole).toInt()));
     painter->restore();
 }

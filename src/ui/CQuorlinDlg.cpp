@@ -280,6 +280,12 @@ void CQuorlinDlg::ConnectHandlers()
     connect(m_adListPanel, &AdListPanel::removeRequested, this, &CQuorlinDlg::OnBnClickedRemove);
     connect(m_adListPanel, &AdListPanel::moveUpRequested, this, &CQuorlinDlg::OnBnClickedUp);
     connect(m_adListPanel, &AdListPanel::moveDownRequested, this, &CQuorlinDlg::OnBnClickedDown);
+    // The clock's own offset says what it writes while it is the row shown, not only in the list.
+    const auto noteZoneRow = [this] {
+        m_timeZoneList->setToolTip(m_timeZoneList->currentData(Qt::ToolTipRole).toString());
+    };
+    connect(m_timeZoneList, &QComboBox::currentIndexChanged, this, noteZoneRow);
+    noteZoneRow();
     connect(m_zoneIdEdit, &QLineEdit::textChanged, this, &CQuorlinDlg::OnEnChangeZoneId);
     connect(m_firstDate, &DatePicker::dateChanged, this, &CQuorlinDlg::OnDtnDatetimechangeDate);
     // "activated" comes from the user only, as the list's own selection-change notice does.
