@@ -106,15 +106,16 @@ void AdListRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->fillPath(triangle, ink);
     }
     const bool rightToLeft = opt.direction == Qt::RightToLeft;
-    const int leading = Qt::AlignVCenter | Qt::TextSingleLine | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    const int trailing = Qt::AlignVCenter | Qt::TextSingleLine | (rightToLeft ? Qt::AlignLeft : Qt::AlignRight);
+    const int leading =
+        Qt::AlignVCenter | Qt::TextSingleLine | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const int trailing =
+        Qt::AlignVCenter | Qt::TextSingleLine | (rightToLeft ? Qt::AlignLeft : Qt::AlignRight);
     painter->drawText(place(c.name), leading,
                       opt.fontMetrics.elidedText(name, Qt::ElideMiddle, c.name.width()));
     const int marks = index.data(kMarksRole).toInt();
     painter->drawText(place(c.rules), leading, RulesMarkText(marks));
     painter->drawText(place(c.order), leading, OrderMarkText(marks));
-    painter->drawText(place(c.duration), trailing,
-                      DurationText(index.data(Qt::UserRole).toInt()));
+    painter->drawText(place(c.duration), trailing, DurationText(index.data(Qt::UserRole).toInt()));
     painter->restore();
 }
 

@@ -5,9 +5,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace quorlin {
 namespace {
@@ -76,6 +80,20 @@ void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QS
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::Ok, owner);
     box.setDetailedText(details);  // "Show Details...", only when there are any
+    // Details are lines of their own (a folder, a setting, a notice): in a box as narrow as its
+    // short text ("All done !!!") every one of them would wrap. The box takes the width of their
+    // widest line, up to 80 characters and most of the screen.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()); grid && !details.isEmpty()) {
+        const QFontMetrics metrics(box.font());
+        int widest = 0;
+        for (const QString& line : details.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        int most = metrics.averageCharWidth() * 80;
+        if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+            most = std::min(most, screen->availableGeometry().width() * 3 / 4);
+        grid->addItem(new QSpacerItem(std::min(widest, most), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 
