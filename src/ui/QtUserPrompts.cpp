@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -85,14 +86,27 @@ void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QS
     // widest line, up to 80 characters and most of the screen.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()); grid && !details.isEmpty()) {
         const QFontMetrics metrics(box.font());
+        const QStringList lines = details.split(QLatin1Char('\n'));
         int widest = 0;
-        for (const QString& line : details.split(QLatin1Char('\n')))
+        for (const QString& line : lines)
             widest = std::max(widest, metrics.horizontalAdvance(line));
         int most = metrics.averageCharWidth() * 80;
         if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
             most = std::min(most, screen->availableGeometry().width() * 3 / 4);
-        grid->addItem(new QSpacerItem(std::min(widest, most), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        const int width = std::min(widest, most);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+        // And their height, up to twenty lines as they wrap (a spare one for the breaks between
+        // words): the box keeps a few lines' height of its own.
+        if (auto* text = box.findChild<QTextEdit*>()) {
+            int shown = 1;
+            for (const QString& line : lines)
+                shown += std::max(1, (metrics.horizontalAdvance(line) + width - 1) / std::max(width, 1));
+            const int margins =
+                2 * (text->frameWidth() + static_cast<int>(text->document()->documentMargin()));
+            text->setFixedHeight(
+                std::max(text->height(), std::min(shown, 20) * metrics.lineSpacing() + margins));
+        }
     }
     box.exec();
 }
