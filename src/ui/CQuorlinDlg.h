@@ -31,8 +31,9 @@ namespace quorlin {
 class AdListPanel;
 class DatePicker;
 
-// The program's window: it shows the persisted settings, holds the working copy of them and of
-// the ad list while the program runs, and binds every button to the logic that does the work.
+// The program's window: it shows the persisted settings, holds the working copy of them while the
+// program runs, hands its ad list control to an AdListPanel that keeps the rows, and binds every
+// button to the logic that does the work.
 // It ends on Enter (outside a push button), Escape or its close box; whoever ran it then reads
 // the settings back with Settings().
 class CQuorlinDlg : public QDialog, public GenerationHost {
