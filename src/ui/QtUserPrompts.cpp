@@ -83,17 +83,16 @@ void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QS
     box.setDetailedText(details);  // "Show Details...", only when there are any
     // Details are lines of their own (a folder, a setting, a notice): in a box as narrow as its
     // short text ("All done !!!") every one of them would wrap. The box takes the width of their
-    // widest line, up to 80 characters and most of the screen.
+    // widest line, up to three quarters of the screen.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()); grid && !details.isEmpty()) {
         const QFontMetrics metrics(box.font());
         const QStringList lines = details.split(QLatin1Char('\n'));
         int widest = 0;
         for (const QString& line : lines)
             widest = std::max(widest, metrics.horizontalAdvance(line));
-        int most = metrics.averageCharWidth() * 80;
+        int width = widest;
         if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
-            most = std::min(most, screen->availableGeometry().width() * 3 / 4);
-        const int width = std::min(widest, most);
+            width = std::min(width, screen->availableGeometry().width() * 3 / 4);
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
                       0, 1, grid->columnCount());
         // And their height, up to twenty lines as they wrap (a spare one for the breaks between

@@ -20,6 +20,7 @@
 #include <QListView>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -184,12 +185,15 @@ TEST_P(RealDialogTest, AllDoneAfterGenerateTakesTheAnswer)
     WatchNextBox(seen, GetParam());
     Click(*dialog, kGenerateButton);
     ExpectAnswered(seen, "All done !!!");
-    // The receipt's lines fit the box: none is wrapped for want of its width.
+    // The receipt's lines fit the box, as far as three quarters of the screen allow: none is
+    // wrapped for want of the width of "All done !!!".
     const QFontMetrics metrics(QApplication::font("QMessageBox"));
     const QString settingsLine =
         seen.details.split(QLatin1Char('\n')).filter(QStringLiteral("Zone ID:")).value(0);
     ASSERT_FALSE(settingsLine.isEmpty()) << seen.details.toStdString();
-    EXPECT_GE(seen.width, metrics.horizontalAdvance(settingsLine));
+    EXPECT_GE(seen.width,
+              std::min(metrics.horizontalAdvance(settingsLine),
+                       dialog->screen()->availableGeometry().width() * 3 / 4));
     const std::string schedule = m_dir / "schedule/20171205-0295-VORN-1.sch";
     EXPECT_EQ(test::ReadFile(m_dir / "schedule/20171205-0295-VORN-1.md5"), test::Md5sumOf(schedule));
 }
