@@ -94,11 +94,20 @@ std::vector<std::string> AdListPanel::Paths() const
 
 std::optional<int> AdListPanel::StartRow() const
 {
-    if (m_list->count() == 0)
+    const int count = m_list->count();
+    if (count == 0)
         return std::nullopt;
-    // As the planner takes it: the selected row, none counting as the first.
+    // As the planner takes it: from the selected row, none counting as the first, passing over
+    // the rows of ordered ads, which play only where their orders put them. A list of ordered ads
+    // alone has no rotation: the selected row is marked all the same.
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
-    return selected.isEmpty() ? 0 : m_list->row(selected.front());
+    const int from = selected.isEmpty() ? 0 : m_list->row(selected.front());
+    for (int step = 0; step < count; ++step) {
+        const int row = (from + step) % count;
+        if (!(m_list->item(row)->data(Row::kMarksRole).toInt() & Row::kHasOrder))
+            return row;
+    }
+    return from;
 }
 
 void AdListPanel::Show(const AdList& list, const std::vector<std::string>& paths)
@@ -116,7 +125,6 @@ void AdListPanel::Show(const AdList& list, const std::vector<std::string>& paths
     if (const auto selected = list.Selected())
         m_list->setCurrentRow(static_cast<int>(*selected), QItemSelectionModel::ClearAndSelect);
     RefreshMarks();
-    MarkStartRow();
 }
 
 void AdListPanel::Restore(const StoredAdList& stored)
@@ -196,6 +204,7 @@ void AdListPanel::RefreshMarks()
         item->setData(Row::kMarksRole, marks);
         item->setData(Qt::AccessibleTextRole, SpokenRow(*item));
     }
+    MarkStartRow();  // an order given or taken away moves the start
 }
 
 void AdListPanel::MarkStartRow()
@@ -256,7 +265,7 @@ QString AdListPanel::AdRulesToolTip(int row) const
 QString AdListPanel::StartRowNote() const
 {
     return QStringLiteral("The rotation starts with this ad: the selected row, or the first row when none is "
-                          "selected.");
+                          "selected, or the next row after it without an order.");
 }
 
 void AdListPanel::ShowContextMenu(const QPoint& position)

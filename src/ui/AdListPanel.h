@@ -27,8 +27,9 @@ namespace quorlin {
 // the hover texts, the rules dialog and the context menu; and the keys of the list, which ask the
 // window's commands.
 //
-// The rotation starts with the selected row, or with the first when none is selected; only a
-// person's selection moves it, never the opening of a row's rules from the context menu.
+// The rotation starts with the selected row, or with the first when none is selected, passing
+// over rows with an order; only a person's selection (and an order given or taken) moves it,
+// never the opening of a row's rules from the context menu.
 class AdListPanel : public QObject {
     Q_OBJECT
 

@@ -91,15 +91,21 @@ protected:
         return spoken;
     }
 
-    // The spotId of the first spot of the first day Generate writes.
-    std::string FirstSpotWritten()
+    // The spotId of the first spot of the first day Generate writes, passing over the ads given.
+    std::string FirstSpotWritten(const std::string& passOver = {})
     {
         m_prompts.messages.clear();
         QTest::mouseClick(FindControlAs<QPushButton>(m_window.get(), kGenerateButton), Qt::LeftButton);
         EXPECT_EQ(m_prompts.Texts(), std::vector<std::string>{"All done !!!"});
         const std::string text = ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch");
-        const std::size_t at = text.find("spotId=\"") + 8;
-        return text.substr(at, text.find('"', at) - at);
+        for (std::size_t at = text.find("spotId=\""); at != std::string::npos;
+             at = text.find("spotId=\"", at)) {
+            at += 8;
+            const std::string spot = text.substr(at, text.find('"', at) - at);
+            if (spot != passOver)
+                return spot;
+        }
+        return {};
     }
 
     test::TimeZoneScope m_zone{"Europe/Moscow"};
@@ -165,6 +171,16 @@ TEST_F(AdListPanelTest, TheMarkedRowLeadsTheFirstAvail)
     QTest::keyClick(List(), Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(Rows(), (QStringList{"a.ts", "c.ts", ">b.ts*"}));
     EXPECT_EQ(FirstSpotWritten(), "b.ts");
+
+    // An ordered ad plays where its order puts it: the rotation passes over its row to the next.
+    m_dir.Write("media/media.rules", "b.ts\tdaily=1\n");
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(m_window.get(), &activated);
+    EXPECT_EQ(Rows(), (QStringList{">a.ts", "c.ts", "b.ts*"}));
+    EXPECT_EQ(FirstSpotWritten("b.ts"), "a.ts");
+    List()->setCurrentRow(0);
+    EXPECT_EQ(Rows(), (QStringList{">a.ts*", "c.ts", "b.ts"}));
+    EXPECT_EQ(FirstSpotWritten("b.ts"), "a.ts");
 }
 
 // Opening another row's rules from its context menu, a right-click away, leaves the start where it
