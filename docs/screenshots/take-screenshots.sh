@@ -24,7 +24,7 @@ for name in spring-promo bakery-jingle city-council; do head -c 100000 /dev/uran
 # receipt names (a flight long over).
 {
     printf 'spring-promo.ts\tfrom=2026-03-01\tto=2026-03-31\tdays=Mon-Fri\thours=06:00-10:00,16:00-19:00\tdaily=6\tgroup=sale\n'
-    printf 'bakery-jingle.ts\tdaily=4\thours=06:00-10:00\n'
+    printf 'bakery-jingle.ts\tdays=Mon-Sat\thours=06:00-10:00\n'
     printf 'city-council.ts\tfrom=2020-01-01\tto=2020-12-31\n'
 } >"$root/media/media.rules"
 url='ftp://morvant:morvant@192.168.1.10:21/x'

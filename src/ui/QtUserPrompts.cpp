@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -95,16 +96,21 @@ void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QS
             width = std::min(width, screen->availableGeometry().width() * 3 / 4);
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
                       0, 1, grid->columnCount());
-        // And their height, up to twenty lines as they wrap (a spare one for the breaks between
-        // words): the box keeps a few lines' height of its own.
+        // And their height, up to twenty lines as they wrap where the screen is too narrow for
+        // them (a wrapped line counted one longer, for the words that go whole to the next): the
+        // box keeps a few lines' height of its own.
         if (auto* text = box.findChild<QTextEdit*>()) {
-            int shown = 1;
-            for (const QString& line : lines)
-                shown += std::max(1, (metrics.horizontalAdvance(line) + width - 1) / std::max(width, 1));
             const int margins =
                 2 * (text->frameWidth() + static_cast<int>(text->document()->documentMargin()));
+            const int usable = std::max(
+                1, width - margins - box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, text));
+            int shown = 0;
+            for (const QString& line : lines) {
+                const int pieces = (metrics.horizontalAdvance(line) + usable - 1) / usable;
+                shown += pieces <= 1 ? 1 : pieces + 1;
+            }
             text->setFixedHeight(
-                std::max(text->height(), std::min(shown, 20) * metrics.lineSpacing() + margins));
+                std::max(text->height(), std::min(shown + 1, 20) * metrics.lineSpacing() + margins));
         }
     }
     box.exec();
