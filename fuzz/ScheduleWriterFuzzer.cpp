@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int avails = input.ConsumeIntegralInRange(0, 30);
     params.dayEnd = params.dayStart + static_cast<Instant>(avails) * params.period -
         (avails > 0 ? input.ConsumeIntegralInRange(0, params.period - 1) : 0);
+    // The clock's own offset, which changes within the days that hold a change: the checker takes
+    // it as it takes one suffix.
+    params.suffixFollowsClock = input.ConsumeBool();
 
     std::string document;
     StringSink sink(document);

@@ -20,6 +20,13 @@ root=/srv/ais
 mkdir -p "$SCRATCH/config/Tavicor-ORX" "$root"/{cfg_srv,logs_tech,logs_ad,schedule,files,media}
 printf 'spring-promo.ts\t30\nbakery-jingle.ts\t20\ncity-council.ts\t45\n' >"$root/media/media.duration"
 for name in spring-promo bakery-jingle city-council; do head -c 100000 /dev/urandom >"$root/media/$name.ts"; done
+# Rules that the list's rows show (rules, order), the rules dialog shows for the first ad, and the
+# receipt names (a flight long over).
+{
+    printf 'spring-promo.ts\tfrom=2026-03-01\tto=2026-03-31\tdays=Mon-Fri\thours=06:00-10:00,16:00-19:00\tdaily=6\tgroup=sale\n'
+    printf 'bakery-jingle.ts\tdays=Mon-Sat\thours=06:00-10:00\n'
+    printf 'city-council.ts\tfrom=2020-01-01\tto=2020-12-31\n'
+} >"$root/media/media.rules"
 url='ftp://morvant:morvant@192.168.1.10:21/x'
 printf '%s\n%s\n%s\n' "$url" "$url" "$url" >"$root/spl_0001_conf.xml"
 printf '%s\n%s\n' "$url" "$url" >"$root/cfg_srv/0295_cfg.xml"
@@ -64,6 +71,14 @@ click "$main" 100 136 405 222                      # the second row
 xdotool mousemove 5 5
 sleep 0.5                                          # the last repaint
 import -frame -window "$main" "$OUT/main-window.png"
+click "$main" 326 75 405 222                       # Generate
+wait_for 20 bash -c "[[ \$(xdotool search --onlyvisible --name '^Quorlin\$' | wc -l) -eq 2 ]]"
+box=$(xdotool search --onlyvisible --name '^Quorlin$' | grep -v "^$main\$" | head -1)
+xdotool key Tab space                              # Show Details...
+sleep 0.5
+import -frame -window "$box" "$OUT/receipt.png"
+xdotool key Escape
+wait_for 10 bash -c "[[ \$(xdotool search --onlyvisible --name '^Quorlin\$' | wc -l) -eq 1 ]]"
 click "$main" 282 14 405 222                       # Init...
 wait_for 10 window '^Dialog$'
 check=$(window '^Dialog$')
@@ -76,20 +91,11 @@ sleep 0.5
 import -frame -window "$check" "$OUT/check-dialog.png"
 xdotool key Escape
 wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Dialog$'"
-# The campaign rules of the first ad, from a double-click on its row; the dialog's points are
-# given in its own pixels (478 x 317), as laid out at this font.
+# The campaign rules of the first ad, from a double-click on its row, as its line holds them.
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" 40 $((HEIGHT * 128 / 222)) click --repeat 2 --delay 80 1
 wait_for 10 window '^Campaign rules$'
 rules=$(window '^Campaign rules$')
-type_at() { click "$rules" "$1" "$2" 478 317; sleep 0.2; [[ -z "${3:-}" ]] || xdotool type --delay 60 "$3"; }
-type_at 107 42; type_at 171 42 2026; type_at 205 42 03; type_at 225 42 01     # From
-type_at 283 42; type_at 331 42 2026; type_at 365 42 03; type_at 384 42 31     # To
-type_at 374 69; type_at 425 69                                                 # not Sat, Sun
-type_at 109 173 0600; type_at 196 173 1000; type_at 295 173                    # hours, Add
-type_at 109 173 1600; type_at 196 173 1900; type_at 295 173
-type_at 124 236; xdotool key ctrl+a; xdotool type 6                            # plays per day
-type_at 149 264 sale
 xdotool mousemove 5 5
 sleep 0.5
 import -frame -window "$rules" "$OUT/campaign-rules.png"

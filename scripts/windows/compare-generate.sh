@@ -28,6 +28,12 @@ cases=(
     "Europe/Berlin|2018-10-27|2018-10-29|300|30|2|+01:00|a.ts,b.ts|media"
     "Europe/Berlin|2018-03-25|2018-03-25|3600|60|0|+01:00|café é.ts,a.ts|media"
     "Europe/Berlin|2018-03-23|2018-03-26|1800|60|6|+01:00|a.ts,café é.ts,b.ts,c.ts|rules"
+    # The clock's own offset, both changes in both hemispheres: each date-time's suffix the offset
+    # in force then, from each system's own zone rules.
+    "Europe/Berlin|2027-03-26|2027-03-29|1800|60|6|local|a.ts,b.ts|media"
+    "Europe/Berlin|2027-10-29|2027-11-01|1800|60|0|local|a.ts,b.ts|media"
+    "Australia/Sydney|2027-04-02|2027-04-05|1800|60|2|local|a.ts,c.ts|media"
+    "Australia/Sydney|2027-10-01|2027-10-04|1800|60|6|local|a.ts,c.ts|media"
 )
 
 for folder in media rules; do

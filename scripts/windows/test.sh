@@ -35,10 +35,13 @@ failed=()
 # wineserver, the tests' own waits), not the processor. The long logic suite runs in two shards;
 # the settings, command-line and window suites one after another, since the last two both use
 # the program's own registry key.
+# The programs a test starts (quorlin-cli) take their zone from the TZ that Wine starts the test
+# with, not from the Windows environment the test gives them: the suites run in Moscow's, the zone
+# tests/cli/CliProcess.h gives every run of quorlin-cli. Tests of other zones pin their own.
 run_suite() {  # test shard shards: runs one shard of one suite, its output in a log of its own
     local exe=$build/tests/$1.exe log=$build/tests/$1.$2.wine.log
     [[ -f $exe ]] || return 0
-    GTEST_TOTAL_SHARDS=$3 GTEST_SHARD_INDEX=$2 wine "$exe" --gtest_brief=1 >"$log" 2>&1
+    TZ=Europe/Moscow GTEST_TOTAL_SHARDS=$3 GTEST_SHARD_INDEX=$2 wine "$exe" --gtest_brief=1 >"$log" 2>&1
 }
 report_suite() {  # test shard status
     local log=$build/tests/$1.$2.wine.log

@@ -128,13 +128,15 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
     request.toTime = times.to;
 
     if (parser.isSet(options.timeZone)) {
-        const auto row = FindTimeZoneByLabel(parser.value(options.timeZone).toStdString());
+        const std::string label = parser.value(options.timeZone).toStdString();
+        const auto row =
+            label == kClockOffsetLabel ? std::optional(kClockOffsetRow) : FindTimeZoneByLabel(label);
         if (!row)
-            return usageError(
-                QStringLiteral("--time-zone must be a row of the list, such as Z, +03:00 or -09:30"));
+            return usageError(QStringLiteral(
+                "--time-zone must be a row of the list, such as Z, +03:00 or -09:30, or local"));
         request.zoneIndex = *row;
     } else {
-        request.zoneIndex = settings.TimeOffsetIndex;  // a row outside the table is refused by the run
+        request.zoneIndex = settings.TimeOffsetIndex;  // a row outside the list is refused by the run
     }
 
     if (parser.isSet(options.revision)) {

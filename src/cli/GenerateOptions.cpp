@@ -36,8 +36,8 @@ std::optional<GenerateDefaults> LoadDefaults(const SettingsStore& store)
 GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefaults& defaults)
 {
     const ScheduleSettings& settings = defaults.settings;
-    const QString storedZoneRow = IsTimeZoneRow(settings.TimeOffsetIndex)
-        ? ToQString(TimeZoneTable[settings.TimeOffsetIndex].label)
+    const QString storedZoneRow = IsTimeZoneListRow(settings.TimeOffsetIndex)
+        ? ToQString(TimeZoneListLabel(settings.TimeOffsetIndex))
         : QStringLiteral("none");
 
     parser.setApplicationDescription(
@@ -83,7 +83,9 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
                            QStringLiteral("hours")),
         QCommandLineOption(QStringLiteral("time-zone"),
                            QStringLiteral("Suffix of every date-time, a row of the time-zone list such as "
-                                          "Z or +03:00. Default: %1.")
+                                          "Z or +03:00, or local: the clock's own offset at each "
+                                          "date-time (+02:00 in summer, +01:00 in winter in Berlin). "
+                                          "Default: %1.")
                                .arg(storedZoneRow),
                            QStringLiteral("label")),
         QCommandLineOption(QStringLiteral("revision"),

@@ -3,6 +3,7 @@
 #include "common/Utf8.h"
 #include "plan/DayPlanner.h"
 #include "schedule/TimeFormat.h"
+#include "schedule/TimeZoneTable.h"
 
 #include <algorithm>
 #include <charconv>
@@ -134,9 +135,16 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
     if (m_observer)
         m_observer->Day(p, plan);
     m_suffix.clear();
-    AppendXmlAttributeValue(m_suffix, p.zoneSuffix);
+    m_followClock = p.suffixFollowsClock;
+    if (m_followClock) {
+        m_suffixOffset = 0;
+        m_suffix = OffsetSuffix(0);
+    } else {
+        AppendXmlAttributeValue(m_suffix, p.zoneSuffix);
+    }
     std::string begin;
-    AppendIsoDateTime(begin, clock.Convert(p.dayStart), m_suffix);
+    const LocalDateTime beginLocal = clock.Convert(p.dayStart);
+    AppendIsoDateTime(begin, beginLocal, SuffixAt(p.dayStart, beginLocal));
 
     m_buffer += kDeclaration;
     m_buffer += "<Schedule level=\"0\" revision=\"1\" zoneName=\"";
@@ -148,7 +156,8 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
     m_buffer += "\" begDateTime=\"";
     m_buffer += begin;
     m_buffer += "\" endDateTime=\"";
-    AppendIsoDateTime(m_buffer, clock.Convert(p.dayEnd), m_suffix);
+    const LocalDateTime endLocal = clock.Convert(p.dayEnd);
+    AppendIsoDateTime(m_buffer, endLocal, SuffixAt(p.dayEnd, endLocal));
     m_buffer += '"';
     m_buffer += kScheduleNamespaces;
     m_buffer += " <Program availCount=\"255\" uniqueProgramId=\"1\" programStart=\"";
@@ -175,7 +184,9 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
     std::int64_t trafficId = 1;
     if (p.dayStart < p.dayEnd) {
         m_previousAvailStart.clear();
-        AppendIsoDateTime(m_previousAvailStart, clock.Convert(p.dayStart - p.period), m_suffix);
+        const Instant before = p.dayStart - p.period;
+        const LocalDateTime beforeLocal = clock.Convert(before);
+        AppendIsoDateTime(m_previousAvailStart, beforeLocal, SuffixAt(before, beforeLocal));
     }
     for (const PlannedAvail& avail : plan.avails) {
         if (!WriteAvailWindow(plan, avail, trafficId) || !FlushIfFull())
@@ -185,11 +196,23 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
     return Flush();
 }
 
+const std::string& ScheduleDocumentWriter::SuffixAt(Instant instant, const LocalDateTime& local)
+{
+    if (m_followClock) {
+        // The offset changes twice a year at most: its text is made again only then.
+        if (const std::int64_t offset = LocalSeconds(local) - instant; offset != m_suffixOffset) {
+            m_suffixOffset = offset;
+            m_suffix = OffsetSuffix(static_cast<std::int32_t>(offset));
+        }
+    }
+    return m_suffix;
+}
+
 bool ScheduleDocumentWriter::WriteAvailWindow(const DayPlan& plan, const PlannedAvail& avail,
                                               std::int64_t& trafficId)
 {
     m_currentAvailStart.clear();
-    AppendIsoDateTime(m_currentAvailStart, avail.local, m_suffix);
+    AppendIsoDateTime(m_currentAvailStart, avail.local, SuffixAt(avail.start, avail.local));
 
     m_buffer += "\t<Window windowStart=\"";
     m_buffer += m_previousAvailStart;

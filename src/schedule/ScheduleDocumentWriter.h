@@ -21,6 +21,9 @@ struct ScheduleDocumentParams {
     std::string_view zoneId;
     std::string_view networkName;
     std::string_view zoneSuffix;  // appended to every date-time; never shifts a time
+    // Instead of zoneSuffix, each date-time carries the offset the local clock is at in its
+    // instant (OffsetSuffix), so that the text and the suffix together name that instant.
+    bool suffixFollowsClock = false;
     Instant dayStart = 0;
     Instant dayEnd = 0;  // avails start strictly before it
     std::int32_t period = 3600;  // seconds between avail starts, at least 1
@@ -50,6 +53,9 @@ public:
 
 private:
     bool WriteAvailWindow(const DayPlan& plan, const PlannedAvail& avail, std::int64_t& trafficId);
+    // The suffix of the date-time of an instant that reads local: the document's one, or the
+    // clock's offset then.
+    const std::string& SuffixAt(Instant instant, const LocalDateTime& local);
     bool FlushIfFull();
     bool Flush();
 
@@ -58,7 +64,9 @@ private:
     std::string m_buffer;
     LocalTimeCache m_clock;
     // What is the same for every avail of a document, formatted once.
-    std::string m_suffix;  // the zone suffix, escaped
+    std::string m_suffix;  // the zone suffix, escaped; following the clock, that of m_suffixOffset
+    bool m_followClock = false;
+    std::int64_t m_suffixOffset = 0;
     std::string m_windowMiddle;  // from after windowStart's value up to availNum's value
     std::vector<std::string> m_spotHeads;  // each ad's Spot line up to its positionInAvail value
     std::string m_previousAvailStart;  // the next window starts where this avail started

@@ -1,6 +1,7 @@
 #include "schedule/ScheduleGenerator.h"
 
 #include "common/ControlId.h"
+#include "schedule/ClockOffsetDays.h"
 #include "common/LeadingInteger.h"
 #include "common/PathRules.h"
 #include "common/SystemError.h"
@@ -169,9 +170,9 @@ std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSe
         return refuse(kSpotBudgetOverPeriod, kSpotEdit);
     settings.SpotDuration = spotBudget;
 
-    // A row outside the table (a stored index from elsewhere) has no label: no document is
+    // A row outside the list (a stored index from elsewhere) has no label: no document is
     // written with a suffix made up for it.
-    if (!IsTimeZoneRow(request.zoneIndex))
+    if (!IsTimeZoneListRow(request.zoneIndex))
         return refuse(kNoTimeZone, kTimeZoneList);
     settings.TimeOffsetIndex = request.zoneIndex;
     settings.DayOffset = request.dayOffset;
@@ -189,7 +190,8 @@ std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSe
     ScheduleDocumentParams& document = run.document;
     document.zoneId = request.zoneId;
     document.networkName = NetworkName;
-    document.zoneSuffix = TimeZoneTable[request.zoneIndex].label;
+    document.zoneSuffix = TimeZoneListLabel(request.zoneIndex);
+    document.suffixFollowsClock = request.zoneIndex == kClockOffsetRow;
     document.period = period;
     document.spotBudget = spotBudget;
     document.ads = request.ads;
@@ -208,9 +210,32 @@ RunReceipt BeginReceipt(const GenerationRequest& request, const AcceptedRun& run
     receipt.zoneId = request.zoneId;
     receipt.period = run.document.period;
     receipt.spotBudget = run.document.spotBudget;
-    receipt.suffix = std::string(run.document.zoneSuffix);
+    receipt.suffix = run.document.suffixFollowsClock
+        ? std::string(kClockOffsetLabel) + " (the clock's own offset at each date-time)"
+        : std::string(run.document.zoneSuffix);
     receipt.rulesFiles = request.rules.Sources();
     return receipt;
+}
+
+// What watches the days for a clock at another offset than the suffix: nothing when the suffix
+// is the clock's own.
+std::optional<ClockOffsetDays> WatchClockOffset(const GenerationRequest& request)
+{
+    if (!IsTimeZoneRow(request.zoneIndex))
+        return std::nullopt;
+    const TimeZoneEntry& row = TimeZoneTable[static_cast<std::size_t>(request.zoneIndex)];
+    return ClockOffsetDays(std::string(row.label), row.offset);
+}
+
+// The notices of the run once every day is planned: the tally's, then the days of another offset.
+void EndReceipt(RunReceipt& receipt, const RunTally& tally, const std::optional<ClockOffsetDays>& offsets)
+{
+    receipt.notices = tally.Notices();
+    receipt.unplayed = tally.Unplayed();
+    if (offsets) {
+        if (std::optional<Notice> days = offsets->Found())
+            receipt.notices.push_back(std::move(*days));
+    }
 }
 
 }  // namespace
@@ -243,6 +268,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     RunTally tally(accepted->input, planner);
     RunReceipt receipt = BeginReceipt(request, *accepted);
     receipt.folder = FolderOf(request.firstPath);
+    std::optional<ClockOffsetDays> offsets = WatchClockOffset(request);
 
     // Two runs writing into one folder at once would publish schedules and companions of
     // different runs side by side. The second run is refused rather than kept waiting: the first
@@ -289,6 +315,8 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         host.BeginWait();
         planner.Plan(day, plan);
         tally.Add(plan);
+        if (offsets)
+            offsets->Add(days.Date(), day);
         bool written = false;
         bool handed = false;
         std::string failure;  // the details of a day that could not be written
@@ -322,8 +350,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host, folderLock.lock);
     folderLock.lock.reset();
     host.ShowDay(firstStart, DayPath(request, firstStart));
-    receipt.notices = tally.Notices();
-    receipt.unplayed = tally.Unplayed();
+    EndReceipt(receipt, tally, offsets);
     host.ShowCompleted(std::string(kAllDone), receipt);
 }
 
@@ -337,6 +364,7 @@ bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings,
     RunDays days(accepted->input);
     DayPlanner planner(accepted->input);
     RunTally tally(accepted->input, planner);
+    std::optional<ClockOffsetDays> offsets = WatchClockOffset(request);
     ScheduleDocumentWriter formatter(&observer);
     DayPlan plan;
     for (std::int64_t dayNumber = 1; dayNumber <= accepted->dayCount; ++dayNumber, days.Advance()) {
@@ -346,6 +374,8 @@ bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings,
         document.dayEnd = days.Frame().end;
         planner.Plan(days.Frame(), plan);
         tally.Add(plan);
+        if (offsets)
+            offsets->Add(days.Date(), days.Frame());
         if (ByteSink* sink = observer.DocumentOfDay(dayNumber)) {
             if (!formatter.Write(*sink, document, plan))
                 return false;  // the observer's own sink: it knows why
@@ -356,8 +386,7 @@ bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings,
     }
     if (receipt) {
         *receipt = BeginReceipt(request, *accepted);
-        receipt->notices = tally.Notices();
-        receipt->unplayed = tally.Unplayed();
+        EndReceipt(*receipt, tally, offsets);
     }
     return true;
 }

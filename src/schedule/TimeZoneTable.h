@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorlin {
@@ -35,5 +36,32 @@ inline bool IsTimeZoneRow(int row)
 {
     return row >= 0 && row < static_cast<int>(TimeZoneTable.size());
 }
+
+// The last row of the time-zone list, after the table's: the clock's own offset. Each date-time
+// then carries the offset the local clock is at in that instant (+02:00 in summer, +01:00 in
+// winter in Berlin), so a reader that honours the offset gets the instant meant. No offset finds
+// it (FindNearestTimeZone looks at the table alone): it is only ever chosen by a person.
+inline constexpr int kClockOffsetRow = static_cast<int>(TimeZoneTable.size());
+// Its label in the list, on the command line and in the receipt.
+inline constexpr std::string_view kClockOffsetLabel = "local";
+
+// A row of the list: one of the table's, or the clock's own offset.
+inline bool IsTimeZoneListRow(int row)
+{
+    return IsTimeZoneRow(row) || row == kClockOffsetRow;
+}
+
+// The label of a row of the list (empty for none).
+std::string_view TimeZoneListLabel(int row);
+
+// The suffix of an offset of the clock, in seconds east of UTC: the table's label where a row has
+// that offset ("Z" for UTC, the one form the list has for it), else a sign, hours and minutes
+// ("-02:30", Newfoundland's summer time). Seconds of an offset are dropped: no zone has had any
+// since 1972.
+std::string OffsetSuffix(std::int32_t offset);
+
+// The offset a suffix states: "Z", or a sign, two digits of hours up to 23, a colon and two
+// digits of minutes up to 59.
+std::optional<std::int32_t> ParseOffsetSuffix(std::string_view suffix);
 
 }  // namespace quorlin

@@ -297,11 +297,16 @@ private:
             if (!parsed)
                 return "not a date and time written YYYY-MM-DDThh:mm:ss with a zone suffix";
             const bool sameAsBegin = m_suffix && parsed->suffix == *m_suffix;
-            if (sameAsBegin ? !m_suffixIsRow : !FindTimeZoneByLabel(parsed->suffix).has_value())
+            const bool isRow = sameAsBegin ? m_suffixIsRow : FindTimeZoneByLabel(parsed->suffix).has_value();
+            if (isRow && (sameAsBegin || !m_suffix))
+                return "";
+            // Written with the clock's own offset, the suffix changes with the clock and may be
+            // an offset the list has no row for: right when the clock is at it in that instant.
+            if (IsClockOffset(*parsed))
+                return "";
+            if (!isRow)
                 return "the suffix " + Quoted(parsed->suffix) + " is not a row of the time-zone list";
-            if (m_suffix && !sameAsBegin)
-                return "the suffix differs from begDateTime's " + Quoted(*m_suffix);
-            return "";
+            return "the suffix differs from begDateTime's " + Quoted(*m_suffix);
         }
         case ValueKind::Duration: return IsDurationText(value) ? "" : "not a duration written hhmmssff";
         case ValueKind::Count: {
@@ -330,6 +335,13 @@ private:
         return "";
     }
 
+    // Whether the local clock reads the text's date and time in the instant its suffix names.
+    bool IsClockOffset(const IsoDateTimeText& text)
+    {
+        const std::optional<std::int32_t> offset = ParseOffsetSuffix(text.suffix);
+        return offset && m_clock.Convert(LocalSeconds(text.local) - *offset) == text.local;
+    }
+
     // The length an adId gives, null when it gives none; the few ads of a document are worked
     // out once each.
     const std::string* ExpectedLength(std::string_view adId)
@@ -352,6 +364,7 @@ private:
     Findings m_findings;
     std::optional<std::string> m_suffix;
     bool m_suffixIsRow = false;
+    LocalTimeCache m_clock;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_lengths;
     std::vector<Confirmed> m_confirmed;
 };

@@ -7,7 +7,7 @@
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/TimeZoneTable.h"
-#include "adlist/RestoreAdList.h"
+#include "ui/AdListPanel.h"
 #include "ui/CAboutDlg.h"
 #include "ui/ControlLookup.h"
 #include "ui/DatePicker.h"
@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,7 +31,6 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTimeEdit>
-#include <QToolTip>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -40,9 +38,6 @@
 
 namespace quorlin {
 namespace {
-
-// Where a row of the ad list keeps the full path of its file, beside its duration.
-constexpr int kPathRole = Qt::UserRole + 1;
 
 // The caption of the window and of its message boxes: the shipped program's name.
 constexpr const char* kApplicationName = "Quorlin";
@@ -64,6 +59,24 @@ QString TimeWithSecondsFormat()
     QString format = QLocale().timeFormat(QLocale::LongFormat);
     format.remove(QLatin1Char('t'));
     return format.trimmed();
+}
+
+// What the list's last row writes, with the offsets of this machine's clock in the year of now
+// as the example.
+QString ClockOffsetRowNote(Instant now)
+{
+    const int year = ToLocalDateTime(now).date.year;
+    const auto offsetOn = [](const CalendarDate& date) {
+        const Instant noon = ToInstant(date, {12, 0, 0});
+        return ToQString(OffsetSuffix(static_cast<std::int32_t>(LocalSeconds(ToLocalDateTime(noon)) - noon)));
+    };
+    const QString january = offsetOn({year, 1, 15});
+    const QString july = offsetOn({year, 7, 15});
+    const QString here = january == july ? QStringLiteral("%1 all year on this computer").arg(january)
+                                         : QStringLiteral("%1 and %2 on this computer").arg(january, july);
+    return QStringLiteral("The clock's own offset: each date-time with the offset in force at that "
+                          "moment (%1).")
+        .arg(here);
 }
 
 }  // namespace
@@ -165,9 +178,15 @@ void CQuorlinDlg::CreateControls()
     label(QStringLiteral("Spot:"), 123, 95, 18, 8, m_spotEdit);
     label(QStringLiteral("sec"), 188, 95, 12, 8);
     m_adList = new QListWidget(this);
-    m_adList->setSelectionMode(QAbstractItemView::SingleSelection);
     SetControlId(m_adList, kAdList, QStringLiteral("AD's list"));
     units.Place(m_adList, 7, 123, 391, 91);
+    m_adListPanel = new AdListPanel(m_adList, *this, m_fileSystem);
+    m_adListPanel->SetWindowMenuItems([this](QMenu& menu) {
+        if (!m_aboutInSystemMenu) {
+            menu.addSeparator();
+            AddHelpItems(menu);
+        }
+    });
     label(QStringLiteral("AD's list (one file per avail):"), 7, 110, 88, 8, m_adList);
     button(QStringLiteral("Add..."), kAddButton, 255, 103, 35, 14);
     m_removeButton = button(QStringLiteral("Remove"), kRemoveButton, 294, 103, 35, 14);
@@ -181,9 +200,28 @@ void CQuorlinDlg::CreateControls()
     for (int hour = kFirstDayOffset; hour <= kLastDayOffset; ++hour)
         m_dayOffsetList->addItem(QString::number(hour));
     m_lastDate = datePicker(kLastDate, QStringLiteral("Last date"), 115, 24);
-    // Beside Generate, in space the template leaves free, and last in the tab order.
+    // Beside Generate, in space the template leaves free.
     button(QStringLiteral("Preview..."), kPreviewButton, 200, 59, 50, 14);
-    units.SizeWindow(this, 405, 222);
+    units.SizeWindow(this, 405, 222, DialogUnits::Resizing::Larger);
+
+    // Room beyond the template goes to the list, and the Schedule field takes the width too; the
+    // commands at the right keep to the right edge.
+    m_stretch.Stretch(m_adList, WindowStretch::Axis::Both);
+    m_stretch.Stretch(m_scheduleEdit, WindowStretch::Axis::Width);
+    for (const int id : {kScheduleBrowse, kInitButton, kMakeMd5Button, kPreviewButton, kGenerateButton,
+                         kAddButton, kRemoveButton, kUpButton, kDownButton})
+        m_stretch.Follow(FindControl(this, id), WindowStretch::Axis::Width);
+    m_stretch.Settle(this);
+
+    // Tab goes through the controls in the order they stand, line by line, left to right; the
+    // template's order is that in which they were added to it.
+    const int tabOrder[] = {kZoneIdEdit,    kRevisionList,   kInitButton,     kMakeMd5Button, kFirstDate,
+                            kLastDate,      kScheduleEdit,   kScheduleBrowse, kFromTime,      kTimeZoneList,
+                            kPreviewButton, kGenerateButton, kToTime,         kDayOffsetList, kPeriodEdit,
+                            kSpotEdit,      kAddButton,      kRemoveButton,   kUpButton,      kDownButton,
+                            kAdList};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(FindControl(this, tabOrder[i - 1]), FindControl(this, tabOrder[i]));
 }
 
 void CQuorlinDlg::OnInitDialog()
@@ -213,8 +251,11 @@ void CQuorlinDlg::OnInitDialog()
     ChooseDefaultTimeZone(m_settings);
     for (const TimeZoneEntry& row : TimeZoneTable)
         m_timeZoneList->addItem(ToQString(row.label));
-    m_timeZoneList->setCurrentIndex(IsTimeZoneRow(m_settings.TimeOffsetIndex) ? m_settings.TimeOffsetIndex
-                                                                              : -1);
+    // Last, and never chosen by itself: each date-time with the offset the clock is at then.
+    m_timeZoneList->addItem(ToQString(kClockOffsetLabel));
+    m_timeZoneList->setItemData(kClockOffsetRow, ClockOffsetRowNote(m_clock()), Qt::ToolTipRole);
+    m_timeZoneList->setCurrentIndex(IsTimeZoneListRow(m_settings.TimeOffsetIndex) ? m_settings.TimeOffsetIndex
+                                                                                  : -1);
 
     m_zoneIdEdit->setText(ToQString(m_settings.ZoneID));
     ApplyDayOffset();
@@ -235,6 +276,16 @@ void CQuorlinDlg::OnInitDialog()
 
 void CQuorlinDlg::ConnectHandlers()
 {
+    // The list's keys are its buttons'.
+    connect(m_adListPanel, &AdListPanel::removeRequested, this, &CQuorlinDlg::OnBnClickedRemove);
+    connect(m_adListPanel, &AdListPanel::moveUpRequested, this, &CQuorlinDlg::OnBnClickedUp);
+    connect(m_adListPanel, &AdListPanel::moveDownRequested, this, &CQuorlinDlg::OnBnClickedDown);
+    // The clock's own offset says what it writes while it is the row shown, not only in the list.
+    const auto noteZoneRow = [this] {
+        m_timeZoneList->setToolTip(m_timeZoneList->currentData(Qt::ToolTipRole).toString());
+    };
+    connect(m_timeZoneList, &QComboBox::currentIndexChanged, this, noteZoneRow);
+    noteZoneRow();
     connect(m_zoneIdEdit, &QLineEdit::textChanged, this, &CQuorlinDlg::OnEnChangeZoneId);
     connect(m_firstDate, &DatePicker::dateChanged, this, &CQuorlinDlg::OnDtnDatetimechangeDate);
     // "activated" comes from the user only, as the list's own selection-change notice does.
@@ -242,13 +293,6 @@ void CQuorlinDlg::ConnectHandlers()
     connect(m_dayOffsetList, &QComboBox::activated, this, &CQuorlinDlg::OnCbnSelchangeDayOffset);
     // Remove, Up and Down follow the selection at once, not only at the next command.
     connect(m_adList, &QListWidget::itemSelectionChanged, this, &CQuorlinDlg::UpdateButtonStates);
-    // An ad's campaign rules: a double-click on its row, or the list's context menu; its hover text
-    // shows them as the file holds them at that moment.
-    connect(m_adList, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { OnEditAdRules(m_adList->row(item)); });
-    m_adList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_adList, &QListWidget::customContextMenuRequested, this, &CQuorlinDlg::OnAdListContextMenu);
-    m_adList->viewport()->installEventFilter(this);
     const auto onClick = [this](int id, void (CQuorlinDlg::*handler)()) {
         connect(FindControlAs<QPushButton>(this, id), &QPushButton::clicked, this, handler);
     };
@@ -358,62 +402,18 @@ void CQuorlinDlg::OnCbnSelchangeDayOffset()
 
 AdList CQuorlinDlg::CurrentAdList() const
 {
-    AdList list;
-    for (int row = 0; row < m_adList->count(); ++row) {
-        const QListWidgetItem* item = m_adList->item(row);
-        list.Append({item->text().toStdString(), item->data(Qt::UserRole).toInt()});
-    }
-    const QList<QListWidgetItem*> selected = m_adList->selectedItems();
-    if (!selected.isEmpty())
-        list.Select(static_cast<std::size_t>(m_adList->row(selected.front())));
-    return list;
-}
-
-std::vector<std::string> CQuorlinDlg::CurrentAdPaths() const
-{
-    std::vector<std::string> paths;
-    paths.reserve(static_cast<std::size_t>(m_adList->count()));
-    for (int row = 0; row < m_adList->count(); ++row)
-        paths.push_back(m_adList->item(row)->data(kPathRole).toString().toStdString());
-    return paths;
-}
-
-void CQuorlinDlg::ShowAdList(const AdList& list, const std::vector<std::string>& paths)
-{
-    m_adList->clear();
-    for (std::size_t i = 0; i < list.Size(); ++i) {
-        // Each row keeps its file name, its duration and its file's path together.
-        const AdEntry& entry = list.Entries()[i];
-        auto* item = new QListWidgetItem(QString::fromStdString(entry.FileName), m_adList);
-        item->setData(Qt::UserRole, entry.Duration);
-        item->setData(kPathRole, QString::fromStdString(i < paths.size() ? paths[i] : std::string()));
-        item->setToolTip(QDir::toNativeSeparators(item->data(kPathRole).toString()));
-    }
-    if (const auto selected = list.Selected())
-        m_adList->setCurrentRow(static_cast<int>(*selected), QItemSelectionModel::ClearAndSelect);
+    return m_adListPanel->Current();
 }
 
 void CQuorlinDlg::RestoreAdList(const StoredAdList& stored)
 {
-    if (stored.paths.empty())
-        return;
-    const RestoredAdList restored = quorlin::RestoreAdList(stored, *this, m_fileSystem);
-    m_restoredFrom = stored;
-    m_restoredRows = restored.storedRows;
-    m_adListChanged = false;
-    ShowAdList(restored.list, restored.paths);
+    m_adListPanel->Restore(stored);
     UpdateButtonStates();
 }
 
 StoredAdList CQuorlinDlg::AdListToStore() const
 {
-    const std::optional<std::size_t> selected = CurrentAdList().Selected();
-    if (m_adListChanged || m_restoredFrom.paths.empty())
-        return {CurrentAdPaths(), selected};
-    StoredAdList kept = m_restoredFrom;
-    // A selected row that was refused stays selected, with the file.
-    kept.selected = selected ? std::optional(m_restoredRows[*selected]) : m_restoredFrom.selected;
-    return kept;
+    return m_adListPanel->ToStore();
 }
 
 // --- What the logic asks of the window --------------------------------------------------------
@@ -528,45 +528,16 @@ void CQuorlinDlg::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
 }
 
-bool CQuorlinDlg::eventFilter(QObject* watched, QEvent* event)
+void CQuorlinDlg::resizeEvent(QResizeEvent* event)
 {
-    if (watched == m_adList->viewport() && event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const QListWidgetItem* item = m_adList->itemAt(help->pos());
-        const QString text = item ? AdRulesToolTip(m_adList->row(item)) : QString();
-        if (text.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), ToolTipText(text, this), m_adList->viewport(),
-                               m_adList->visualItemRect(item));
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    QDialog::resizeEvent(event);
+    m_stretch.Apply(size());
 }
 
-void CQuorlinDlg::OnAdListContextMenu(const QPoint& position)
+void CQuorlinDlg::AddHelpItems(QMenu& menu)
 {
-    // From the keyboard the menu is for the selected row, wherever the position falls.
-    const QListWidgetItem* item = m_adList->itemAt(position);
-    if (!item && !m_adList->selectedItems().isEmpty())
-        item = m_adList->selectedItems().front();
-    QMenu menu(this);
-    QAction* rules = menu.addAction(item ? QStringLiteral("&Rules of '%1'...").arg(item->text())
-                                         : QStringLiteral("&Rules..."));
-    rules->setEnabled(item != nullptr);
-    const int row = item ? m_adList->row(item) : -1;
-    connect(rules, &QAction::triggered, this, [this, row] { OnEditAdRules(row); });
-    // The * line of the folder of the row (or of the first row): what every ad there without a
-    // line of its own plays by.
-    QAction* everyOther = menu.addAction(QStringLiteral("Rules of &every ad without rules of its own..."));
-    everyOther->setEnabled(m_adList->count() > 0);
-    connect(everyOther, &QAction::triggered, this, [this, row] { OnEditAdRules(std::max(row, 0), true); });
-    if (!m_aboutInSystemMenu) {
-        menu.addSeparator();
-        menu.addAction(QString::fromLatin1(kHelpItemText), this, &CQuorlinDlg::ShowHelp);
-        menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);
-    }
-    menu.exec(m_adList->viewport()->mapToGlobal(position));
+    menu.addAction(QString::fromLatin1(kHelpItemText), this, &CQuorlinDlg::ShowHelp);
+    menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);
 }
 
 void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)
@@ -577,8 +548,7 @@ void CQuorlinDlg::contextMenuEvent(QContextMenuEvent* event)
     }
     // Without a system menu of the application's own, the Help and About items sit here.
     QMenu menu(this);
-    menu.addAction(QString::fromLatin1(kHelpItemText), this, &CQuorlinDlg::ShowHelp);
-    menu.addAction(QString::fromLatin1(kAboutItemText), this, &CQuorlinDlg::ShowAbout);
+    AddHelpItems(menu);
     menu.exec(event->globalPos());
 }
 

@@ -9,6 +9,7 @@
 #include "schedule/GenerationRequest.h"
 #include "schedule/ScheduleSettings.h"
 #include "ui/UserPrompts.h"
+#include "ui/WindowStretch.h"
 #include "ui/WorkProgress.h"
 
 #include <QDialog>
@@ -19,18 +20,20 @@
 
 class QAction;
 class QComboBox;
-class QPoint;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPushButton;
 class QTimeEdit;
 
 namespace quorlin {
 
+class AdListPanel;
 class DatePicker;
 
-// The program's window: it shows the persisted settings, holds the working copy of them and of
-// the ad list while the program runs, and binds every button to the logic that does the work.
+// The program's window: it shows the persisted settings, holds the working copy of them while the
+// program runs, hands its ad list control to an AdListPanel that keeps the rows, and binds every
+// button to the logic that does the work.
 // It ends on Enter (outside a push button), Escape or its close box; whoever ran it then reads
 // the settings back with Settings().
 class CQuorlinDlg : public QDialog, public GenerationHost {
@@ -92,7 +95,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
@@ -114,15 +117,12 @@ private:
     void OnBnClickedMakeMd5();
     void OnBnClickedInit();
     void OnBnClickedPreview();
-    // The rules of the row's ad, or of every ad of its folder without rules of its own.
-    void OnEditAdRules(int row, bool everyOtherAd = false);
-    void OnAdListContextMenu(const QPoint& position);
+    // Help and About, where the platform gives the window no system menu of its own.
+    void AddHelpItems(QMenu& menu);
 
     // The campaign rules beside the media, read now for a run; false after the message, with the
     // focus on the ad list.
     bool ReadCampaignRules(GenerationRequest& request);
-    // The rules of the row's ad for its hover text, or what is wrong with the file.
-    QString AdRulesToolTip(int row);
 
     // What Generate and Preview take from the window's controls as they stand.
     GenerationRequest CurrentRequest() const;
@@ -130,9 +130,6 @@ private:
     bool CheckDates();
 
     AdList CurrentAdList() const;
-    std::vector<std::string> CurrentAdPaths() const;
-    // Shows the list; paths holds the full path of each entry's file.
-    void ShowAdList(const AdList& list, const std::vector<std::string>& paths);
     void ChangeAdList(bool (AdList::*change)());
     void BeginProgress(const QString& label);
     void EndProgress();
@@ -152,6 +149,7 @@ private:
     QLineEdit* m_periodEdit = nullptr;
     QLineEdit* m_spotEdit = nullptr;
     QListWidget* m_adList = nullptr;
+    AdListPanel* m_adListPanel = nullptr;  // behind m_adList, which owns it
     QPushButton* m_upButton = nullptr;
     QPushButton* m_downButton = nullptr;
     QPushButton* m_removeButton = nullptr;
@@ -163,9 +161,7 @@ private:
     FileSystem& m_fileSystem;
     Clock m_clock;
     PreviewComputation m_computePreview;
-    StoredAdList m_restoredFrom;  // the list kept by the last run, as it was restored
-    std::vector<std::size_t> m_restoredRows;  // the stored row of each row restored
-    bool m_adListChanged = false;  // by a command since the restore
+    WindowStretch m_stretch;  // where the room goes when the window is made larger
 
     std::unique_ptr<WorkProgress> m_progress;  // while a command that reports progress runs
 };

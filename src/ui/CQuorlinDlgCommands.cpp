@@ -4,9 +4,7 @@
 #include "adlist/AddMediaFiles.h"
 #include "airtime/RunPreview.h"
 #include "app/QtConversion.h"
-#include "campaign/AdRulesText.h"
 #include "campaign/AdListRules.h"
-#include "campaign/CampaignRulesFile.h"
 #include "common/ControlId.h"
 #include "digest/MakeMd5Command.h"
 #include "ftpcheck/FtpRootPath.h"
@@ -15,8 +13,8 @@
 #include "schedule/ScheduleGenerator.h"
 #include "common/DeferredMessages.h"
 #include "common/ReleaseFreedMemory.h"
+#include "ui/AdListPanel.h"
 #include "ui/BackgroundWork.h"
-#include "ui/CAdRulesDlg.h"
 #include "ui/CCheckDlg.h"
 #include "ui/CPreviewDlg.h"
 #include "ui/DatePicker.h"
@@ -24,7 +22,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
-#include <QListWidget>
 #include <QTimeEdit>
 
 namespace quorlin {
@@ -54,13 +51,12 @@ void CQuorlinDlg::OnBnClickedAdd()
         BeginWait();
         BeginProgress(QStringLiteral("Adding media files..."));
         AdList list = CurrentAdList();
-        std::vector<std::string> paths = CurrentAdPaths();
+        std::vector<std::string> paths = m_adListPanel->Paths();
         std::vector<std::string> added;
         AddMediaFiles(ToUtf8(files), list, m_settings.MediaPath, *this, m_fileSystem, MediaCompanions::Write,
                       &added);
         paths.insert(paths.end(), added.begin(), added.end());
-        ShowAdList(list, paths);
-        m_adListChanged = true;
+        m_adListPanel->Replace(list, paths);
         EndProgress();
         EndWait();
         MarkMissingFolders();  // the media folder is the one just used
@@ -70,26 +66,9 @@ void CQuorlinDlg::OnBnClickedAdd()
 
 void CQuorlinDlg::ChangeAdList(bool (AdList::*change)())
 {
-    // The change is made to a list of the rows' numbers, so that each row's path follows its
-    // entry wherever the change puts it.
-    const AdList list = CurrentAdList();
-    AdList rows;
-    for (std::size_t row = 0; row < list.Size(); ++row)
-        rows.Append({std::string(), static_cast<std::int32_t>(row)});
-    rows.Select(list.Selected());
-    if (!(rows.*change)())
-        return;  // nothing fitting is selected: nothing at all happens
-    const std::vector<std::string> paths = CurrentAdPaths();
-    AdList changed;
-    std::vector<std::string> changedPaths;
-    for (const AdEntry& row : rows.Entries()) {
-        changed.Append(list.Entries()[static_cast<std::size_t>(row.Duration)]);
-        changedPaths.push_back(paths[static_cast<std::size_t>(row.Duration)]);
-    }
-    changed.Select(rows.Selected());
-    ShowAdList(changed, changedPaths);
-    m_adListChanged = true;
-    UpdateButtonStates();
+    if (m_adListPanel->Change(change))
+        UpdateButtonStates();
+    // Without a fitting selection nothing at all happens.
 }
 
 void CQuorlinDlg::OnBnClickedRemove()
@@ -132,7 +111,7 @@ GenerationRequest CQuorlinDlg::CurrentRequest() const
 
 bool CQuorlinDlg::ReadCampaignRules(GenerationRequest& request)
 {
-    if (LoadAdListRules(CurrentAdPaths(), RulesLookup::BesideEachFile, {}, request.rules, *this,
+    if (LoadAdListRules(m_adListPanel->Paths(), RulesLookup::BesideEachFile, {}, request.rules, *this,
                         m_fileSystem))
         return true;
     FocusField(kAdList);
@@ -246,62 +225,6 @@ void CQuorlinDlg::OnBnClickedPreview()
         dialog.exec();
     }
     ReleaseFreedMemory();
-}
-
-namespace {
-
-// Keeps the message a file's fault would show, for a hover text.
-class KeptMessage final : public MessageSink {
-public:
-    void ShowMessage(const std::string& message) override { text = message; }
-    void ShowCaptionedMessage(const std::string&, const std::string& message, MessageIcon) override
-    {
-        text = message;
-    }
-    std::string text;
-};
-
-}  // namespace
-
-void CQuorlinDlg::OnEditAdRules(int row, bool everyOtherAd)
-{
-    const AdList list = CurrentAdList();
-    const std::vector<std::string> paths = CurrentAdPaths();
-    if (row < 0 || static_cast<std::size_t>(row) >= paths.size())
-        return;
-    // The rules of an ad live beside its own file, where media.duration gave its duration.
-    const std::string path = CampaignRulesPath(paths[static_cast<std::size_t>(row)]);
-    const std::optional<CampaignRulesFile> file = OpenCampaignRules(path, *this, m_fileSystem);
-    if (!file)
-        return;
-    const std::string ad =
-        everyOtherAd ? std::string(kEveryOtherAd) : list.Entries()[static_cast<std::size_t>(row)].FileName;
-    const CampaignRules::Entry* entry = file->Rules().Find(ad);
-    CAdRulesDlg dialog(everyOtherAd ? QStringLiteral("Every ad without rules of its own") : ToQString(ad),
-                       entry ? entry->rules : AdRules(), file->Rules().Groups(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        SaveAdRules(path, ad, dialog.Rules(), *this, m_fileSystem);
-}
-
-QString CQuorlinDlg::AdRulesToolTip(int row)
-{
-    const AdList list = CurrentAdList();
-    const std::vector<std::string> paths = CurrentAdPaths();
-    if (row < 0 || static_cast<std::size_t>(row) >= paths.size())
-        return {};
-    const std::string path = CampaignRulesPath(paths[static_cast<std::size_t>(row)]);
-    KeptMessage fault;
-    CampaignRules rules;
-    if (!LoadCampaignRules(path, RulesFile::Optional, rules, fault, m_fileSystem))
-        return ToQString(fault.text);
-    const std::string& ad = list.Entries()[static_cast<std::size_t>(row)].FileName;
-    const CampaignRules::Entry* entry = rules.RulesOf(ad);
-    if (!entry)
-        return {};
-    const QString described = ToQString(DescribeAdRules(entry->rules));
-    return rules.Find(ad) || described.isEmpty()
-        ? described
-        : QStringLiteral("The rules of every ad without rules of its own:\n") + described;
 }
 
 }  // namespace quorlin

@@ -80,7 +80,7 @@ bool DialogUnits::FitsApart(int width, int height) const
     return true;
 }
 
-void DialogUnits::SizeWindow(QWidget* window, int width, int height)
+void DialogUnits::SizeWindow(QWidget* window, int width, int height, Resizing resizing)
 {
     const auto applyAll = [this] {
         for (const Placement& placement : m_placements)
@@ -98,7 +98,12 @@ void DialogUnits::SizeWindow(QWidget* window, int width, int height)
         m_baseX = fontBaseX;
         applyAll();
     }
-    window->setFixedSize(X(width), Y(height));
+    if (resizing == Resizing::Fixed) {
+        window->setFixedSize(X(width), Y(height));
+    } else {
+        window->setMinimumSize(X(width), Y(height));
+        window->resize(X(width), Y(height));
+    }
 }
 
 }  // namespace quorlin

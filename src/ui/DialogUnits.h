@@ -29,11 +29,15 @@ public:
     // its own height.
     void PlaceDropDown(QWidget* widget, int x, int y, int width, int height);
 
+    // Whether a window keeps the template's size, or may be made larger than it.
+    enum class Resizing { Fixed, Larger };
+
     // Gives the window the template's size. A child widened to what it needs can run into the next
     // one or out of the window where the font's letters are not in the template's proportions (a
     // fixed-pitch font makes "i" as wide as "m"); then the whole template is laid out again with a
-    // wider horizontal unit, the least that leaves every child whole and apart.
-    void SizeWindow(QWidget* window, int width, int height);
+    // wider horizontal unit, the least that leaves every child whole and apart. A window that may be
+    // larger takes that size as its least.
+    void SizeWindow(QWidget* window, int width, int height, Resizing resizing = Resizing::Fixed);
 
 private:
     struct Placement {

@@ -5,15 +5,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
-
-#include <algorithm>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QScrollBar>
-#include <QTextEdit>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QTextEdit>
+
+#include <algorithm>
 
 namespace quorlin {
 namespace {
@@ -82,21 +82,36 @@ void QtUserPrompts::ShowMessage(QWidget* owner, const QString& caption, const QS
     QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
                     QMessageBox::Ok, owner);
     box.setDetailedText(details);  // "Show Details...", only when there are any
-    // Details of several lines (a run's receipt) are read line by line: the box is made wide enough
-    // for the longest line, up to two thirds of the screen, rather than wrap every one.
-    if (auto* area = details.isEmpty() ? nullptr : box.findChild<QTextEdit*>()) {
-        const QFontMetrics metrics(area->font());
+    // Details are lines of their own (a folder, a setting, a notice): in a box as narrow as its
+    // short text ("All done !!!") every one of them would wrap. The box takes the width of their
+    // widest line, up to three quarters of the screen.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()); grid && !details.isEmpty()) {
+        const QFontMetrics metrics(box.font());
+        const QStringList lines = details.split(QLatin1Char('\n'));
         int widest = 0;
-        for (const QString& line : details.split(QLatin1Char('\n')))
+        for (const QString& line : lines)
             widest = std::max(widest, metrics.horizontalAdvance(line));
-        const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-        const int room = screen ? screen->availableGeometry().width() * 2 / 3 : widest;
-        area->setMinimumWidth(std::min(widest + 4 * metrics.horizontalAdvance(QLatin1Char(' ')) +
-                                           area->verticalScrollBar()->sizeHint().width(),
-                                       room));
-        constexpr int kLinesShown = 16;  // more scroll
-        const auto lines = static_cast<int>(details.count(QLatin1Char('\n'))) + 1;
-        area->setMinimumHeight((std::min(lines, kLinesShown) + 2) * metrics.lineSpacing());
+        int width = widest;
+        if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+            width = std::min(width, screen->availableGeometry().width() * 3 / 4);
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
+                      0, 1, grid->columnCount());
+        // And their height, up to twenty lines as they wrap where the screen is too narrow for
+        // them (a wrapped line counted one longer, for the words that go whole to the next): the
+        // box keeps a few lines' height of its own.
+        if (auto* text = box.findChild<QTextEdit*>()) {
+            const int margins =
+                2 * (text->frameWidth() + static_cast<int>(text->document()->documentMargin()));
+            const int usable = std::max(
+                1, width - margins - box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, text));
+            int shown = 0;
+            for (const QString& line : lines) {
+                const int pieces = (metrics.horizontalAdvance(line) + usable - 1) / usable;
+                shown += pieces <= 1 ? 1 : pieces + 1;
+            }
+            text->setFixedHeight(
+                std::max(text->height(), std::min(shown + 1, 20) * metrics.lineSpacing() + margins));
+        }
     }
     box.exec();
 }

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace quorlin {
 namespace {
 
@@ -251,13 +254,15 @@ TEST_F(RunPreviewTest, WithOrdersNamesTheShortfallsAndEqualsTheAirtimeReadBackWi
     // a.ts may take every avail but one order of 60 a day cannot be met: 48 half-hours a day, 50 on
     // the day the clock goes back (the broadcast day of 28 October from 02:00, which shows the hour
     // from 02:00 twice: 25 hours).
-    ASSERT_EQ(preview.notices.size(), 5u);
-    EXPECT_EQ(preview.notices[0].kind, NoticeKind::Shortfall);
-    EXPECT_EQ(preview.notices[0].text,
+    std::vector<Notice> shortfalls;
+    std::copy_if(preview.notices.begin(), preview.notices.end(), std::back_inserter(shortfalls),
+                 [](const Notice& notice) { return notice.kind == NoticeKind::Shortfall; });
+    ASSERT_EQ(shortfalls.size(), 5u);
+    EXPECT_EQ(shortfalls[0].text,
               "'a.ts' on 2018-10-26: 48 of the 60 plays ordered were placed; its flight, "
               "weekdays and hours allow only 48 avails that day.");
-    EXPECT_NE(preview.notices[2].text.find("'a.ts' on 2018-10-28: 50 of the 60"), std::string::npos)
-        << preview.notices[2].text;
+    EXPECT_NE(shortfalls[2].text.find("'a.ts' on 2018-10-28: 50 of the 60"), std::string::npos)
+        << shortfalls[2].text;
 
     ScheduleSettings settings;
     test::FakeGenerationHost host(request.firstPath);

@@ -258,6 +258,27 @@ TEST_F(QuorlinCliTest, GeneratesTheGoldenScheduleWithItsCompanion)
     }
 }
 
+// Moscow's clock is at +03:00 all year: its own offset gives the golden schedule's bytes, and a
+// suffix of another offset is named, day by day, by the dry run.
+TEST_F(QuorlinCliTest, TheClocksOwnOffsetAndTheDaysOfAnotherAreSaid)
+{
+    QStringList local = Example();
+    local[local.indexOf(QStringLiteral("+03:00"))] = QStringLiteral("local");
+    const CliResult written = Run(local << Media("a.ts") << Media("b.ts") << Media("c.ts"));
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(written.err, "");
+    EXPECT_EQ(ReadFile(m_dir / "schedule/20171205-0295-VORN-1.sch"), ReadFile(test::kGoldenSchedulePath));
+
+    QStringList other = Example();
+    other[other.indexOf(QStringLiteral("+03:00"))] = QStringLiteral("+04:00");
+    const CliResult dryRun = Run(other << QStringLiteral("--last") << QStringLiteral("2017-12-07")
+                                       << QStringLiteral("--dry-run") << Media("a.ts"));
+    EXPECT_EQ(dryRun.exitCode, 0) << dryRun.err;
+    EXPECT_EQ(dryRun.err,
+              "The clock's offset is not +04:00, the time-zone suffix of every date-time, on these days (the "
+              "time-zone row local writes the clock's own offset):\n2017-12-05 to 2017-12-07: +03:00\n");
+}
+
 TEST_F(QuorlinCliTest, WritesOneScheduleADayAndListsEach)
 {
     const CliResult result =

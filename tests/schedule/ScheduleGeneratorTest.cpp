@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <system_error>
 
@@ -469,6 +471,228 @@ TEST_F(SummerTimeRunTest, AnOffsetHourTheClockSkipsStartsTheDayAsTheClockJumps)
     EXPECT_EQ(Frame({2018, 3, 25}),
               R"(begDateTime="2018-03-25T03:00:00+01:00" endDateTime="2018-03-26T02:59:59+01:00")");
     EXPECT_EQ(AvailCount({2018, 3, 25}), 24u);
+}
+
+// The row of the clock's own offset across both changes of the clock in two zones. The expected
+// texts are the platform's own: `TZ=<zone> date -d @<instant> +%FT%T%:z` for the hours around
+// each change (the avails of an hourly run) and for the two ends of the broadcast day that holds it.
+struct ClockOffsetCase {
+    const char* zone;
+    CalendarDate day;  // the broadcast day, from 06:00, that holds the change
+    std::vector<std::string> around;  // availStart of six avails in a row, three either side
+    std::string begin;
+    std::string end;
+};
+
+void PrintTo(const ClockOffsetCase& c, std::ostream* os)
+{
+    *os << c.zone << " " << DateText(c.day);
+}
+
+class ClockOffsetRowTest : public ScheduleGeneratorTest,
+                           public testing::WithParamInterface<ClockOffsetCase> {};
+
+TEST_P(ClockOffsetRowTest, EachDateTimeCarriesTheOffsetInForceThen)
+{
+    const ClockOffsetCase& c = GetParam();
+    const TimeZoneScope zone(c.zone);
+    request.zoneIndex = kClockOffsetRow;
+    request.firstDate = c.day;
+    request.lastDate = c.day;
+    request.firstPath = PathOf(c.day);
+    const FakeGenerationHost host = Run();
+    ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kAllDone)});
+    const std::string text = ReadFile(PathOf(c.day));
+    EXPECT_NE(text.find("begDateTime=\"" + c.begin + "\" endDateTime=\"" + c.end + "\""), std::string::npos)
+        << text.substr(0, 300);
+    EXPECT_NE(text.find("programStart=\"" + c.begin + "\""), std::string::npos);
+    // Each avail's window starts where the avail before it started, with that instant's offset.
+    const auto values = [&](std::string_view attribute) {
+        std::vector<std::string> found;
+        const std::string key = std::string(attribute) + "=\"";
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+            const std::size_t from = at + key.size();
+            found.push_back(text.substr(from, text.find('"', from) - from));
+        }
+        return found;
+    };
+    const std::vector<std::string> windows = values("windowStart");
+    const std::vector<std::string> starts = values("availStart");
+    ASSERT_EQ(windows.size(), starts.size());
+    const auto first = std::find(starts.begin(), starts.end(), c.around.front());
+    ASSERT_NE(first, starts.end()) << c.around.front();
+    const auto at = static_cast<std::size_t>(first - starts.begin());
+    ASSERT_LE(at + c.around.size(), starts.size());
+    for (std::size_t i = 0; i < c.around.size(); ++i) {
+        EXPECT_EQ(starts[at + i], c.around[i]);
+        if (i > 0) {
+            EXPECT_EQ(windows[at + i], c.around[i - 1]);
+        }
+    }
+    // The suffix is the clock's: nothing is said of days at another offset.
+    ASSERT_TRUE(host.receipt);
+    EXPECT_TRUE(host.receipt->NoticesOf(NoticeKind::ClockOffset).empty());
+    EXPECT_EQ(host.receipt->suffix, "local (the clock's own offset at each date-time)");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ClockOffsetRowTest,
+    testing::Values(ClockOffsetCase{"Europe/Berlin",
+                                    {2027, 3, 27},
+                                    {"2027-03-27T23:00:00+01:00", "2027-03-28T00:00:00+01:00",
+                                     "2027-03-28T01:00:00+01:00", "2027-03-28T03:00:00+02:00",
+                                     "2027-03-28T04:00:00+02:00", "2027-03-28T05:00:00+02:00"},
+                                    "2027-03-27T06:00:00+01:00",
+                                    "2027-03-28T05:59:59+02:00"},
+                    // The hour the clock repeats is written twice, each time with its own offset.
+                    ClockOffsetCase{"Europe/Berlin",
+                                    {2027, 10, 30},
+                                    {"2027-10-31T00:00:00+02:00", "2027-10-31T01:00:00+02:00",
+                                     "2027-10-31T02:00:00+02:00", "2027-10-31T02:00:00+01:00",
+                                     "2027-10-31T03:00:00+01:00", "2027-10-31T04:00:00+01:00"},
+                                    "2027-10-30T06:00:00+02:00",
+                                    "2027-10-31T05:59:59+01:00"},
+                    ClockOffsetCase{"Australia/Sydney",
+                                    {2027, 4, 3},
+                                    {"2027-04-04T00:00:00+11:00", "2027-04-04T01:00:00+11:00",
+                                     "2027-04-04T02:00:00+11:00", "2027-04-04T02:00:00+10:00",
+                                     "2027-04-04T03:00:00+10:00", "2027-04-04T04:00:00+10:00"},
+                                    "2027-04-03T06:00:00+11:00",
+                                    "2027-04-04T05:59:59+10:00"},
+                    ClockOffsetCase{"Australia/Sydney",
+                                    {2027, 10, 2},
+                                    {"2027-10-02T23:00:00+10:00", "2027-10-03T00:00:00+10:00",
+                                     "2027-10-03T01:00:00+10:00", "2027-10-03T03:00:00+11:00",
+                                     "2027-10-03T04:00:00+11:00", "2027-10-03T05:00:00+11:00"},
+                                    "2027-10-02T06:00:00+10:00",
+                                    "2027-10-03T05:59:59+11:00"}),
+    [](const testing::TestParamInfo<ClockOffsetCase>& info) {
+        std::string name = std::string(info.param.zone) + "_" + DateText(info.param.day);
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+// The days whose clock is at another offset than the suffix, named once in the run's notices. The
+// changes and offsets are the platform's (`TZ=<zone> date`): Berlin leaves +01:00 at 02:00 on 28
+// March 2027 and comes back at 03:00 on 31 October; Sydney leaves +11:00 at 03:00 on 4 April and
+// takes it again at 02:00 on 3 October. Each change falls in the broadcast day of the date before.
+struct OffsetNoticeCase {
+    const char* name;
+    const char* zone;
+    int row;
+    CalendarDate first;
+    CalendarDate last;
+    std::string notice;  // empty: none
+};
+
+void PrintTo(const OffsetNoticeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ClockOffsetNoticeTest : public ScheduleGeneratorTest,
+                              public testing::WithParamInterface<OffsetNoticeCase> {
+protected:
+    struct Days final : ScheduleObserver {
+        void Day(const ScheduleDocumentParams&, const DayPlan&) override {}
+    };
+};
+
+constexpr const char* kOffsetIntro =
+    ", the time-zone suffix of every date-time, on these days (the time-zone row "
+    "local writes the clock's own offset):";
+
+TEST_P(ClockOffsetNoticeTest, NamesTheDaysAndTheirOffsets)
+{
+    const OffsetNoticeCase& c = GetParam();
+    const TimeZoneScope zone(c.zone);
+    request.zoneIndex = c.row;
+    request.firstDate = c.first;
+    request.lastDate = c.last;
+    Days days;
+    RunReceipt receipt;
+    FakeGenerationHost host(request.firstPath);
+    ASSERT_TRUE(PlanSchedules(request, settings, host, days, &receipt));
+    const std::vector<Notice> notices = receipt.NoticesOf(NoticeKind::ClockOffset);
+    EXPECT_EQ(notices.empty() ? std::string() : notices.front().text, c.notice);
+    EXPECT_LE(notices.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ClockOffsetNoticeTest,
+                         testing::Values(
+                             OffsetNoticeCase{
+                                 "Berlin in winter", "Europe/Berlin", 15, {2027, 1, 10}, {2027, 1, 12}, ""},
+                             OffsetNoticeCase{"Berlin into summer",
+                                              "Europe/Berlin",
+                                              15,
+                                              {2027, 3, 26},
+                                              {2027, 3, 30},
+                                              std::string("The clock's offset is not +01:00") + kOffsetIntro +
+                                                  "\n2027-03-27: +01:00 until 02:00, then +02:00"
+                                                  "\n2027-03-28 to 2027-03-30: +02:00"},
+                             OffsetNoticeCase{"Berlin out of summer",
+                                              "Europe/Berlin",
+                                              15,
+                                              {2027, 10, 29},
+                                              {2027, 10, 31},
+                                              std::string("The clock's offset is not +01:00") + kOffsetIntro +
+                                                  "\n2027-10-29: +02:00"
+                                                  "\n2027-10-30: +02:00 until 03:00, then +01:00"},
+                             // The summer row is wrong in winter.
+                             OffsetNoticeCase{"Berlin at +02:00 in winter",
+                                              "Europe/Berlin",
+                                              16,
+                                              {2027, 10, 30},
+                                              {2027, 11, 1},
+                                              std::string("The clock's offset is not +02:00") + kOffsetIntro +
+                                                  "\n2027-10-30: +02:00 until 03:00, then +01:00"
+                                                  "\n2027-10-31 to 2027-11-01: +01:00"},
+                             OffsetNoticeCase{"Sydney, a year",
+                                              "Australia/Sydney",
+                                              32,
+                                              {2027, 1, 1},
+                                              {2027, 12, 31},
+                                              std::string("The clock's offset is not +10:00") + kOffsetIntro +
+                                                  "\n2027-01-01 to 2027-04-02: +11:00"
+                                                  "\n2027-04-03: +11:00 until 03:00, then +10:00"
+                                                  "\n2027-10-02: +10:00 until 02:00, then +11:00"
+                                                  "\n2027-10-03 to 2027-12-31: +11:00"},
+                             // The clock's own offset is never another.
+                             OffsetNoticeCase{"Sydney, a year, the clock's offset",
+                                              "Australia/Sydney",
+                                              kClockOffsetRow,
+                                              {2027, 1, 1},
+                                              {2027, 12, 31},
+                                              ""}),
+                         [](const testing::TestParamInfo<OffsetNoticeCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+// Generate's receipt names the same days as the plan's.
+TEST_F(ScheduleGeneratorTest, ARunAtAnotherOffsetThanTheClocksNamesTheDaysInItsReceipt)
+{
+    const TimeZoneScope zone("Europe/Berlin");
+    request.zoneIndex = 15;
+    request.firstDate = {2027, 3, 27};
+    request.lastDate = {2027, 3, 29};
+    request.firstPath = PathOf(request.firstDate);
+    const FakeGenerationHost host = Run();
+    ASSERT_TRUE(host.receipt);
+    const Notice expected{NoticeKind::ClockOffset,
+                          std::string("The clock's offset is not +01:00") + kOffsetIntro +
+                              "\n2027-03-27: +01:00 until 02:00, then +02:00"
+                              "\n2027-03-28 to 2027-03-29: +02:00"};
+    EXPECT_EQ(host.receipt->notices, std::vector<Notice>{expected});
+    // The default keeps the suffix after every date-time as it stands: 06:00 of summer time is
+    // written +01:00.
+    EXPECT_NE(ReadFile(PathOf({2027, 3, 29})).find("availStart=\"2027-03-29T06:00:00+01:00\""),
+              std::string::npos);
 }
 
 // Every day of a run in zones with summer time, across both changes of a year, for every day

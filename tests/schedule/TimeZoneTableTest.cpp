@@ -52,5 +52,44 @@ TEST(TimeZoneTableTest, LabelsMatchTheirOffsets)
     EXPECT_EQ(FindTimeZoneByLabel("+5:45"), std::nullopt);
 }
 
+// The last row of the list, the clock's own offset, stands after the table and no offset leads to it.
+TEST(TimeZoneTableTest, TheClocksOwnOffsetIsTheListsLastRowAndNeverTheNearest)
+{
+    EXPECT_EQ(TimeZoneListLabel(39), "local");
+    EXPECT_EQ(TimeZoneListLabel(38), "+14:00");
+    EXPECT_EQ(TimeZoneListLabel(40), "");
+    EXPECT_TRUE(IsTimeZoneListRow(39));
+    EXPECT_FALSE(IsTimeZoneRow(39));
+    EXPECT_EQ(FindTimeZoneByLabel("local"), std::nullopt);  // not a suffix a document may hold
+    for (std::int32_t offset = -20 * 3600; offset <= 20 * 3600; offset += 900)
+        EXPECT_LT(FindNearestTimeZone(offset), 39) << offset;
+}
+
+// What the clock's own offset writes: the table's label where it has the offset, else the offset.
+TEST(TimeZoneTableTest, OffsetSuffixesAndTheirReading)
+{
+    const struct {
+        std::int32_t offset;
+        const char* suffix;
+    } rows[] = {
+        {0, "Z"},  // the list's one form of UTC
+        {3600, "+01:00"},
+        {7200, "+02:00"},
+        {39600, "+11:00"},
+        {20700, "+05:45"},
+        {-34200, "-09:30"},
+        {-9000, "-02:30"},  // Newfoundland's summer time: no row
+        {-3600 * 23 - 60 * 59, "-23:59"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(OffsetSuffix(row.offset), row.suffix) << row.offset;
+        EXPECT_EQ(ParseOffsetSuffix(row.suffix), row.offset) << row.suffix;
+    }
+    EXPECT_EQ(ParseOffsetSuffix("+00:00"), 0);
+    for (const char* bad :
+         {"", "z", "+5:45", "+05:45:00", "05:45", "+24:00", "+01:60", "+0a:00", "\u00b101:00"})
+        EXPECT_EQ(ParseOffsetSuffix(bad), std::nullopt) << bad;
+}
+
 }  // namespace
 }  // namespace quorlin

@@ -6,6 +6,7 @@
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleGenerator.h"
 #include "schedule/ScheduleSizeLimit.h"
+#include "schedule/TimeZoneTable.h"
 #include "support/FakeGenerationHost.h"
 #include "support/GoldenSchedule.h"
 #include "support/Md5sum.h"
@@ -75,6 +76,7 @@ struct RunCase {
     const char* spot;
     std::vector<AdEntry> ads;
     std::optional<std::size_t> startIndex;
+    int zoneIndex = 14;  // Z
 };
 
 void PrintTo(const RunCase& c, std::ostream* os)
@@ -97,7 +99,7 @@ void ExpectRunPassesEveryCheck(const RunCase& c, std::optional<TimeOfDay> to = s
     request.fromTime = times.from;
     request.toTime = to.value_or(times.to);
     request.dayOffset = c.dayOffset;
-    request.zoneIndex = 14;
+    request.zoneIndex = c.zoneIndex;
     request.ads = c.ads;
     request.startIndex = c.startIndex;
     request.revision = 2;
@@ -235,7 +237,94 @@ INSTANTIATE_TEST_SUITE_P(
                             "11700",
                             "60",
                             {{"a.ts", 30}},
-                            std::nullopt}));
+                            std::nullopt},
+                    // The clock's own offset: the suffix changes with the clock, within a day too.
+                    RunCase{"the clock's offset into summer",
+                            "Europe/Berlin",
+                            {2027, 3, 26},
+                            {2027, 3, 29},
+                            6,
+                            "1800",
+                            "60",
+                            {{"a.ts", 30}, {"b.ts", 20}},
+                            std::nullopt,
+                            kClockOffsetRow},
+                    RunCase{"the clock's offset through the repeated hour",
+                            "Europe/Berlin",
+                            {2027, 10, 30},
+                            {2027, 11, 1},
+                            0,
+                            "1800",
+                            "60",
+                            {{"a.ts", 30}, {"b.ts", 20}},
+                            std::nullopt,
+                            kClockOffsetRow},
+                    RunCase{"the clock's offset in Sydney, both ways",
+                            "Australia/Sydney",
+                            {2027, 4, 2},
+                            {2027, 4, 4},
+                            2,
+                            "900",
+                            "60",
+                            {{"a.ts", 30}},
+                            std::nullopt,
+                            kClockOffsetRow},
+                    RunCase{"the clock's offset in Sydney into summer",
+                            "Australia/Sydney",
+                            {2027, 10, 1},
+                            {2027, 10, 3},
+                            6,
+                            "3600",
+                            "60",
+                            {{"a.ts", 30}},
+                            std::nullopt,
+                            kClockOffsetRow},
+                    // Summer time at -02:30, an offset the list has no row for.
+                    RunCase{"the clock's offset at an offset of no row",
+                            "America/St_Johns",
+                            {2027, 3, 13},
+                            {2027, 3, 15},
+                            6,
+                            "3600",
+                            "60",
+                            {{"a.ts", 30}},
+                            std::nullopt,
+                            kClockOffsetRow}));
+
+// Written with the clock's own offset, a day's suffixes change where the clock does; one that
+// follows neither begDateTime nor the clock is still found.
+TEST(ScheduleCheckerTest, ASuffixOfNeitherTheDayNorTheClockIsAProblem)
+{
+    const TimeZoneScope zone("Europe/Berlin");
+    ScheduleDocumentParams params;
+    params.zoneId = "0295";
+    params.networkName = "VORN";
+    params.suffixFollowsClock = true;
+    params.dayStart = InstantsOfLocalTime({{2027, 3, 27}, {6, 0, 0}}).front();
+    params.dayEnd = InstantsOfLocalTime({{2027, 3, 28}, {5, 59, 59}}).front();
+    const std::vector<AdEntry> ads{{"a.ts", 30}};
+    params.ads = ads;
+    params.spotBudget = 60;
+    std::string bytes;
+    StringSink sink(bytes);
+    ASSERT_TRUE(WriteScheduleDocument(sink, params));
+    const std::string name = BuildScheduleFileName("", {2027, 3, 27}, "0295", "VORN", 1);
+    ScheduleChecker checker(FileSystem::Local());
+    ScheduleCheckReport passes;
+    checker.CheckDocument(name, bytes, passes);
+    EXPECT_TRUE(passes.Empty()) << Problems(passes);
+
+    ScheduleCheckReport report;
+    checker.CheckDocument(name,
+                          Replace(bytes, "availStart=\"2027-03-27T12:00:00+01:00\"",
+                                  "availStart=\"2027-03-27T12:00:00+02:00\""),
+                          report);
+    ASSERT_EQ(report.Problems().size(), 1u) << Problems(report);
+    EXPECT_EQ(report.Problems().front().rule, ScheduleRule::Attributes);
+    EXPECT_NE(report.Problems().front().Text().find("the suffix differs from begDateTime's \"+01:00\""),
+              std::string::npos)
+        << Problems(report);
+}
 
 // --- Each kind of fault in a small fixture ------------------------------------------------
 

@@ -292,7 +292,7 @@ protected:
         settings.DayOffset = 6;
         settings.Period = 3600;
         settings.SpotDuration = 60;
-        settings.TimeOffsetIndex = 31;
+        settings.TimeOffsetIndex = 17;  // +03:00, the clock's own offset in Moscow
         settings.SchedulePath = m_dir / "schedule/x.sch";
         const Instant now = ToInstant({2017, 12, 5}, {10, 0, 0});
         m_window = std::make_unique<CQuorlinDlg>(settings, FtpCredentials{"morvant", "morvant"}, m_prompts,

@@ -140,7 +140,9 @@ TEST_P(CQuorlinDlgFirstRunTest, ShowsTheDefaultsAndTheTimeZoneOfTheStandardOffse
     TimeZoneScope zone(GetParam().zone);
     const auto dialog = Open();
     EXPECT_EQ(Control<QComboBox>(*dialog, kTimeZoneList)->currentText(), GetParam().label);
-    EXPECT_EQ(Control<QComboBox>(*dialog, kTimeZoneList)->count(), 39);
+    // The table's rows, then the clock's own offset, which no zone chooses by itself.
+    EXPECT_EQ(Control<QComboBox>(*dialog, kTimeZoneList)->count(), 40);
+    EXPECT_EQ(Control<QComboBox>(*dialog, kTimeZoneList)->itemText(39), "local");
     EXPECT_EQ(Control<QLineEdit>(*dialog, kZoneIdEdit)->text(), "0295");
     EXPECT_EQ(Control<QLineEdit>(*dialog, kPeriodEdit)->text(), "10");
     EXPECT_EQ(Control<QLineEdit>(*dialog, kSpotEdit)->text(), "10");
@@ -179,6 +181,15 @@ TEST_F(CQuorlinDlgTest, AStoredRowOutsideTheTableSelectsNothing)
     EXPECT_EQ(Control<QComboBox>(*dialog, kTimeZoneList)->currentIndex(), -1);
     EXPECT_EQ(Control<QComboBox>(*dialog, kDayOffsetList)->currentIndex(), -1);
     EXPECT_EQ(dialog->Settings().TimeOffsetIndex, 40);
+}
+
+TEST_F(CQuorlinDlgTest, AStoredRowOfTheClocksOwnOffsetIsReadBackAsThatRow)
+{
+    ScheduleSettings settings = FirstRunSettings();
+    settings.TimeOffsetIndex = 39;
+    const auto dialog = Open(settings);
+    EXPECT_EQ(Control<QComboBox>(*dialog, kTimeZoneList)->currentText(), "local");
+    EXPECT_EQ(dialog->Settings().TimeOffsetIndex, 39);
 }
 
 TEST_F(CQuorlinDlgTest, APeriodBelowTenIsShownAndKeptAsTenUntilGenerateAcceptsAnother)
@@ -562,10 +573,10 @@ TEST_F(CQuorlinDlgTest, EachDatePickerIsOneTabStop)
         return QApplication::focusWidget();
     };
     Control(*dialog, kFirstDate)->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kRevisionList));
+    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kLastDate));
     EXPECT_EQ(press(Qt::Key_Backtab, Qt::ShiftModifier), Control(*dialog, kFirstDate));
     Control(*dialog, kLastDate)->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kPreviewButton));  // the last control in the tab order
+    EXPECT_EQ(press(Qt::Key_Tab), Control(*dialog, kScheduleEdit));  // the next line's first control
 
     // The separator is text like any other: it stays in the field with what was typed before it.
     auto* last = Control<DatePicker>(*dialog, kLastDate);

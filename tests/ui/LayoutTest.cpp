@@ -140,6 +140,18 @@ TEST_P(LayoutTest, MainWindowFits)
     ExpectFits(dialog);
 }
 
+// Made larger, the window gives the room to the list and moves the commands along: still nothing
+// overlaps, and nothing leaves the window.
+TEST_P(LayoutTest, MainWindowFitsWhenMadeLarger)
+{
+    ScheduleSettings settings;
+    settings.SchedulePath = "/srv/ais/schedule/x.sch";
+    settings.DayOffset = 6;
+    CQuorlinDlg dialog(settings, FtpCredentials{}, prompts, FileSystem::Local());
+    dialog.resize(dialog.size() + QSize(150, 200));
+    ExpectFits(dialog);
+}
+
 TEST_P(LayoutTest, CheckWindowFits)
 {
     CCheckDlg dialog("100.100.100.100", "/srv/ftp/*.xml", "0295", FtpCredentials{}, prompts,

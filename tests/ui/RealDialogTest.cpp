@@ -18,7 +18,9 @@
 #include <QStandardPaths>
 #include <QLineEdit>
 #include <QListView>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,6 +38,7 @@ struct BoxSeen {
     bool opened = false;
     QString text;
     QString details;  // behind the box's details button
+    int width = 0;  // of the box as it opened
     QString activeModalClass;  // the class of QApplication::activeModalWidget() then
     bool activeModalIsTheBox = false;
     bool closedByTheAnswer = false;
@@ -69,6 +72,7 @@ void WatchNextBox(QObject& scope, BoxSeen& seen, Answer answer)
         seen.text = box->text();
         seen.details = box->detailedText();
         QTimer::singleShot(WorkProgress::kDefaultDelayMs * 3 / 2, box, [box, &seen, answer] {
+            seen.width = box->width();
             QWidget* modal = QApplication::activeModalWidget();
             seen.activeModalClass = modal ? modal->metaObject()->className() : "none";
             seen.activeModalIsTheBox = modal == box;
@@ -181,6 +185,15 @@ TEST_P(RealDialogTest, AllDoneAfterGenerateTakesTheAnswer)
     WatchNextBox(seen, GetParam());
     Click(*dialog, kGenerateButton);
     ExpectAnswered(seen, "All done !!!");
+    // The receipt's lines fit the box, as far as three quarters of the screen allow: none is
+    // wrapped for want of the width of "All done !!!".
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const QString settingsLine =
+        seen.details.split(QLatin1Char('\n')).filter(QStringLiteral("Zone ID:")).value(0);
+    ASSERT_FALSE(settingsLine.isEmpty()) << seen.details.toStdString();
+    EXPECT_GE(seen.width,
+              std::min(metrics.horizontalAdvance(settingsLine),
+                       dialog->screen()->availableGeometry().width() * 3 / 4));
     const std::string schedule = m_dir / "schedule/20171205-0295-VORN-1.sch";
     EXPECT_EQ(test::ReadFile(m_dir / "schedule/20171205-0295-VORN-1.md5"), test::Md5sumOf(schedule));
 }
