@@ -9,7 +9,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
+#include <share.h>
 #include <sys/stat.h>
 
 namespace quorlin::LocalDisk {
@@ -51,9 +53,20 @@ template<typename Attempt> bool RetryWhileInUse(Attempt attempt, bool deniedMean
 
 std::FILE* CreateNewFile(const fs::path& path, std::string& reason)
 {
-    std::FILE* file = _wfopen(path.c_str(), L"wbx");
-    if (!file)
+    // Exclusive by the open itself (_O_EXCL), not by fopen's "x": the C runtime the programs use
+    // (msvcrt.dll) predates that flag, and a runtime that ignores it would open, and empty, a file
+    // that is there already.
+    const int descriptor = _wsopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT,
+                                   _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    if (descriptor < 0) {
         reason = ErrnoReason();
+        return nullptr;
+    }
+    std::FILE* file = _wfdopen(descriptor, L"wb");
+    if (!file) {
+        reason = ErrnoReason();
+        _close(descriptor);
+    }
     return file;
 }
 

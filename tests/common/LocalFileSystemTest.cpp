@@ -1,5 +1,7 @@
 #include "common/FileSystem.h"
+#include "common/LocalDisk.h"
 #include "common/LocalFileSystem.h"
+#include "common/NativePath.h"
 
 #include "support/TempDir.h"
 
@@ -106,6 +108,24 @@ TEST(LocalFileSystemCommitTest, AFailedRenameFailsTheCommitAndLeavesTheTarget)
                                         "rename, the target holding 'yesterday'"}));
     EXPECT_EQ(ReadFile(target), "yesterday");
     EXPECT_EQ(ListNames(dir.Path()), std::vector<std::string>{"plan.sch"});
+}
+
+// A temporary file is made new, never opened over one that stands under its name (another run's
+// file, a planted one): the open refuses, and the file there keeps its bytes.
+TEST(LocalDiskTest, ANewFileIsNeverOneThatIsThereAlready)
+{
+    const TempDir dir;
+    const std::string there = dir.Write("taken.tmp", "another run's bytes");
+    std::string reason;
+    EXPECT_EQ(LocalDisk::CreateNewFile(fs::path(NativePath(there)), reason), nullptr);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(test::ReadFile(there), "another run's bytes");
+
+    std::FILE* file = LocalDisk::CreateNewFile(fs::path(NativePath(dir / "new.tmp")), reason);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fwrite("new", 1, 3, file), 3u);
+    EXPECT_EQ(std::fclose(file), 0);
+    EXPECT_EQ(test::ReadFile(dir / "new.tmp"), "new");
 }
 
 // What a path names, told apart for a command that wants a file there. A name inside a file is
