@@ -9,9 +9,7 @@
 
 #include <QProcess>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #ifndef _WIN32
 #include <csignal>
@@ -41,6 +39,17 @@ protected:
         m_process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
         ASSERT_TRUE(m_process.waitForStarted());
     }
+    // Why the program could not be signalled: it ended first, or it is still at work with no sign of it.
+    std::string Unsignalled()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+            return "quorlin-cli showed no sign of work before the wait gave up";
+        }
+        return "quorlin-cli ended first, with status " + std::to_string(m_process.exitCode()) + ": " +
+            m_process.readAllStandardError().toStdString();
+    }
     void Signal(int signal) { ASSERT_EQ(::kill(static_cast<pid_t>(m_process.processId()), signal), 0); }
     QString Path(const std::string& name) const { return QString::fromStdString(m_dir / name); }
 
@@ -61,9 +70,7 @@ TEST_F(StopSignalTest, InterruptedGenerateLeavesWholePairsAndExitsWith130)
                 return true;
         return false;
     };
-    for (int tries = 0; tries < 3000 && !written(); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(written());
+    ASSERT_TRUE(test::WaitWhileRunning(m_process, written)) << Unsignalled();
     Signal(SIGINT);
     const test::CliResult result = test::FinishCliProcess(m_process);
 
@@ -100,9 +107,7 @@ TEST_F(StopSignalTest, TerminatedMd5LeavesNoCompanionAndExitsWith143)
                 return true;
         return false;
     };
-    for (int tries = 0; tries < 1000 && !reading(); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(reading());
+    ASSERT_TRUE(test::WaitWhileRunning(m_process, reading, 10000)) << Unsignalled();
     Signal(SIGTERM);
     const test::CliResult result = test::FinishCliProcess(m_process);
 
