@@ -145,9 +145,9 @@ TEST(CAdRulesDlgTest, DigitsTypedAfterAClickReplaceThePartClicked)
 
 // --- From the main window ----------------------------------------------------------------------
 
-class AdListRulesTest : public testing::Test {
+class CAdRulesDlgAdListTest : public testing::Test {
 protected:
-    AdListRulesTest()
+    CAdRulesDlgAdListTest()
     {
         m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n");
         for (const char* name : {"a.ts", "b.ts", "c.ts"})
@@ -199,7 +199,7 @@ protected:
     std::unique_ptr<CQuorlinDlg> m_window;
 };
 
-TEST_F(AdListRulesTest, ADoubleClickEditsTheRowsRulesAndKeepsTheRestOfTheFile)
+TEST_F(CAdRulesDlgAdListTest, ADoubleClickEditsTheRowsRulesAndKeepsTheRestOfTheFile)
 {
     const std::string before = "# campaign rules\r\nc.ts\tgroup=x\r\n\r\n# old contracts\r\nold.ts\tmax=1";
     m_dir.Write("media/media.rules", before);
@@ -235,7 +235,7 @@ TEST_F(AdListRulesTest, ADoubleClickEditsTheRowsRulesAndKeepsTheRestOfTheFile)
     EXPECT_EQ(RulesFile(), before + "\r\nb.ts\tdays=Mon-Fri\tmax=3\r\n");
 }
 
-TEST_F(AdListRulesTest, TheListsContextMenuOpensTheRulesOfTheRowUnderIt)
+TEST_F(CAdRulesDlgAdListTest, TheListsContextMenuOpensTheRulesOfTheRowUnderIt)
 {
     QStringList items;
     QString edited;
@@ -261,7 +261,7 @@ TEST_F(AdListRulesTest, TheListsContextMenuOpensTheRulesOfTheRowUnderIt)
     EXPECT_EQ(RulesFile(), "c.ts\tgroup=cars\n");
 }
 
-TEST_F(AdListRulesTest, ARowWithRulesShowsThemOnHover)
+TEST_F(CAdRulesDlgAdListTest, ARowWithRulesShowsThemOnHover)
 {
     m_dir.Write("media/media.rules",
                 "a.ts\tfrom=2026-03-01\tto=2026-03-31\tdays=Mon-Fri\thours=06:00-10:00,16:00-19:00\n");
@@ -277,7 +277,7 @@ TEST_F(AdListRulesTest, ARowWithRulesShowsThemOnHover)
     EXPECT_TRUE(HoverText(1).remove(QLatin1Char('\n')).contains("line 2: 'days' must be"));
 }
 
-TEST_F(AdListRulesTest, ABadFileRefusesGenerateAndPreviewAndWritesNothing)
+TEST_F(CAdRulesDlgAdListTest, ABadFileRefusesGenerateAndPreviewAndWritesNothing)
 {
     const std::string rules =
         m_dir.Write("media/media.rules", "a.ts\tmax=2\nb.ts\tto=2026-01-01\tfrom=2026-02-01\n");
@@ -301,7 +301,7 @@ TEST_F(AdListRulesTest, ABadFileRefusesGenerateAndPreviewAndWritesNothing)
     EXPECT_EQ(written.find("b.ts"), std::string::npos);
 }
 
-TEST_F(AdListRulesTest, PreviewWarnsOfAdsThatNeverPlayBeforeItShowsTheRun)
+TEST_F(CAdRulesDlgAdListTest, PreviewWarnsOfAdsThatNeverPlayBeforeItShowsTheRun)
 {
     m_dir.Write("media/media.rules", "c.ts\tfrom=2016-12-01\tto=2016-12-31\n");
     FindControlAs<QLineEdit>(m_window.get(), kSpotEdit)->setText(QStringLiteral("25"));
