@@ -23,6 +23,10 @@
 #include <mutex>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 namespace quorlin {
 namespace {
 
@@ -416,7 +420,10 @@ TEST_P(ScheduleCheckerHostileDocumentTest, XmllintJudgesItAsTheTableSays)
     TempDir dir;
     const std::string path = dir.Write("hostile.sch", c.bytes);
     const int status = std::system(("xmllint --noout --nonet '" + path + "' 2>/dev/null").c_str());
-    EXPECT_EQ(status != 0, c.xmllintRejects) << c.name;
+    // 0 accepts, 1 rejects; anything else (no xmllint to run, a crash) is no verdict at all.
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1)
+        << c.name << ": xmllint gave status " << status;
+    EXPECT_EQ(WEXITSTATUS(status) == 1, c.xmllintRejects) << c.name;
 #endif
 }
 
