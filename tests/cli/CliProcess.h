@@ -9,6 +9,12 @@
 #include <functional>
 #include <string>
 
+#ifdef _WIN32
+#include <QFileInfo>
+
+#include <iostream>
+#endif
+
 namespace quorlin::test {
 
 struct CliResult {
@@ -31,6 +37,25 @@ inline void PrepareCliProcess(QProcess& process, const QString& folder)
     environment.insert(QStringLiteral("HOME"), folder);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
+}
+
+// Starts the program. Under Wine, CreateProcess now and then fails while other programs start
+// and run beside it ("Process failed to start: Internal error.", about once in four thousand
+// starts with the Windows leg's suites side by side): the new process ended inside Wine's own
+// start-up, before any of the program ran. Such a start is made again, a few times, and said; any
+// other failure to start, and a start that fails every time, is the test's failure.
+inline void StartCliProcess(QProcess& process, const QString& program, const QStringList& arguments)
+{
+    process.start(program, arguments);
+#ifdef _WIN32
+    for (int attempt = 1; attempt < 4 && process.state() == QProcess::NotRunning &&
+         process.error() == QProcess::FailedToStart && QFileInfo::exists(program);
+         ++attempt) {
+        std::cerr << "note: " << program.toStdString() << " did not start ("
+                  << process.errorString().toStdString() << "); starting it again\n";
+        process.start(program, arguments);
+    }
+#endif
 }
 
 // Why a run gave no exit status, in the words of the test's failure.
@@ -86,9 +111,9 @@ inline CliResult RunCli(const QString& folder, const QStringList& arguments, con
     QProcess process;
     PrepareCliProcess(process, folder);
     if (command.isEmpty())
-        process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
+        StartCliProcess(process, QStringLiteral(QUORLIN_CLI_PATH), arguments);
     else
-        process.start(command.front(), command.mid(1) << arguments);
+        StartCliProcess(process, command.front(), command.mid(1) << arguments);
     return FinishCliProcess(process);
 }
 

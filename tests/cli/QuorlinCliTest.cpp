@@ -691,11 +691,11 @@ TEST_F(QuorlinCliTest, ConcurrentRunsPublishOnlyPairsOfOneRun)
         // Each run starts with another ad, so that schedules of different runs differ.
         auto process = std::make_unique<QProcess>();
         test::PrepareCliProcess(*process, Folder());
-        process->start(QStringLiteral(QUORLIN_CLI_PATH),
-                       Example() << QStringLiteral("--period") << QStringLiteral("60")
-                                 << QStringLiteral("--last") << QStringLiteral("2017-12-24")
-                                 << QStringLiteral("--start-index") << QString::number(run % 3)
-                                 << Media("a.ts") << Media("b.ts") << Media("c.ts"));
+        test::StartCliProcess(*process, QStringLiteral(QUORLIN_CLI_PATH),
+                              Example() << QStringLiteral("--period") << QStringLiteral("60")
+                                        << QStringLiteral("--last") << QStringLiteral("2017-12-24")
+                                        << QStringLiteral("--start-index") << QString::number(run % 3)
+                                        << Media("a.ts") << Media("b.ts") << Media("c.ts"));
         processes.push_back(std::move(process));
     }
     int completed = 0;
