@@ -24,7 +24,7 @@ source "$(dirname "$0")/wine-env.sh"
 cd "$QUORLIN_ROOT"
 # A Wine prefix of its own: what is installed there is all the installer's doing, and waiting for
 # or ending its processes touches no test run in the tests' prefix.
-export WINEPREFIX=${QUORLIN_INSTALLER_WINEPREFIX:-$QUORLIN_CACHE/wine64-installer}
+export WINEPREFIX=${QUORLIN_INSTALLER_WINEPREFIX:-$QUORLIN_ROOT/build/wine64-installer}
 quorlin_find_win64_prefix
 quorlin_prepare_wine
 for tool in Xvfb xdotool import; do

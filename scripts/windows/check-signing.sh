@@ -10,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 source "$(dirname "$0")/wine-env.sh"
 cd "$QUORLIN_ROOT"
-export WINEPREFIX=${QUORLIN_INSTALLER_WINEPREFIX:-$QUORLIN_CACHE/wine64-installer}
+export WINEPREFIX=${QUORLIN_INSTALLER_WINEPREFIX:-$QUORLIN_ROOT/build/wine64-installer}
 quorlin_find_win64_prefix
 quorlin_prepare_wine
 cli=build/win64/src/cli/quorlin-cli.exe

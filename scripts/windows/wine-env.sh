@@ -1,6 +1,9 @@
-# Sourced after env.sh: a Wine prefix of the project's own in the cache, and the environment in
-# which the cross-built programs find Qt's DLLs and plugins and the MinGW runtime.
-export WINEPREFIX=${QUORLIN_WINEPREFIX:-$QUORLIN_CACHE/wine64}
+# Sourced after env.sh: a Wine prefix of the project's own in this work tree's build folder, and
+# the environment in which the cross-built programs find Qt's DLLs and plugins and the MinGW
+# runtime. The prefix is this clone's alone: the scripts end what a step left with wineserver -k,
+# which ends every Wine process of the prefix, and in a prefix shared with another clone's run
+# (one in the cache, say) it would end that run's tests too.
+export WINEPREFIX=${QUORLIN_WINEPREFIX:-$QUORLIN_ROOT/build/wine64}
 export WINEARCH=win64
 # A UTF-8 locale on the Linux side, so that Wine keeps file names and arguments as they are (its
 # ANSI code page stays 1252, that of an English Windows).

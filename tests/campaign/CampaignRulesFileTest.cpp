@@ -44,9 +44,9 @@ AdRules Rules(std::optional<CalendarDate> from, std::optional<CalendarDate> to, 
 constexpr std::uint8_t kMonToFri = 0x1F;
 constexpr std::uint8_t kWeekend = 0x60;
 
-class GoodLineTest : public testing::TestWithParam<GoodCase> {};
+class CampaignRulesFileGoodLineTest : public testing::TestWithParam<GoodCase> {};
 
-TEST_P(GoodLineTest, GivesItsAdTheseRules)
+TEST_P(CampaignRulesFileGoodLineTest, GivesItsAdTheseRules)
 {
     const GoodCase& c = GetParam();
     const CampaignRulesFile file(std::string("# ad\trules\n") + c.line + "\n");
@@ -58,7 +58,7 @@ TEST_P(GoodLineTest, GivesItsAdTheseRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, GoodLineTest,
+    Lines, CampaignRulesFileGoodLineTest,
     testing::Values(
         GoodCase{"the issue's first example",
                  "spot.ts\tfrom=2026-03-01\tto=2026-03-31\tdays=Mon-Fri\thours=06:00-10:00,16:00-19:00",
@@ -122,9 +122,9 @@ void PrintTo(const BadCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class BadLineTest : public testing::TestWithParam<BadCase> {};
+class CampaignRulesFileBadLineTest : public testing::TestWithParam<BadCase> {};
 
-TEST_P(BadLineTest, IsTheErrorWithItsLine)
+TEST_P(CampaignRulesFileBadLineTest, IsTheErrorWithItsLine)
 {
     const BadCase& c = GetParam();
     const CampaignRulesFile file(c.text);
@@ -137,7 +137,7 @@ TEST_P(BadLineTest, IsTheErrorWithItsLine)
 const std::string kGoodStart = "# comment\n\nbeer.ts\tmax=6\n  \t \n";  // four lines
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, BadLineTest,
+    Lines, CampaignRulesFileBadLineTest,
     testing::Values(
         BadCase{"an unknown key", kGoodStart + "wine.ts\tcolour=red\n", 5, "unknown key 'colour'"},
         BadCase{"to before from", kGoodStart + "wine.ts\tto=2026-03-01\tfrom=2026-03-02\n", 5,

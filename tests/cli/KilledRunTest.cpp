@@ -83,7 +83,7 @@ protected:
     void StartRun(QProcess& process, int startIndex) const
     {
         test::PrepareCliProcess(process, QString::fromStdString(m_dir.Path().string()));
-        process.start(QStringLiteral(QUORLIN_CLI_PATH), Arguments(startIndex));
+        test::StartCliProcess(process, QStringLiteral(QUORLIN_CLI_PATH), Arguments(startIndex));
         ASSERT_TRUE(process.waitForStarted());
     }
 

@@ -302,9 +302,9 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
     *os << c.option << " " << c.value;
 }
 
-class CliRefusalTest : public QuorlinCliTest, public testing::WithParamInterface<RefusalCase> {};
+class QuorlinCliRefusalTest : public QuorlinCliTest, public testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(CliRefusalTest, ShowsTheMessageOnStandardErrorAndWritesNoSchedule)
+TEST_P(QuorlinCliRefusalTest, ShowsTheMessageOnStandardErrorAndWritesNoSchedule)
 {
     const CliResult result = Run(Example() << QString::fromLatin1(GetParam().option)
                                            << QString::fromLatin1(GetParam().value) << Media("a.ts"));
@@ -316,7 +316,7 @@ TEST_P(CliRefusalTest, ShowsTheMessageOnStandardErrorAndWritesNoSchedule)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, CliRefusalTest,
+    Rows, QuorlinCliRefusalTest,
     testing::Values(RefusalCase{"--zone-id", "02g5", "Zone ID must be a 4 HEX digits !!!"},
                     RefusalCase{"--period", "9", "Period must be > 10 seconds !!!"},
                     RefusalCase{"--period", "-2147483648", "Period must be > 10 seconds !!!"},
@@ -470,7 +470,7 @@ TEST_F(QuorlinCliTest, AStoredTimeZoneRowOutsideTheTableIsRefused)
 #ifndef _WIN32
 // The program run as an ordinary user, for whom permissions count (the tests may run as root, for
 // whom they do not): the files are made here, by the tests' own user.
-class UnprivilegedCliTest : public QuorlinCliTest {
+class QuorlinCliUnprivilegedTest : public QuorlinCliTest {
 protected:
     void SetUp() override
     {
@@ -515,7 +515,7 @@ protected:
     const std::string m_companion = m_dir / "schedule/20171205-0295-VORN-1.md5";
 };
 
-TEST_F(UnprivilegedCliTest, AReadOnlyScheduleIsRefusedAndLeftAsItIs)
+TEST_F(QuorlinCliUnprivilegedTest, AReadOnlyScheduleIsRefusedAndLeftAsItIs)
 {
     m_dir.Write("schedule/20171205-0295-VORN-1.sch", "yesterday's plan");
     std::filesystem::permissions(m_schedule,
@@ -530,7 +530,7 @@ TEST_F(UnprivilegedCliTest, AReadOnlyScheduleIsRefusedAndLeftAsItIs)
     EXPECT_EQ(ScheduleFolder(), std::vector<std::string>{"20171205-0295-VORN-1.sch"});  // no companion
 }
 
-TEST_F(UnprivilegedCliTest, AReadOnlyCompanionIsRefusedWithItsMessage)
+TEST_F(QuorlinCliUnprivilegedTest, AReadOnlyCompanionIsRefusedWithItsMessage)
 {
     m_dir.Write("schedule/20171205-0295-VORN-1.md5", "0123456789abcdef0123456789abcdef");
     std::filesystem::permissions(m_companion,
@@ -545,7 +545,7 @@ TEST_F(UnprivilegedCliTest, AReadOnlyCompanionIsRefusedWithItsMessage)
     EXPECT_EQ(ScheduleFolder(), std::vector<std::string>{"20171205-0295-VORN-1.md5"});
 }
 
-TEST_F(UnprivilegedCliTest, AnotherUsersScheduleIsNotReplaced)
+TEST_F(QuorlinCliUnprivilegedTest, AnotherUsersScheduleIsNotReplaced)
 {
     if (m_asUser.isEmpty())
         GTEST_SKIP() << "only a privileged test user can make a file that belongs to another";
@@ -986,11 +986,11 @@ TEST_F(QuorlinCliTest, ConcurrentRunsPublishOnlyPairsOfOneRun)
         // Each run starts with another ad, so that schedules of different runs differ.
         auto process = std::make_unique<QProcess>();
         test::PrepareCliProcess(*process, Folder());
-        process->start(QStringLiteral(QUORLIN_CLI_PATH),
-                       Example() << QStringLiteral("--period") << QStringLiteral("60")
-                                 << QStringLiteral("--last") << QStringLiteral("2017-12-24")
-                                 << QStringLiteral("--start-index") << QString::number(run % 3)
-                                 << Media("a.ts") << Media("b.ts") << Media("c.ts"));
+        test::StartCliProcess(*process, QStringLiteral(QUORLIN_CLI_PATH),
+                              Example() << QStringLiteral("--period") << QStringLiteral("60")
+                                        << QStringLiteral("--last") << QStringLiteral("2017-12-24")
+                                        << QStringLiteral("--start-index") << QString::number(run % 3)
+                                        << Media("a.ts") << Media("b.ts") << Media("c.ts"));
         processes.push_back(std::move(process));
     }
     int completed = 0;

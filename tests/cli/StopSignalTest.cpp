@@ -9,11 +9,9 @@
 
 #include <QProcess>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #ifndef _WIN32
 #include <csignal>
@@ -42,6 +40,17 @@ protected:
         test::PrepareCliProcess(m_process, QString::fromStdString(m_dir.Path().string()));
         m_process.start(QStringLiteral(QUORLIN_CLI_PATH), arguments);
         ASSERT_TRUE(m_process.waitForStarted());
+    }
+    // Why the program could not be signalled: it ended first, or it is still at work with no sign of it.
+    std::string Unsignalled()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+            return "quorlin-cli showed no sign of work before the wait gave up";
+        }
+        return "quorlin-cli ended first, with status " + std::to_string(m_process.exitCode()) + ": " +
+            m_process.readAllStandardError().toStdString();
     }
     void Signal(int signal) { ASSERT_EQ(::kill(static_cast<pid_t>(m_process.processId()), signal), 0); }
     // Whether the program catches the signal yet, as Linux tells of it (SigCgt in /proc/PID/status).
@@ -73,9 +82,7 @@ TEST_F(StopSignalTest, InterruptedGenerateLeavesWholePairsAndExitsWith130)
                 return true;
         return false;
     };
-    for (int tries = 0; tries < 3000 && !written(); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(written());
+    ASSERT_TRUE(test::WaitWhileRunning(m_process, written)) << Unsignalled();
     Signal(SIGINT);
     const test::CliResult result = test::FinishCliProcess(m_process);
 
@@ -112,9 +119,7 @@ TEST_F(StopSignalTest, TerminatedMd5LeavesNoCompanionAndExitsWith143)
                 return true;
         return false;
     };
-    for (int tries = 0; tries < 1000 && !reading(); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(reading());
+    ASSERT_TRUE(test::WaitWhileRunning(m_process, reading, 10000)) << Unsignalled();
     Signal(SIGTERM);
     const test::CliResult result = test::FinishCliProcess(m_process);
 
@@ -133,9 +138,9 @@ TEST_F(StopSignalTest, InterruptedDryRunPrintsNoTableAndExitsWith130)
     Start({"generate", "--dry-run", "--schedule", Path("schedule"), "--period", "10", "--spot", "10",
            "--time-zone", "+03:00", "--first", "2000-01-01", "--last", "9999-12-30", Path("media/a.ts"),
            Path("media/b.ts")});
-    for (int tries = 0; tries < 1000 && !Catches(SIGINT); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(Catches(SIGINT));
+    ASSERT_TRUE(test::WaitWhileRunning(
+        m_process, [&] { return Catches(SIGINT); }, 10000))
+        << Unsignalled();
     Signal(SIGINT);
     const test::CliResult result = test::FinishCliProcess(m_process);
 
@@ -166,9 +171,7 @@ TEST_F(StopSignalTest, InterruptedReportPrintsNoTableAndExitsWith130)
                 return true;
         return false;
     };
-    for (int tries = 0; tries < 1000 && !reading(); ++tries)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(reading());
+    ASSERT_TRUE(test::WaitWhileRunning(m_process, reading, 10000)) << Unsignalled();
     Signal(SIGINT);
     const test::CliResult result = test::FinishCliProcess(m_process);
 

@@ -107,14 +107,14 @@ TEST(LocalFileSystemTest, WritesFilesWithNamesUpToTheLimit)
 
 #ifndef _WIN32
 
-class SpecialFileTest : public testing::Test {
+class LocalFileSystemSpecialFileTest : public testing::Test {
 protected:
     TempDir m_dir;
 };
 
 // A FIFO that no one writes to would block the open, or the first read, for ever; a device such
 // as /dev/zero never ends. Neither is read: both count as files that cannot be opened.
-TEST_F(SpecialFileTest, OpensOnlyRegularFiles)
+TEST_F(LocalFileSystemSpecialFileTest, OpensOnlyRegularFiles)
 {
     const std::string fifo = m_dir / "spot.ts";
     ASSERT_TRUE(test::MakeFifo(fifo));
@@ -128,7 +128,7 @@ TEST_F(SpecialFileTest, OpensOnlyRegularFiles)
     }
 }
 
-TEST_F(SpecialFileTest, ReadsRegularFilesAndLinksToThemWhole)
+TEST_F(LocalFileSystemSpecialFileTest, ReadsRegularFilesAndLinksToThemWhole)
 {
     const std::string path = m_dir.Write("spot.ts", "spot payload");
     fs::create_symlink(path, m_dir.Path() / "link.ts");
@@ -146,7 +146,7 @@ TEST_F(SpecialFileTest, ReadsRegularFilesAndLinksToThemWhole)
 
 #endif
 
-class FolderLockTest : public testing::Test {
+class LocalFileSystemFolderLockTest : public testing::Test {
 protected:
     // A leftover of a killed run, last written the given time ago.
     void Leftover(const std::string& name, std::chrono::minutes age) const
@@ -157,7 +157,7 @@ protected:
     TempDir m_dir;
 };
 
-TEST_F(FolderLockTest, OneRunAtATimeHoldsAFolderAndLeavesNothingThere)
+TEST_F(LocalFileSystemFolderLockTest, OneRunAtATimeHoldsAFolderAndLeavesNothingThere)
 {
     FileSystem& local = FileSystem::Local();
     FolderLockAttempt first = local.LockFolder(m_dir / "");
@@ -174,14 +174,14 @@ TEST_F(FolderLockTest, OneRunAtATimeHoldsAFolderAndLeavesNothingThere)
     EXPECT_EQ(local.LockFolder(m_dir / "").state, FolderLockState::Held);
 }
 
-TEST_F(FolderLockTest, AFolderThatCannotHoldTheLockFileIsNotLocked)
+TEST_F(LocalFileSystemFolderLockTest, AFolderThatCannotHoldTheLockFileIsNotLocked)
 {
     EXPECT_EQ(FileSystem::Local().LockFolder(m_dir / "missing/").state, FolderLockState::NotTaken);
 }
 
 // Whatever is planted under the lock file's name, a run either holds the lock or is refused with a
 // reason: running unlocked would let two runs mix their days in one folder.
-TEST_F(FolderLockTest, APlantedLockFileThatCannotBeLockedRefusesTheRun)
+TEST_F(LocalFileSystemFolderLockTest, APlantedLockFileThatCannotBeLockedRefusesTheRun)
 {
     m_dir.MakeFolder("folder/.quorlin.lock");
 #ifndef _WIN32  // a link needs a privilege on Windows
@@ -203,7 +203,7 @@ TEST_F(FolderLockTest, APlantedLockFileThatCannotBeLockedRefusesTheRun)
 // The holder removes the lock file while it still holds it. A run that opened that file just
 // before gets its lock only after it is gone; it must see that the name no longer leads to it and
 // lock the new file instead, or two runs would both hold the folder.
-TEST_F(FolderLockTest, ARunThatLocksARemovedLockFileTakesTheNewOne)
+TEST_F(LocalFileSystemFolderLockTest, ARunThatLocksARemovedLockFileTakesTheNewOne)
 {
     FolderLockAttempt first = FileSystem::Local().LockFolder(m_dir / "");
     ASSERT_EQ(first.state, FolderLockState::Held);
@@ -225,7 +225,7 @@ TEST_F(FolderLockTest, ARunThatLocksARemovedLockFileTakesTheNewOne)
 // Under the lock no run of this program writes there, so a temporary file that only this program
 // makes, for a schedule or a companion, of this user, unchanged for an hour, is a leftover of a
 // killed run. Anything else stays: other programs' temporary files, other users', younger ones.
-TEST_F(FolderLockTest, TheHolderRemovesStaleTemporaryFilesOfItsOwnOnly)
+TEST_F(LocalFileSystemFolderLockTest, TheHolderRemovesStaleTemporaryFilesOfItsOwnOnly)
 {
     Leftover(".quorlin-0123abcd-20171205-0295-VORN-1.sch.tmp", std::chrono::minutes(120));
     Leftover(".quorlin-89abcdef-20171205-0295-VORN-1.md5.tmp", std::chrono::minutes(61));
@@ -253,7 +253,7 @@ TEST_F(FolderLockTest, TheHolderRemovesStaleTemporaryFilesOfItsOwnOnly)
     EXPECT_EQ(test::ListNames(m_dir.Path()), before);
 }
 
-TEST_F(FolderLockTest, ABusyFolderIsLeftAsItIs)
+TEST_F(LocalFileSystemFolderLockTest, ABusyFolderIsLeftAsItIs)
 {
     const FolderLockAttempt holder = FileSystem::Local().LockFolder(m_dir / "");
     Leftover(".quorlin-0123abcd-a.sch.tmp", std::chrono::minutes(120));

@@ -173,7 +173,7 @@ TEST(FillMd5Test, AFailedCompanionWriteKeepsTheOlderCompanion)
 #ifdef _WIN32
 // Windows keeps a read-only attribute apart from the permissions; a file that carries it may not
 // be opened for writing, so it can neither be hashed in place nor be replaced as a companion.
-class ReadOnlyAttributeTest : public testing::Test {
+class Md5CompanionReadOnlyAttributeTest : public testing::Test {
 protected:
     void MakeReadOnly(const std::string& path)
     {
@@ -191,7 +191,7 @@ protected:
             std::fclose(file);
         return file == nullptr;
     }
-    ~ReadOnlyAttributeTest() override
+    ~Md5CompanionReadOnlyAttributeTest() override
     {
         for (const auto& path : m_readOnly)
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // so that the folder goes
@@ -202,7 +202,7 @@ protected:
     std::vector<std::filesystem::path> m_readOnly;
 };
 
-TEST_F(ReadOnlyAttributeTest, AReadOnlyFileCannotBeHashed)
+TEST_F(Md5CompanionReadOnlyAttributeTest, AReadOnlyFileCannotBeHashed)
 {
     const std::string path = dir.Write("spot1.ts", "abc");
     MakeReadOnly(path);
@@ -213,7 +213,7 @@ TEST_F(ReadOnlyAttributeTest, AReadOnlyFileCannotBeHashed)
     EXPECT_FALSE(test::Exists(dir / "spot1.md5"));
 }
 
-TEST_F(ReadOnlyAttributeTest, AReadOnlyCompanionIsNotReplaced)
+TEST_F(Md5CompanionReadOnlyAttributeTest, AReadOnlyCompanionIsNotReplaced)
 {
     const std::string path = dir.Write("spot1.ts", "abc");
     MakeReadOnly(dir.Write("spot1.md5", "0cc175b9c0f1b6a831c399e269772661"));

@@ -98,9 +98,9 @@ std::vector<std::string> Summaries(const std::vector<std::string>& files)
     return days;
 }
 
-class RulesRunTest : public testing::TestWithParam<RulesRun> {};
+class AvailFillRulesRunTest : public testing::TestWithParam<RulesRun> {};
 
-TEST_P(RulesRunTest, PlaysWhatTheRulesAllow)
+TEST_P(AvailFillRulesRunTest, PlaysWhatTheRulesAllow)
 {
     const RulesRun& c = GetParam();
     const CampaignRulesFile file(c.rules);
@@ -111,7 +111,7 @@ TEST_P(RulesRunTest, PlaysWhatTheRulesAllow)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, RulesRunTest,
+    Runs, AvailFillRulesRunTest,
     testing::Values(
         // Days from 00:00 to 11:59:59 (the To of every day), two avails each.
         RulesRun{"a flight that ends in the middle of the run",

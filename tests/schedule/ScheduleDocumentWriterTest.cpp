@@ -65,12 +65,15 @@ protected:
     ScheduleDocumentParams params;
 };
 
+// The avails of a day and the row that leads each, as the planner lays them out for the writer.
+class AvailPlannerTest : public ScheduleDocumentWriterTest {};
+
 TEST_F(ScheduleDocumentWriterTest, MatchesTheGoldenScheduleByteForByte)
 {
     EXPECT_EQ(Write(), test::ReadFile(test::kGoldenSchedulePath));
 }
 
-TEST_F(ScheduleDocumentWriterTest, RotatesTheLeadingAdAndSkipsWhatNoLongerFits)
+TEST_F(AvailPlannerTest, RotatesTheLeadingAdAndSkipsWhatNoLongerFits)
 {
     const auto avails = Avails();
     ASSERT_EQ(avails.size(), 24u);
@@ -80,7 +83,7 @@ TEST_F(ScheduleDocumentWriterTest, RotatesTheLeadingAdAndSkipsWhatNoLongerFits)
     EXPECT_EQ(avails[3], (std::vector<std::string>{"a.ts@1/6", "b.ts@2/7"}));
 }
 
-TEST_F(ScheduleDocumentWriterTest, StartsTheRotationAtTheSelectedRowInEveryDocument)
+TEST_F(AvailPlannerTest, StartsTheRotationAtTheSelectedRowInEveryDocument)
 {
     params.startIndex = 2;
     params.spotBudget = 45;
@@ -103,9 +106,10 @@ void PrintTo(const FillCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class SpotFillingTest : public ScheduleDocumentWriterTest, public testing::WithParamInterface<FillCase> {};
+class AvailFillSpotFillingTest : public ScheduleDocumentWriterTest,
+                                 public testing::WithParamInterface<FillCase> {};
 
-TEST_P(SpotFillingTest, FillsTheFirstAvail)
+TEST_P(AvailFillSpotFillingTest, FillsTheFirstAvail)
 {
     const FillCase& c = GetParam();
     ads = c.ads;
@@ -115,7 +119,7 @@ TEST_P(SpotFillingTest, FillsTheFirstAvail)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, SpotFillingTest,
+    Rows, AvailFillSpotFillingTest,
     testing::Values(FillCase{"one row twice", {{"a.ts", 30}}, 60, {"a.ts@1/1", "a.ts@2/2"}},
                     FillCase{"exactly the rest ends the avail",
                              {{"a.ts", 40}, {"b.ts", 20}, {"c.ts", 5}},
@@ -152,7 +156,7 @@ TEST_F(ScheduleDocumentWriterTest, EmptyListGivesEmptyAvailsAtEveryAvailTime)
     EXPECT_EQ(Avails().size(), 24u);
 }
 
-TEST_F(ScheduleDocumentWriterTest, NoAvailsWhenTheDayHasNoLength)
+TEST_F(AvailPlannerTest, NoAvailsWhenTheDayHasNoLength)
 {
     params.dayEnd = params.dayStart;
     const std::string text = Write();
@@ -169,7 +173,7 @@ TEST_F(ScheduleDocumentWriterTest, WindowsSpanThreePeriodsWithWholeDaysDropped)
     EXPECT_EQ(Avails().size(), 3u);  // 06:00, 14:00, 22:00
 }
 
-TEST_F(ScheduleDocumentWriterTest, AvailCountIsTheDayLengthOverThePeriodRoundedUp)
+TEST_F(AvailPlannerTest, AvailCountIsTheDayLengthOverThePeriodRoundedUp)
 {
     params.period = 10;
     params.spotBudget = 10;
@@ -223,9 +227,10 @@ void PrintTo(const SpotIdCase& c, std::ostream* os)
     *os << testing::PrintToString(std::string(c.name));
 }
 
-class SpotIdTest : public ScheduleDocumentWriterTest, public testing::WithParamInterface<SpotIdCase> {};
+class ScheduleDocumentWriterSpotIdTest : public ScheduleDocumentWriterTest,
+                                         public testing::WithParamInterface<SpotIdCase> {};
 
-TEST_P(SpotIdTest, EscapesOnlyWhatWouldBreakTheDocument)
+TEST_P(ScheduleDocumentWriterSpotIdTest, EscapesOnlyWhatWouldBreakTheDocument)
 {
     const SpotIdCase& c = GetParam();
     ads = {{c.name, 10}};
@@ -240,7 +245,7 @@ TEST_P(SpotIdTest, EscapesOnlyWhatWouldBreakTheDocument)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, SpotIdTest,
+    Names, ScheduleDocumentWriterSpotIdTest,
     testing::Values(
         // ' and > are legal in a double-quoted value: the bytes stay as the file's name has them.
         SpotIdCase{"it's > 30s.ts", "it's > 30s.ts"}, SpotIdCase{"a&b<c\"d.ts", "a&amp;b&lt;c&quot;d.ts"},

@@ -92,9 +92,10 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
     *os << '"' << c.zoneId << "\" \"" << c.period << "\" \"" << c.spot << '"';
 }
 
-class RefusalTest : public ScheduleGeneratorTest, public testing::WithParamInterface<RefusalCase> {};
+class ScheduleGeneratorRefusalTest : public ScheduleGeneratorTest,
+                                     public testing::WithParamInterface<RefusalCase> {};
 
-TEST_P(RefusalTest, ShowsTheFirstFailureAndWritesNothing)
+TEST_P(ScheduleGeneratorRefusalTest, ShowsTheFirstFailureAndWritesNothing)
 {
     const RefusalCase& c = GetParam();
     request.zoneId = c.zoneId;
@@ -111,7 +112,7 @@ TEST_P(RefusalTest, ShowsTheFirstFailureAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, RefusalTest,
+    Rows, ScheduleGeneratorRefusalTest,
     testing::Values(RefusalCase{"02g5", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
                     RefusalCase{"029", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
                     RefusalCase{"02955", "3600", "60", kBadZoneId, kZoneIdEdit, 10, 10},
@@ -322,9 +323,10 @@ struct NotWritableCase {
     std::vector<std::string> files;  // what the folder then holds
 };
 
-class NotWritableTest : public ScheduleGeneratorTest, public testing::WithParamInterface<NotWritableCase> {};
+class ScheduleGeneratorNotWritableTest : public ScheduleGeneratorTest,
+                                         public testing::WithParamInterface<NotWritableCase> {};
 
-TEST_P(NotWritableTest, StopsTheRunAndLeavesTheFileAsItIs)
+TEST_P(ScheduleGeneratorNotWritableTest, StopsTheRunAndLeavesTheFileAsItIs)
 {
     const NotWritableCase& c = GetParam();
     request.lastDate = {2017, 12, 7};
@@ -342,7 +344,7 @@ TEST_P(NotWritableTest, StopsTheRunAndLeavesTheFileAsItIs)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, NotWritableTest,
+    Files, ScheduleGeneratorNotWritableTest,
     testing::Values(NotWritableCase{"20171206-0295-VORN-1.sch",
                                     false,
                                     {"20171205-0295-VORN-1.md5", "20171205-0295-VORN-1.sch",
@@ -375,7 +377,7 @@ TEST_F(ScheduleGeneratorTest, AFolderThatDisappearsDuringTheRunStopsItWithoutSuc
 }
 
 // Days across the changes to and from summer time, in a zone that has them.
-class SummerTimeRunTest : public ScheduleGeneratorTest {
+class ScheduleGeneratorSummerTimeRunTest : public ScheduleGeneratorTest {
 protected:
     TimeZoneScope m_berlin{"Europe/Berlin"};
 
@@ -395,7 +397,7 @@ protected:
     }
 };
 
-TEST_F(SummerTimeRunTest, EveryDayRunsFromTheOffsetHourToOneSecondBeforeTheNext)
+TEST_F(ScheduleGeneratorSummerTimeRunTest, EveryDayRunsFromTheOffsetHourToOneSecondBeforeTheNext)
 {
     request.zoneIndex = 15;  // +01:00
     request.firstDate = {2018, 3, 24};
@@ -415,7 +417,7 @@ TEST_F(SummerTimeRunTest, EveryDayRunsFromTheOffsetHourToOneSecondBeforeTheNext)
     EXPECT_EQ(AvailCount({2018, 3, 26}), 24u);
 }
 
-TEST_F(SummerTimeRunTest, TheDayThatGainsAnHourHoldsOneMoreAvail)
+TEST_F(ScheduleGeneratorSummerTimeRunTest, TheDayThatGainsAnHourHoldsOneMoreAvail)
 {
     request.zoneIndex = 15;
     request.firstDate = {2018, 10, 27};
@@ -430,7 +432,7 @@ TEST_F(SummerTimeRunTest, TheDayThatGainsAnHourHoldsOneMoreAvail)
     EXPECT_EQ(AvailCount({2018, 10, 28}), 24u);
 }
 
-TEST_F(SummerTimeRunTest, DayOffsetZeroAcrossTheChangeBackStillMovesOn)
+TEST_F(ScheduleGeneratorSummerTimeRunTest, DayOffsetZeroAcrossTheChangeBackStillMovesOn)
 {
     // The literal day advance (86,400 seconds on, then back to the offset hour) lands on 23:00 of
     // 28 October, so it writes that day's file a second time, from 01:00, and every day after it
@@ -454,7 +456,7 @@ TEST_F(SummerTimeRunTest, DayOffsetZeroAcrossTheChangeBackStillMovesOn)
     EXPECT_EQ(AvailCount({2018, 10, 29}), 24u);
 }
 
-TEST_F(SummerTimeRunTest, AnOffsetHourTheClockSkipsStartsTheDayAsTheClockJumps)
+TEST_F(ScheduleGeneratorSummerTimeRunTest, AnOffsetHourTheClockSkipsStartsTheDayAsTheClockJumps)
 {
     // The run of the report: 02:59:59 on 25 March does not exist in Berlin.
     request.zoneIndex = 15;
@@ -699,7 +701,8 @@ TEST_F(ScheduleGeneratorTest, ARunAtAnotherOffsetThanTheClocksNamesTheDaysInItsR
 // offset: the expected starts come from a brute-force scan of the C library's local time, minute by
 // minute (every offset and change of these zones falls on a whole minute), not from the code that
 // frames the days.
-class DayFramingTest : public ScheduleGeneratorTest, public testing::WithParamInterface<const char*> {
+class ScheduleGeneratorDayFramingTest : public ScheduleGeneratorTest,
+                                        public testing::WithParamInterface<const char*> {
 protected:
     static constexpr int kYear = 2018;
     static constexpr std::int32_t kPeriod = 1800;  // half-hour avails, to see Lord Howe's change
@@ -781,7 +784,7 @@ protected:
     }
 };
 
-TEST_P(DayFramingTest, EveryDayEndsOneSecondBeforeTheNextStartsAndHoldsAvailsForItsLength)
+TEST_P(ScheduleGeneratorDayFramingTest, EveryDayEndsOneSecondBeforeTheNextStartsAndHoldsAvailsForItsLength)
 {
 #ifdef _WIN32
     // The reference scan reads the C runtime's local time, which on Windows follows TZ and not the
@@ -840,7 +843,7 @@ TEST_P(DayFramingTest, EveryDayEndsOneSecondBeforeTheNextStartsAndHoldsAvailsFor
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, DayFramingTest,
+INSTANTIATE_TEST_SUITE_P(Zones, ScheduleGeneratorDayFramingTest,
                          testing::Values("Europe/Berlin", "Europe/London", "America/New_York",
                                          "Australia/Sydney", "Australia/Lord_Howe", "America/St_Johns",
                                          "America/Santiago", "Asia/Tehran"),

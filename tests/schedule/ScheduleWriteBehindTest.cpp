@@ -156,13 +156,13 @@ void PrintTo(const FirstFailureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class FirstFailureTest : public ScheduleWriteBehindTest,
-                         public testing::WithParamInterface<FirstFailureCase> {};
+class ScheduleWriteBehindFirstFailureTest : public ScheduleWriteBehindTest,
+                                            public testing::WithParamInterface<FirstFailureCase> {};
 
 // The second day fails on the disk after the third is queued and the fourth is being formatted:
 // nothing after it is renamed, no temporary file is left, and the message is the one a run of
 // one day after another gives, with the second day shown.
-TEST_P(FirstFailureTest, StopsEveryLaterDayAndLeavesNoTemporaryFile)
+TEST_P(ScheduleWriteBehindFirstFailureTest, StopsEveryLaterDayAndLeavesNoTemporaryFile)
 {
     if (GetParam().scheduleFails)
         disk.commitFault = Name(2);
@@ -197,7 +197,7 @@ TEST_P(FirstFailureTest, StopsEveryLaterDayAndLeavesNoTemporaryFile)
         EXPECT_FALSE(event.starts_with("renamed 2018010") && event.substr(15, 1) > "2") << event;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FirstFailureTest,
+INSTANTIATE_TEST_SUITE_P(Cases, ScheduleWriteBehindFirstFailureTest,
                          testing::Values(FirstFailureCase{"ScheduleSync", true},
                                          FirstFailureCase{"Companion", false}),
                          [](const auto& info) { return std::string(info.param.name); });

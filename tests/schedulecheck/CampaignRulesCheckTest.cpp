@@ -52,9 +52,9 @@ void PrintTo(const WrittenCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class WrittenWithRulesTest : public testing::TestWithParam<WrittenCase> {};
+class CampaignRulesCheckWrittenWithRulesTest : public testing::TestWithParam<WrittenCase> {};
 
-TEST_P(WrittenWithRulesTest, PassesEveryCheck)
+TEST_P(CampaignRulesCheckWrittenWithRulesTest, PassesEveryCheck)
 {
     const WrittenCase& c = GetParam();
     const TimeZoneScope zone("Europe/Berlin");
@@ -94,7 +94,7 @@ TEST_P(WrittenWithRulesTest, PassesEveryCheck)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, WrittenWithRulesTest,
+    Runs, CampaignRulesCheckWrittenWithRulesTest,
     testing::Values(
         // Most avails hold x alone (its group keeps it to one play, y may not play): 30 s of a 60 s
         // budget. Only the two avails in y's hours are full, and are not over the budget for that.
@@ -125,12 +125,12 @@ void PrintTo(const BreachCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class BreachTest : public testing::TestWithParam<BreachCase> {};
+class CampaignRulesCheckBreachTest : public testing::TestWithParam<BreachCase> {};
 
 // The golden schedule: 2017-12-05, a Tuesday; hourly avails from 06:00 repeat a.ts b.ts, b.ts a.ts,
 // c.ts. Its first spot stands on line 6, the second on 7; c.ts's second avail, 11:00, on line 35;
 // a.ts's sixteenth play on line 132.
-TEST_P(BreachTest, IsFoundOnTheSpotsLine)
+TEST_P(CampaignRulesCheckBreachTest, IsFoundOnTheSpotsLine)
 {
     const BreachCase& c = GetParam();
     const ScheduleReadResult read = ScheduleDocumentReader::Read(test::ReadFile(test::kGoldenSchedulePath));
@@ -146,7 +146,7 @@ TEST_P(BreachTest, IsFoundOnTheSpotsLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Golden, BreachTest,
+    Golden, CampaignRulesCheckBreachTest,
     testing::Values(
         BreachCase{"a flight that begins the next day", "a.ts\tfrom=2017-12-06", 6,
                    "'a.ts' at 2017-12-05T06:00:00+03:00 breaks line 1 of the campaign rules: its flight "

@@ -25,6 +25,10 @@
 #include <mutex>
 #include <thread>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
 namespace quorlin {
 namespace {
 
@@ -125,9 +129,9 @@ void ExpectRunPassesEveryCheck(const RunCase& c, std::optional<TimeOfDay> to = s
     EXPECT_TRUE(report.Empty()) << Problems(report);
 }
 
-class GeneratedRunTest : public testing::TestWithParam<RunCase> {};
+class ScheduleCheckerGeneratedRunTest : public testing::TestWithParam<RunCase> {};
 
-TEST_P(GeneratedRunTest, PassesEveryCheck)
+TEST_P(ScheduleCheckerGeneratedRunTest, PassesEveryCheck)
 {
     ExpectRunPassesEveryCheck(GetParam());
 }
@@ -149,7 +153,7 @@ TEST(ScheduleCheckerTest, ADayThatEndsInTheRepeatedHourPasses)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Runs, GeneratedRunTest,
+    Runs, ScheduleCheckerGeneratedRunTest,
     testing::Values(RunCase{"golden schedule's settings, a week",
                             "Europe/Moscow",
                             {2017, 12, 5},
@@ -341,12 +345,12 @@ void PrintTo(const FaultCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class FaultTest : public testing::TestWithParam<FaultCase> {
+class ScheduleCheckerFaultTest : public testing::TestWithParam<FaultCase> {
 protected:
     TimeZoneScope m_zone{"Europe/Moscow"};
 };
 
-TEST_P(FaultTest, IsFoundByItsRuleOnItsLine)
+TEST_P(ScheduleCheckerFaultTest, IsFoundByItsRuleOnItsLine)
 {
     const FaultCase& c = GetParam();
     ScheduleChecker checker(FileSystem::Local());
@@ -365,7 +369,7 @@ TEST_P(FaultTest, IsFoundByItsRuleOnItsLine)
 const std::string kExample = GoldenSchedule();
 
 INSTANTIATE_TEST_SUITE_P(
-    Fixtures, FaultTest,
+    Fixtures, ScheduleCheckerFaultTest,
     testing::Values(
         FaultCase{"a closing tag missing", Replace(kExample, "\t\t</Avail>\r\n", "", 2),
                   ScheduleRule::Reading, 14},
@@ -497,12 +501,12 @@ void PrintTo(const HostileCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class HostileDocumentTest : public testing::TestWithParam<HostileCase> {
+class ScheduleCheckerHostileDocumentTest : public testing::TestWithParam<HostileCase> {
 protected:
     TimeZoneScope m_zone{"Europe/Moscow"};
 };
 
-TEST_P(HostileDocumentTest, IsAProblemOnItsLine)
+TEST_P(ScheduleCheckerHostileDocumentTest, IsAProblemOnItsLine)
 {
     const HostileCase& c = GetParam();
     ScheduleChecker checker(FileSystem::Local());
@@ -515,7 +519,7 @@ TEST_P(HostileDocumentTest, IsAProblemOnItsLine)
 }
 
 // The table's verdicts of xmllint, which parses as the ad insertion system does, are its own.
-TEST_P(HostileDocumentTest, XmllintJudgesItAsTheTableSays)
+TEST_P(ScheduleCheckerHostileDocumentTest, XmllintJudgesItAsTheTableSays)
 {
 #ifdef _WIN32
     GTEST_SKIP() << "no xmllint on Windows";
@@ -526,14 +530,17 @@ TEST_P(HostileDocumentTest, XmllintJudgesItAsTheTableSays)
     TempDir dir;
     const std::string path = dir.Write("hostile.sch", c.bytes);
     const int status = std::system(("xmllint --noout --nonet '" + path + "' 2>/dev/null").c_str());
-    EXPECT_EQ(status != 0, c.xmllintRejects) << c.name;
+    // 0 accepts, 1 rejects; anything else (no xmllint to run, a crash) is no verdict at all.
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) <= 1)
+        << c.name << ": xmllint gave status " << status;
+    EXPECT_EQ(WEXITSTATUS(status) == 1, c.xmllintRejects) << c.name;
 #endif
 }
 
 const std::string kFirstSpot = "spotId=\"a.ts\"";
 
 INSTANTIATE_TEST_SUITE_P(
-    Documents, HostileDocumentTest,
+    Documents, ScheduleCheckerHostileDocumentTest,
     testing::Values(
         HostileCase{"internal entities that expand a billion times",
                     WithDocumentType(Replace(kExample, kFirstSpot, "spotId=\"&lol9;\""), BillionLaughs()),
@@ -987,9 +994,9 @@ void PrintTo(const ContiguityCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ContiguityTest : public testing::TestWithParam<ContiguityCase> {};
+class ScheduleCheckerContiguityTest : public testing::TestWithParam<ContiguityCase> {};
 
-TEST_P(ContiguityTest, ConsecutiveDaysMeet)
+TEST_P(ScheduleCheckerContiguityTest, ConsecutiveDaysMeet)
 {
     const ContiguityCase& c = GetParam();
     const TimeZoneScope zone(c.timeZone);
@@ -1016,7 +1023,7 @@ TEST_P(ContiguityTest, ConsecutiveDaysMeet)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Days, ContiguityTest,
+    Days, ScheduleCheckerContiguityTest,
     testing::Values(ContiguityCase{"ordinary days",
                                    "Europe/Berlin",
                                    {{{2018, 1, 10}, {6, 0, 0}, {2018, 1, 11}, {5, 59, 59}},

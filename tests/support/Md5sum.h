@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #ifdef _WIN32
@@ -14,19 +16,22 @@
 #else
 #include <array>
 #include <cstdio>
-#include <memory>
 #endif
 
 namespace quorlin::test {
 
 // An MD5 reference for a file that owes nothing to the project's own digest code: coreutils'
-// md5sum where there is one, Crypto++'s file pipeline on Windows, which has no md5sum.
+// md5sum where there is one, Crypto++'s file pipeline on Windows, which has no md5sum. A file it
+// cannot hash fails the test: its stand-in text, written into a companion as a fixture, would
+// otherwise match a second failure.
 inline std::string Md5sumOf(const std::string& path)
 {
 #ifdef _WIN32
     std::ifstream in(std::filesystem::path(std::u8string(path.begin(), path.end())), std::ios::binary);
-    if (!in)
+    if (!in) {
+        ADD_FAILURE() << "no MD5 reference for '" << path << "': it cannot be opened";
         return "md5sum failed";
+    }
     std::string digest;
     CryptoPP::Weak::MD5 md5;
     CryptoPP::FileSource(
@@ -34,10 +39,16 @@ inline std::string Md5sumOf(const std::string& path)
         new CryptoPP::HashFilter(md5, new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest), false)));
     return digest;
 #else
-    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("md5sum '" + path + "'").c_str(), "r"), pclose);
+    FILE* pipe = popen(("md5sum '" + path + "'").c_str(), "r");
     std::array<char, 33> digest{};
-    if (!pipe || std::fread(digest.data(), 1, 32, pipe.get()) != 32)
+    const bool read = pipe && std::fread(digest.data(), 1, 32, pipe) == 32;
+    for (std::array<char, 256> rest{}; pipe && std::fread(rest.data(), 1, rest.size(), pipe) > 0;) {
+        // the rest of its line, read so that md5sum ends as it would alone
+    }
+    if (!pipe || pclose(pipe) != 0 || !read) {
+        ADD_FAILURE() << "no MD5 reference for '" << path << "': md5sum failed";
         return "md5sum failed";
+    }
     return digest.data();
 #endif
 }

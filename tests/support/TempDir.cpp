@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace quorlin::test {
 
@@ -23,10 +25,23 @@ TempDir::TempDir()
     }
 }
 
+// A program that a test ran may hold the folder for a moment after it has ended: under Wine the
+// current folder and the open files of a process are let go only after its handle has said that
+// it ended (or was killed), and until then removing them is refused ("Access denied"). So the
+// removal is tried again for a while; a folder that stays is a fault of the test.
 TempDir::~TempDir()
 {
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::error_code error;
+    for (auto pause = std::chrono::milliseconds(5);;
+         pause = std::min(2 * pause, std::chrono::milliseconds(200))) {
+        fs::remove_all(m_path, error);
+        if (!error || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(pause);
+    }
+    if (error)
+        ADD_FAILURE() << "the test's folder " << Utf8Path(m_path) << " was left: " << error.message();
 }
 
 // Names are UTF-8 text, as the logic takes them; on Windows a plain std::string would be read in

@@ -279,9 +279,9 @@ TEST(CAdRulesDlgTest, EditsOrdersAndTheTimeBetweenPlays)
 
 // --- From the main window ----------------------------------------------------------------------
 
-class AdListRulesTest : public testing::Test {
+class CAdRulesDlgAdListTest : public testing::Test {
 protected:
-    AdListRulesTest()
+    CAdRulesDlgAdListTest()
     {
         m_dir.Write("media/media.duration", "a.ts\t30\nb.ts\t20\nc.ts\t45\n");
         for (const char* name : {"a.ts", "b.ts", "c.ts"})
@@ -333,7 +333,7 @@ protected:
     std::unique_ptr<CQuorlinDlg> m_window;
 };
 
-TEST_F(AdListRulesTest, ADoubleClickEditsTheRowsRulesAndKeepsTheRestOfTheFile)
+TEST_F(CAdRulesDlgAdListTest, ADoubleClickEditsTheRowsRulesAndKeepsTheRestOfTheFile)
 {
     const std::string before = "# campaign rules\r\nc.ts\tgroup=x\r\n\r\n# old contracts\r\nold.ts\tmax=1";
     m_dir.Write("media/media.rules", before);
@@ -369,7 +369,7 @@ TEST_F(AdListRulesTest, ADoubleClickEditsTheRowsRulesAndKeepsTheRestOfTheFile)
     EXPECT_EQ(RulesFile(), before + "\r\nb.ts\tdays=Mon-Fri\tmax=3\r\n");
 }
 
-TEST_F(AdListRulesTest, TheListsContextMenuOpensTheRulesOfTheRowUnderIt)
+TEST_F(CAdRulesDlgAdListTest, TheListsContextMenuOpensTheRulesOfTheRowUnderIt)
 {
     QStringList items;
     QString edited;
@@ -397,7 +397,7 @@ TEST_F(AdListRulesTest, TheListsContextMenuOpensTheRulesOfTheRowUnderIt)
 
 // The rules of every ad without rules of its own: the * line of the row's folder, edited in the
 // same dialog, and shown on the hover of an ad that takes them.
-TEST_F(AdListRulesTest, TheListsContextMenuEditsTheRulesOfEveryAdWithoutRulesOfItsOwn)
+TEST_F(CAdRulesDlgAdListTest, TheListsContextMenuEditsTheRulesOfEveryAdWithoutRulesOfItsOwn)
 {
     m_dir.Write("media/media.rules", "c.ts\tmax=1\n");
     QString edited;
@@ -424,7 +424,7 @@ TEST_F(AdListRulesTest, TheListsContextMenuEditsTheRulesOfEveryAdWithoutRulesOfI
     EXPECT_EQ(HoverText(2), "Plays per day: at most 1");  // its own line replaces the * line whole
 }
 
-TEST_F(AdListRulesTest, ARowWithRulesShowsThemOnHover)
+TEST_F(CAdRulesDlgAdListTest, ARowWithRulesShowsThemOnHover)
 {
     m_dir.Write("media/media.rules",
                 "a.ts\tfrom=2026-03-01\tto=2026-03-31\tdays=Mon-Fri\thours=06:00-10:00,16:00-19:00\n");
@@ -440,7 +440,7 @@ TEST_F(AdListRulesTest, ARowWithRulesShowsThemOnHover)
     EXPECT_TRUE(HoverText(1).remove(QLatin1Char('\n')).contains("line 2: 'days' must be"));
 }
 
-TEST_F(AdListRulesTest, ABadFileRefusesGenerateAndPreviewAndWritesNothing)
+TEST_F(CAdRulesDlgAdListTest, ABadFileRefusesGenerateAndPreviewAndWritesNothing)
 {
     const std::string rules =
         m_dir.Write("media/media.rules", "a.ts\tmax=2\nb.ts\tto=2026-01-01\tfrom=2026-02-01\n");
@@ -464,7 +464,7 @@ TEST_F(AdListRulesTest, ABadFileRefusesGenerateAndPreviewAndWritesNothing)
     EXPECT_EQ(written.find("b.ts"), std::string::npos);
 }
 
-TEST_F(AdListRulesTest, PreviewWarnsOfAdsThatNeverPlayBeforeItShowsTheRun)
+TEST_F(CAdRulesDlgAdListTest, PreviewWarnsOfAdsThatNeverPlayBeforeItShowsTheRun)
 {
     m_dir.Write("media/media.rules", "c.ts\tfrom=2016-12-01\tto=2016-12-31\n");
     FindControlAs<QLineEdit>(m_window.get(), kSpotEdit)->setText(QStringLiteral("25"));

@@ -201,12 +201,12 @@ TEST_F(CCheckDlgTest, EnterInTheProgramFieldClosesTheWindow)
 }
 
 // The Init command of the main window, around the check window.
-class InitCommandTest : public CCheckDlgTest {
+class CCheckDlgInitCommandTest : public CCheckDlgTest {
 protected:
     test::TimeZoneScope m_zone{"Europe/Moscow"};
 };
 
-TEST_F(InitCommandTest, HandsBackTheAddressAndTheChosenProgram)
+TEST_F(CCheckDlgInitCommandTest, HandsBackTheAddressAndTheChosenProgram)
 {
     ftp.AddProgram("0297");
     ftp.AddProgram("0296");
@@ -243,7 +243,7 @@ TEST_F(InitCommandTest, HandsBackTheAddressAndTheChosenProgram)
     EXPECT_EQ(prompts.Texts().size(), 1u);
 }
 
-TEST_F(InitCommandTest, ClosingAtOnceKeepsTheAddressAndZoneId)
+TEST_F(CCheckDlgInitCommandTest, ClosingAtOnceKeepsTheAddressAndZoneId)
 {
     ScheduleSettings settings;
     settings.ZoneID = "0295";

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <filesystem>
@@ -26,6 +27,13 @@ protected:
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString(m_dir.Path().string()));
+    }
+    // The path outlives the test: left at the folder, Qt's own settings written by a later test
+    // (the file dialog's) would make it again once it is removed.
+    ~CQuorlinAppTest() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     }
 
 #ifdef _WIN32

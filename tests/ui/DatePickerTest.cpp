@@ -79,9 +79,9 @@ protected:
     QLocale m_locale;
 };
 
-class TypedDateTest : public DatePickerTest, public testing::WithParamInterface<TypedCase> {};
+class DatePickerTypedDateTest : public DatePickerTest, public testing::WithParamInterface<TypedCase> {};
 
-TEST_P(TypedDateTest, IsTheDateTypedOrVisiblyNotADate)
+TEST_P(DatePickerTypedDateTest, IsTheDateTypedOrVisiblyNotADate)
 {
     const TypedCase& c = GetParam();
     const auto window = Open(c.locale);
@@ -108,7 +108,7 @@ TEST_P(TypedDateTest, IsTheDateTypedOrVisiblyNotADate)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rows, TypedDateTest,
+    Rows, DatePickerTypedDateTest,
     testing::Values(
         // The field's own form in each locale, with and without leading zeros, any case of a name.
         TypedCase{"C", Field::First, "15 Feb 2027", QDate(2027, 2, 15)},
