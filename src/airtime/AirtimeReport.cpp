@@ -4,7 +4,8 @@
 #include "schedule/ScheduleValueText.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 #include <set>
 
 namespace quorlin {
@@ -13,13 +14,17 @@ namespace {
 constexpr const char* kAllAds = "all ads";
 constexpr const char* kTotal = "total";
 
+// With a decimal point whatever the locale: the desktop program and quorlin-cli run under the
+// user's locale (Qt sets it), and a table must not change with it.
 std::string Percent(std::int64_t part, std::int64_t whole)
 {
     if (whole <= 0)
         return {};
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
-    return text;
+    const std::to_chars_result end = std::to_chars(
+        std::begin(text), std::end(text), 100.0 * static_cast<double>(part) / static_cast<double>(whole),
+        std::chars_format::fixed, 1);
+    return std::string(text, end.ptr);
 }
 
 constexpr std::int64_t kUnknown = -1;
