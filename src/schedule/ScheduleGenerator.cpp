@@ -8,10 +8,9 @@
 #include "digest/Md5PieceHasher.h"
 #include "digest/Md5Sink.h"
 #include "schedule/DayOffsetTimes.h"
-#include "plan/DayPlanner.h"
-#include "plan/RunDays.h"
 #include "plan/RunTally.h"
 #include "schedule/NetworkName.h"
+#include "schedule/RunPlanner.h"
 #include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleValueText.h"
@@ -132,19 +131,8 @@ std::string FolderLockRefusedMessage(const std::string& folder, const std::strin
         "' against other runs: " + reason + ". Nothing was written!";
 }
 
-namespace {
-
-// What a run's checks accepted: every day's document but its frame, the plan's input, the days.
-struct AcceptedRun {
-    ScheduleDocumentParams document;
-    PlanInput input;
-    std::int64_t dayCount = 0;
-};
-
-// The checks of a run, in order: the first refusal is told to the host and ends the run. Accepted
-// values are stored into the settings as they pass.
-std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSettings& settings,
-                                    GenerationHost& host)
+std::optional<AcceptedRun> AcceptRun(const GenerationRequest& request, ScheduleSettings& settings,
+                                     GenerationHost& host)
 {
     using namespace GenerationMessages;
     const auto refuse = [&](std::string_view message, int control) {
@@ -198,6 +186,8 @@ std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSe
     return run;
 }
 
+namespace {
+
 // The receipt of a run of the request, but for what only writing it can tell.
 RunReceipt BeginReceipt(const GenerationRequest& request, const AcceptedRun& run)
 {
@@ -218,7 +208,7 @@ RunReceipt BeginReceipt(const GenerationRequest& request, const AcceptedRun& run
 bool CheckGenerationRequest(const GenerationRequest& request, ScheduleSettings& settings,
                             GenerationHost& host)
 {
-    return CheckRun(request, settings, host).has_value();
+    return AcceptRun(request, settings, host).has_value();
 }
 
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
@@ -232,17 +222,15 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
 {
     using namespace GenerationMessages;
 
-    std::optional<AcceptedRun> accepted = CheckRun(request, settings, host);
+    std::optional<AcceptedRun> accepted = AcceptRun(request, settings, host);
     if (!accepted)
         return;
-    ScheduleDocumentParams& document = accepted->document;
-    const std::int64_t dayCount = accepted->dayCount;
-    RunDays days(accepted->input);
-    const Instant firstStart = days.Frame().start;
-    DayPlanner planner(accepted->input);
-    RunTally tally(accepted->input, planner);
     RunReceipt receipt = BeginReceipt(request, *accepted);
     receipt.folder = FolderOf(request.firstPath);
+    RunPlanner run(std::move(*accepted));
+    const std::int64_t dayCount = run.DayCount();
+    const Instant firstStart = run.Days().FrameOf(0).start;
+    RunTally tally(run.Input(), run.Planner());
 
     // Two runs writing into one folder at once would publish schedules and companions of
     // different runs side by side. The second run is refused rather than kept waiting: the first
@@ -269,7 +257,6 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         host.ShowSteps(number, dayCount);
     });
     ScheduleDocumentWriter formatter(observer);
-    DayPlan plan;
     std::string path = request.firstPath;
     for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
         const int shownDay = static_cast<int>(dayNumber);
@@ -283,11 +270,9 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
             return StopAt(kCannotCreate, FileFailureDetails(path, fileSystem.FailureReason()), writer,
                           shownDay, host, folderLock.lock);
 
-        const DayFrame& day = days.Frame();
-        document.dayStart = day.start;
-        document.dayEnd = day.end;
         host.BeginWait();
-        planner.Plan(day, plan);
+        const DayPlan& plan = run.Plan(dayNumber - 1);
+        const DayFrame& day = plan.frame;
         tally.Add(plan);
         bool written = false;
         bool handed = false;
@@ -296,7 +281,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
             // The digest is taken of the bytes as they are written: every write is checked, so
             // they are the file's bytes, and a large schedule need not be read back.
             Md5Sink hashed(*file, hasher);
-            written = formatter.Write(hashed, document, plan);
+            written = formatter.Write(hashed, run.Params(), plan);
             if (!written) {
                 failure = FileFailureDetails(path, file->FailureReason());
             } else {
@@ -314,9 +299,9 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         if (!handed)
             return ReportFailedDay(writer.Failed(), shownDay, host, folderLock.lock);
 
-        days.Advance();
-        path = DayPath(request, days.Frame().start);
-        host.ShowDay(days.Frame().start, path);
+        const Instant next = run.Days().FrameOf(dayNumber).start;
+        path = DayPath(request, next);
+        host.ShowDay(next, path);
     }
     if (!writer.Finish())
         return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host, folderLock.lock);
@@ -330,32 +315,28 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
 bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
                    ScheduleObserver& observer, RunReceipt* receipt)
 {
-    std::optional<AcceptedRun> accepted = CheckRun(request, settings, host);
+    std::optional<AcceptedRun> accepted = AcceptRun(request, settings, host);
     if (!accepted)
         return false;
-    ScheduleDocumentParams& document = accepted->document;
-    RunDays days(accepted->input);
-    DayPlanner planner(accepted->input);
-    RunTally tally(accepted->input, planner);
+    const RunReceipt began = BeginReceipt(request, *accepted);
+    RunPlanner run(std::move(*accepted));
+    RunTally tally(run.Input(), run.Planner());
     ScheduleDocumentWriter formatter(&observer);
-    DayPlan plan;
-    for (std::int64_t dayNumber = 1; dayNumber <= accepted->dayCount; ++dayNumber, days.Advance()) {
+    for (std::int64_t dayNumber = 1; dayNumber <= run.DayCount(); ++dayNumber) {
         if (host.StopRequested())
             return false;
-        document.dayStart = days.Frame().start;
-        document.dayEnd = days.Frame().end;
-        planner.Plan(days.Frame(), plan);
+        const DayPlan& plan = run.Plan(dayNumber - 1);
         tally.Add(plan);
         if (ByteSink* sink = observer.DocumentOfDay(dayNumber)) {
-            if (!formatter.Write(*sink, document, plan))
+            if (!formatter.Write(*sink, run.Params(), plan))
                 return false;  // the observer's own sink: it knows why
         } else {
-            observer.Day(document, plan);
+            observer.Day(run.Params(), plan);
         }
-        host.ShowSteps(dayNumber, accepted->dayCount);
+        host.ShowSteps(dayNumber, run.DayCount());
     }
     if (receipt) {
-        *receipt = BeginReceipt(request, *accepted);
+        *receipt = began;
         receipt->notices = tally.Notices();
         receipt->unplayed = tally.Unplayed();
     }
