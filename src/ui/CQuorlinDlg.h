@@ -8,6 +8,7 @@
 #include "schedule/GenerationHost.h"
 #include "schedule/GenerationRequest.h"
 #include "schedule/ScheduleSettings.h"
+#include "ui/PreviewSaveFolder.h"
 #include "ui/UserPrompts.h"
 #include "ui/WorkProgress.h"
 
@@ -163,6 +164,7 @@ private:
     FileSystem& m_fileSystem;
     Clock m_clock;
     PreviewComputation m_computePreview;
+    PreviewSaveFolder m_previewSaves;  // where the preview's save dialogs start
     StoredAdList m_restoredFrom;  // the list kept by the last run, as it was restored
     std::vector<std::size_t> m_restoredRows;  // the stored row of each row restored
     bool m_adListChanged = false;  // by a command since the restore

@@ -232,17 +232,16 @@ void CQuorlinDlg::OnBnClickedPreview()
             text += (text.empty() ? "" : "\n\n") + notice.text;
         ShowMessage(text);
     }
-    std::vector<std::string> adOrder;
     for (const AdEntry& ad : request.ads) {
-        adOrder.push_back(ad.FileName);
         // The window shows every ad of the list, one that never plays with no plays, under the
         // name the documents hold.
         preview->airtime.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
     }
+    m_previewSaves.scheduleFolder = QString::fromStdString(FolderOf(m_settings.SchedulePath));
     {
-        CPreviewDlg dialog(*preview, adOrder, m_prompts, m_fileSystem,
-                           QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
-        preview.reset();  // the window keeps what it shows; a year's run need not stay twice
+        // The window takes what it shows; a year's run need not stay twice.
+        CPreviewDlg dialog(std::move(*preview), m_prompts, m_fileSystem, m_previewSaves, this);
+        preview.reset();
         dialog.exec();
     }
     ReleaseFreedMemory();
