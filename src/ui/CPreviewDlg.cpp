@@ -66,12 +66,14 @@ void FitColumns(QTableView& view, const PreviewTableModel& model, int widestName
     const QFontMetrics strong(bold);
     const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1) + 8;
     const int swatch = view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view) + 6;
+    const int indicator = view.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &view);
     const QHeaderView& header = *view.horizontalHeader();
     for (int column = 0; column < model.columnCount(); ++column) {
         int widest = 0;
+        // The header's text, and room for the sort indicator.
         for (const QString& line :
              model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n'))
-            widest = std::max(widest, header.fontMetrics().horizontalAdvance(line) + 2 * margin);
+            widest = std::max(widest, header.fontMetrics().horizontalAdvance(line) + margin + indicator);
         for (int row = 0; row < model.rowCount(); ++row) {
             const PreviewTableModel::Cell& cell = model.At(row, column);
             const int text = (model.IsSummary(row) ? strong : plain).horizontalAdvance(cell.text);

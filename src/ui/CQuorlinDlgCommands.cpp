@@ -225,12 +225,23 @@ void CQuorlinDlg::OnBnClickedPreview()
         return;
     }
     // Before the picture: an order short of its plays, an ad that never airs, is what the operator
-    // must not miss.
+    // must not miss. A month of shortfalls would make a box taller than the screen, its OK button
+    // out of reach: the first few, and the whole list behind the details.
     if (!preview->notices.empty()) {
-        std::string text;
+        constexpr std::size_t kShown = 5;
+        std::string all;
         for (const Notice& notice : preview->notices)
-            text += (text.empty() ? "" : "\n\n") + notice.text;
-        ShowMessage(text);
+            all += (all.empty() ? "" : "\n\n") + notice.text;
+        if (preview->notices.size() <= kShown) {
+            ShowMessage(all);
+        } else {
+            std::string text = "The run has " + std::to_string(preview->notices.size()) + " notices:";
+            for (std::size_t i = 0; i < kShown; ++i)
+                text += "\n\n" + preview->notices[i].text;
+            text +=
+                "\n\nand " + std::to_string(preview->notices.size() - kShown) + " more (see the details).";
+            ShowDetailedMessage({}, text, MessageIcon::None, all);
+        }
     }
     for (const AdEntry& ad : request.ads) {
         // The window shows every ad of the list, one that never plays with no plays, under the

@@ -35,8 +35,8 @@ QVariant PreviewTableModel::data(const QModelIndex& index, int role) const
     case SortRole: return cell.number ? QVariant(*cell.number) : QVariant(cell.text);
     case SummaryRole: return row.summary;
     case Qt::TextAlignmentRole:
-        return cell.number ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
-                           : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return cell.number && !cell.label ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                          : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::FontRole:
         if (row.summary) {
             QFont bold;

@@ -28,6 +28,7 @@ public:
         std::optional<double> number;  // none: the cell sorts by its text
         QColor fill;  // of the cell; none when invalid
         QColor swatch;  // shown beside the text; none when invalid
+        bool label = false;  // set on the left like a name, whatever it sorts by (a date)
     };
     // The tool tip of a cell, by its row and column as added.
     using ToolTips = std::function<QString(int row, int column)>;

@@ -191,18 +191,19 @@ PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent)
     // The hours from where the later days begin: a broadcast day's own order.
     const int firstHour = days.empty() || days.back().hours.empty() ? 0 : days.back().hours.front().hour;
     std::array<int, 24> hourAt{};
-    QStringList header{QStringLiteral("date"), QStringLiteral("fill %"), QStringLiteral("offered"),
-                       QStringLiteral("filled"), QStringLiteral("unfilled")};
-    QStringList headerTips{QString(), QStringLiteral("The share of the day's budget filled"),
-                           QStringLiteral("Seconds of the day's avails' budget"),
-                           QStringLiteral("Seconds of the day's spots"),
-                           QStringLiteral("Seconds left to sell")};
+    QStringList header{QStringLiteral("date")};
+    QStringList headerTips{QString()};
     for (int i = 0; i < 24; ++i) {
         hourAt[static_cast<std::size_t>(i)] = (firstHour + i) % 24;
         header << QStringLiteral("%1").arg(hourAt[static_cast<std::size_t>(i)], 2, 10, QLatin1Char('0'));
         headerTips << QStringLiteral("%1:00 to %1:59")
                           .arg(hourAt[static_cast<std::size_t>(i)], 2, 10, QLatin1Char('0'));
     }
+    header << QStringLiteral("fill %") << QStringLiteral("offered") << QStringLiteral("filled")
+           << QStringLiteral("unfilled");
+    headerTips << QStringLiteral("The share of the day's budget filled")
+               << QStringLiteral("Seconds of the day's avails' budget")
+               << QStringLiteral("Seconds of the day's spots") << QStringLiteral("Seconds left to sell");
     auto* table = new PreviewTableModel(header, parent);
     table->SetHeaderToolTips(headerTips);
 
@@ -237,13 +238,13 @@ PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent)
             at.offered += day.Offered(hour).value_or(0);
             at.filled += hour.filled;
         }
-        std::vector<Cell> row{{DayLabel(day.date), static_cast<double>(DaysFromCivil(day.date)), {}, {}}};
+        std::vector<Cell> row{
+            {DayLabel(day.date), static_cast<double>(DaysFromCivil(day.date)), {}, {}, true}};
         for (const Sum& hour : hours) {
             sum.avails += hour.avails;
             sum.offered += hour.offered;
             sum.filled += hour.filled;
         }
-        totals(sum, row);
         for (const int hour : hourAt) {
             const Sum& at = hours[static_cast<std::size_t>(hour)];
             row.push_back(hourCell(at));
@@ -251,6 +252,7 @@ PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent)
             run[static_cast<std::size_t>(hour)].offered += at.offered;
             run[static_cast<std::size_t>(hour)].filled += at.filled;
         }
+        totals(sum, row);
         table->AddRow(std::move(row));
         perDay.push_back(hours);
     }
@@ -261,13 +263,13 @@ PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent)
         all.filled += hour.filled;
     }
     std::vector<Cell> last{{QStringLiteral("run"), std::nullopt, {}, {}}};
-    totals(all, last);
     for (const int hour : hourAt)
         last.push_back(hourCell(run[static_cast<std::size_t>(hour)]));
+    totals(all, last);
     table->AddRow(std::move(last), true);
 
     table->SetToolTips([perDay = std::move(perDay), run, hourAt, &days](int row, int column) -> QString {
-        if (column < InventoryFirstHour)
+        if (column < InventoryFirstHour || column >= InventoryFill)
             return {};
         const int hour = hourAt[static_cast<std::size_t>(column - InventoryFirstHour)];
         const bool whole = row >= static_cast<int>(perDay.size());
@@ -279,9 +281,10 @@ PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent)
             : QStringLiteral("%1, %2").arg(DayLabel(days[static_cast<std::size_t>(row)].date), when);
         if (sum.avails == 0)
             return QStringLiteral("%1: no avail").arg(what);
-        return QStringLiteral("%1: %2 avails, %3 s offered, %4 s filled, %5 s unfilled")
+        return QStringLiteral("%1: %2 %3, %4 s offered, %5 s filled, %6 s unfilled")
             .arg(what)
             .arg(sum.avails)
+            .arg(sum.avails == 1 ? QStringLiteral("avail") : QStringLiteral("avails"))
             .arg(sum.offered)
             .arg(sum.filled)
             .arg(sum.offered - sum.filled);

@@ -34,15 +34,15 @@ enum PlaysColumn { PlaysAd, PlaysTotal, PlaysFirstDay };
 PreviewTableModel* PlaysTable(const Airtime& airtime, const AdColours& colours, QWidget* parent);
 
 // The dates by the clock hours, in the order of the later days' hours from their start: each
-// hour's share of the budget filled, coloured from empty to full, the day's seconds offered,
-// filled and unfilled first; a last row for the whole run.
+// hour's share of the budget filled, coloured from empty to full; then the day's share and its
+// seconds offered, filled and unfilled; a last row for the whole run.
 enum InventoryColumn {
     InventoryDate,
-    InventoryFill,
+    InventoryFirstHour,
+    InventoryFill = InventoryFirstHour + 24,
     InventoryOffered,
     InventoryFilled,
-    InventoryUnfilled,
-    InventoryFirstHour
+    InventoryUnfilled
 };
 PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent);
 

@@ -130,14 +130,17 @@ TEST_F(CPreviewDlgTest, ShowsTheFirstDayAndTheRunsFigures)
     const QTableView& inventory = *dialog.Inventory();
     ASSERT_EQ(inventory.model()->rowCount(), 3);
     const QStringList day = Row(inventory, 0);
-    EXPECT_EQ(day.mid(0, 8),
-              (QStringList{"Tue 2017-12-05", "80.6", "1440", "1160", "280", "83", "83", "75"}));
+    EXPECT_EQ(day.mid(0, 4), (QStringList{"Tue 2017-12-05", "83", "83", "75"}));
+    EXPECT_EQ(day.mid(InventoryFill), (QStringList{"80.6", "1440", "1160", "280"}));
     EXPECT_EQ(inventory.model()->headerData(InventoryFirstHour, Qt::Horizontal).toString(),
               QStringLiteral("06"));
-    EXPECT_EQ(Row(inventory, 2).mid(0, 5), (QStringList{"run", "80.6", "2880", "2320", "560"}));
+    EXPECT_EQ(inventory.model()->headerData(InventoryFill - 1, Qt::Horizontal).toString(),
+              QStringLiteral("05"));
+    EXPECT_EQ(Row(inventory, 2).mid(InventoryFill), (QStringList{"80.6", "2880", "2320", "560"}));
+    EXPECT_EQ(Row(inventory, 2).mid(0, 2), (QStringList{"run", "83"}));
     EXPECT_EQ(
         inventory.model()->index(0, InventoryFirstHour + 2).data(Qt::ToolTipRole).toString(),
-        QStringLiteral("Tue 2017-12-05, 08:00 to 08:59: 1 avails, 60 s offered, 45 s filled, 15 s unfilled"));
+        QStringLiteral("Tue 2017-12-05, 08:00 to 08:59: 1 avail, 60 s offered, 45 s filled, 15 s unfilled"));
     // The fuller the hour, the darker its cell.
     EXPECT_LT(
         inventory.model()->index(0, InventoryFirstHour).data(Qt::BackgroundRole).value<QColor>().lightness(),
@@ -513,6 +516,28 @@ TEST_F(CPreviewDlgTest, TheMainWindowsPreviewRunsWhatItShowsAndWritesNothing)
     EXPECT_FALSE(savedFrom.startsWith(QString::fromStdString(m_dir / "schedule"))) << savedFrom.toStdString();
     EXPECT_TRUE(test::ListNames(m_dir / "schedule").empty());
     EXPECT_TRUE(prompts.messages.empty());
+
+    // A week of shortfalls, one a day, and c.ts, which finds no room beside a.ts's 30 s in any
+    // avail, would make a box taller than the screen: five notices are told, all eight behind the
+    // details.
+    m_dir.Write("media/media.rules", "a.ts\tdaily=30\n");
+    FindControlAs<DatePicker>(&window, kLastDate)->setDate(QDate(2017, 12, 11));
+    prompts.onMessage = [&] { test::WhenModalOpens([](QWidget* modal) { modal->close(); }); };
+    QTest::mouseClick(FindControlAs<QPushButton>(&window, kPreviewButton), Qt::LeftButton);
+    prompts.onMessage = nullptr;
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const QString told = prompts.messages[0].text;
+    EXPECT_TRUE(
+        told.startsWith(QStringLiteral("The run has 8 notices:\n\n'a.ts' on 2017-12-05: 24 of the 30 plays")))
+        << told.toStdString();
+    EXPECT_TRUE(told.endsWith(QStringLiteral("\n\nand 3 more (see the details)."))) << told.toStdString();
+    EXPECT_EQ(told.count(QStringLiteral("'a.ts' on ")), 5);
+    EXPECT_EQ(prompts.messages[0].details.count(QStringLiteral("'a.ts' on ")), 7);
+    EXPECT_TRUE(
+        prompts.messages[0].details.contains(QStringLiteral("'a.ts' on 2017-12-11: 24 of the 30 plays")));
+    EXPECT_TRUE(prompts.messages[0].details.contains(QStringLiteral("'c.ts'")));
+    prompts.messages.clear();
+    m_dir.Write("media/media.rules", "");
 
     // A refused value is said as Generate says it, with the focus on its field.
     FindControlAs<QLineEdit>(&window, kPeriodEdit)->setText(QStringLiteral("9"));
