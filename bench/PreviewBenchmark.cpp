@@ -140,15 +140,20 @@ int main(int argc, char* argv[])
         preview.reset();  // as the main window does: the window keeps what it shows
         PaintEnds paints;
         dialog.Picture()->installEventFilter(&paints);
+        // Shown, and painted once, then the key pressed within the window's own loop.
+        dialog.show();
+        dialog.activateWindow();  // the keys of a window go to it only while it is active
+        for (int i = 0; i < 1000 && (paints.ends.empty() || !dialog.isActiveWindow()); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QTimer::singleShot(0, &dialog, [&] {
             if (paints.ends.empty() || !dialog.windowHandle()) {
                 dialog.accept();
                 return;
             }
             shown.painted = paints.ends.front();
+            const std::size_t before = paints.ends.size();
             const Clock::time_point pressed = Clock::now();
             QTest::keyClick(dialog.windowHandle(), Qt::Key_Right, Qt::AltModifier);
-            const std::size_t before = paints.ends.size();
             for (int i = 0; i < 1000 && paints.ends.size() == before; ++i)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             if (paints.ends.size() > before && dialog.ShownDay() == 1)
@@ -156,10 +161,6 @@ int main(int argc, char* argv[])
                     std::chrono::duration<double, std::milli>(paints.ends.back() - pressed).count();
             dialog.accept();
         });
-        // The first paint comes before the timer above fires only once the window is exposed: wait.
-        dialog.show();
-        for (int i = 0; i < 1000 && paints.ends.empty(); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         dialog.exec();
         return shown;
     };
