@@ -114,7 +114,7 @@ int main(int argc, char* argv[])
     NoMessages messages;
     // The run alone, without what draws its days, as the dry run makes it.
     const Clock::time_point planStart = Clock::now();
-    if (!PreviewRun(request, messages, PreviewPictures::None).accepted)
+    if (!PreviewRun(request, messages, PreviewParts::Airtime()).accepted)
         return 1;
     const double planMs = std::chrono::duration<double, std::milli>(Clock::now() - planStart).count();
     ReleaseFreedMemory();

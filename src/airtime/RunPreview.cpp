@@ -11,19 +11,23 @@
 namespace quorlin {
 namespace {
 
-// The airtime and the inventory, counted from the same decisions as they are made.
+// The airtime and the inventory, counted from the same decisions as they are made; each only
+// when it is asked for, as each costs a few nanoseconds an avail.
 class PreviewCounter final : public ScheduleObserver {
 public:
-    explicit PreviewCounter(RunPreviewResult& result)
-        : m_airtime(result.airtime), m_inventory(result.inventory)
+    PreviewCounter(RunPreviewResult& result, const PreviewParts& parts)
+        : m_parts(parts), m_airtime(result.airtime), m_inventory(result.inventory)
     {}
     void Day(const ScheduleDocumentParams& params, const DayPlan& plan) override
     {
-        m_airtime.Day(params, plan);
-        m_inventory.Day(params, plan);
+        if (m_parts.airtime)
+            m_airtime.Day(params, plan);
+        if (m_parts.inventory)
+            m_inventory.Day(params, plan);
     }
 
 private:
+    PreviewParts m_parts;
     AirtimeCounter m_airtime;
     InventoryCounter m_inventory;
 };
@@ -72,21 +76,21 @@ private:
 };
 
 RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messages,
-                            ProgressObserver* progress, PreviewPictures pictures)
+                            ProgressObserver* progress, const PreviewParts& parts)
 {
     RunPreviewResult result;
     result.spotBudget = LeadingInteger(request.spotBudgetText);
-    PreviewCounter counter(result);
+    PreviewCounter counter(result, parts);
     PreviewHost host(messages, progress, result);
     ScheduleSettings scratch;  // the run stores what it accepts; a preview keeps nothing
     RunReceipt receipt;
     result.accepted = PlanSchedules(request, scratch, host, counter, &receipt);
     if (result.accepted) {
-        result.days = static_cast<std::int64_t>(result.airtime.Days().size());
+        result.days = receipt.days;
         result.unplayed = receipt.unplayed;
         result.notices = receipt.notices;
         result.receipt = receipt;
-        if (pictures == PreviewPictures::Kept)
+        if (parts.pictures)
             result.pictures = std::make_shared<RunPictures>(request);
     }
     return result;
@@ -94,15 +98,15 @@ RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messa
 
 }  // namespace
 
-RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages, PreviewPictures pictures)
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages, PreviewParts parts)
 {
-    return RunPreview(request, messages, nullptr, pictures);
+    return RunPreview(request, messages, nullptr, parts);
 }
 
 RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
-                            ProgressObserver& progress, PreviewPictures pictures)
+                            ProgressObserver& progress, PreviewParts parts)
 {
-    return RunPreview(request, messages, &progress, pictures);
+    return RunPreview(request, messages, &progress, parts);
 }
 
 }  // namespace quorlin

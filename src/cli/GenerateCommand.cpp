@@ -158,7 +158,8 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, const S
     };
     if (int status = kExitOk; !TakeAds(context, parsed, RunKind::DryRun, settings, host, status))
         return host.StopRequested() ? stopped() : status;
-    const RunPreviewResult preview = PreviewRun(parsed.request, host, host, PreviewPictures::None);
+    const RunPreviewResult preview = PreviewRun(
+        parsed.request, host, host, parsed.inventory ? PreviewParts::Inventory() : PreviewParts::Airtime());
     if (preview.stopped)
         return stopped();
     if (!preview.accepted)

@@ -1,7 +1,5 @@
 #include "schedule/RunPlanner.h"
 
-#include <utility>
-
 namespace quorlin {
 namespace {
 
@@ -19,8 +17,7 @@ public:
 
 }  // namespace
 
-RunPlanner::RunPlanner(AcceptedRun run) : m_run(std::move(run)), m_days(m_run.input), m_planner(m_run.input)
-{}
+RunPlanner::RunPlanner(const AcceptedRun& run) : m_run(run), m_days(m_run.input), m_planner(m_run.input) {}
 
 std::unique_ptr<RunPlanner> RunPlanner::Accept(const GenerationRequest& request)
 {
@@ -29,7 +26,7 @@ std::unique_ptr<RunPlanner> RunPlanner::Accept(const GenerationRequest& request)
     std::optional<AcceptedRun> accepted = AcceptRun(request, scratch, host);
     if (!accepted)
         return nullptr;
-    return std::make_unique<RunPlanner>(std::move(*accepted));
+    return std::make_unique<RunPlanner>(*accepted);
 }
 
 const DayPlan& RunPlanner::Plan(std::int64_t index)

@@ -16,7 +16,7 @@ namespace quorlin {
 // The request the run was accepted from must outlive it.
 class RunPlanner {
 public:
-    explicit RunPlanner(AcceptedRun run);
+    explicit RunPlanner(const AcceptedRun& run);
     RunPlanner(const RunPlanner&) = delete;
     RunPlanner& operator=(const RunPlanner&) = delete;
 

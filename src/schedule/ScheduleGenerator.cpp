@@ -227,7 +227,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         return;
     RunReceipt receipt = BeginReceipt(request, *accepted);
     receipt.folder = FolderOf(request.firstPath);
-    RunPlanner run(std::move(*accepted));
+    RunPlanner run(*accepted);
     const std::int64_t dayCount = run.DayCount();
     const Instant firstStart = run.Days().FrameOf(0).start;
     RunTally tally(run.Input(), run.Planner());
@@ -319,7 +319,7 @@ bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings,
     if (!accepted)
         return false;
     const RunReceipt began = BeginReceipt(request, *accepted);
-    RunPlanner run(std::move(*accepted));
+    RunPlanner run(*accepted);
     RunTally tally(run.Input(), run.Planner());
     ScheduleDocumentWriter formatter(&observer);
     for (std::int64_t dayNumber = 1; dayNumber <= run.DayCount(); ++dayNumber) {

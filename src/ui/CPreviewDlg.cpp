@@ -7,6 +7,7 @@
 #include "common/PathKey.h"
 #include "ui/AdColours.h"
 #include "ui/DayTimelineView.h"
+#include "ui/FrozenColumnTable.h"
 #include "ui/PreviewSortProxy.h"
 #include "ui/PreviewTableModel.h"
 #include "ui/PreviewTables.h"
@@ -212,7 +213,9 @@ QTableView* CPreviewDlg::MakeView(PreviewTableModel* model, const QString& name,
 {
     auto* proxy = new PreviewSortProxy(this);
     proxy->setSourceModel(model);
-    auto* view = new QTableView(this);
+    // A grid of days or hours keeps its names in sight while its figures scroll sideways.
+    FrozenColumnTable* grid = stretchColumn < 0 ? new FrozenColumnTable(this) : nullptr;
+    QTableView* view = grid ? grid : new QTableView(this);
     view->setModel(proxy);
     view->setAccessibleName(name);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -220,6 +223,8 @@ QTableView* CPreviewDlg::MakeView(PreviewTableModel* model, const QString& name,
     view->verticalHeader()->hide();
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    if (grid)
+        grid->Frozen()->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setSortingEnabled(true);
     view->sortByColumn(0, Qt::AscendingOrder);
     view->horizontalHeader()->setSortIndicatorShown(true);
@@ -309,10 +314,10 @@ bool CPreviewDlg::IsScheduleFolder(const QString& folder) const
 
 QString CPreviewDlg::StartFolder() const
 {
-    const QString last = m_saveFolder.lastSaved;
+    QString last = m_saveFolder.lastSaved;
     if (!last.isEmpty() && QFileInfo(last).isDir() && !IsScheduleFolder(last))
         return last;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (!documents.isEmpty() && QFileInfo(documents).isDir() && !IsScheduleFolder(documents))
         return documents;
     return QDir::homePath();
@@ -328,7 +333,7 @@ QString CPreviewDlg::ChooseSavePath(const QString& baseName, const QString& filt
     request.defaultSuffix = suffix;
     request.mustExist = false;
     request.confirmOverwrite = true;
-    const QString path = m_prompts.ChooseFileToSave(this, request);
+    QString path = m_prompts.ChooseFileToSave(this, request);
     if (path.isEmpty())
         return {};
     const QString folder = QFileInfo(path).absolutePath();

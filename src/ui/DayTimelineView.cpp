@@ -283,7 +283,8 @@ void DayTimelineView::PaintSpans(QPainter& painter, const QRect& plot) const
     std::vector<std::int64_t> seconds(m_day->ads.size());
     const double perColumn = static_cast<double>(m_span) * kSpanWidth / std::max(1, plot.width());
     for (int x = plot.left(); x < plot.right(); x += kSpanWidth) {
-        const double from = static_cast<double>(x - plot.left()) * m_span / std::max(1, plot.width());
+        const double from =
+            static_cast<double>(x - plot.left()) * static_cast<double>(m_span) / std::max(1, plot.width());
         const auto [first, end] = AvailsBetween(from, from + perColumn);
         if (first == end)
             continue;
@@ -321,7 +322,8 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
     const QRect plot = PlotArea();
     if (m_day->avails.empty() || !plot.adjusted(-4, -4, 4, 4).contains(point))
         return {};
-    const double offset = static_cast<double>(point.x() - plot.left()) * m_span / std::max(1, plot.width());
+    const double offset = static_cast<double>(point.x() - plot.left()) * static_cast<double>(m_span) /
+        std::max(1, plot.width());
     const std::optional<std::size_t> nearest = NearestAvail(offset);
     if (!nearest)
         return {};

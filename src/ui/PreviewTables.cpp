@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace quorlin {
@@ -67,7 +68,7 @@ QColor FillColour(double share)
     const QColor& from = s < 0.5 ? empty : middle;
     const QColor& to = s < 0.5 ? middle : full;
     const double t = s < 0.5 ? s * 2 : (s - 0.5) * 2;
-    const auto mix = [t](int a, int b) { return static_cast<int>(a + (b - a) * t + 0.5); };
+    const auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
     return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()));
 }
 

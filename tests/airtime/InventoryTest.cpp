@@ -61,7 +61,7 @@ TEST(InventoryTest, TheHourAClockShowsTwiceIsOneRow)
     request.fromTime = times.from;
     request.toTime = times.to;
     test::RecordingMessages messages;
-    const RunPreviewResult preview = PreviewRun(request, messages, PreviewPictures::None);
+    const RunPreviewResult preview = PreviewRun(request, messages, PreviewParts::Inventory());
     ASSERT_TRUE(preview.accepted);
     ASSERT_EQ(preview.inventory.Days().size(), 1u);
     const std::vector<InventoryHour>& hours = preview.inventory.Days()[0].hours;

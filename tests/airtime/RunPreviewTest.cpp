@@ -245,7 +245,7 @@ TEST_F(RunPreviewTest, AStopBetweenDaysEndsThePreviewSilently)
     };
     StopAfterFirstDay progress;
     test::RecordingMessages messages;
-    const RunPreviewResult preview = PreviewRun(request, messages, progress, PreviewPictures::None);
+    const RunPreviewResult preview = PreviewRun(request, messages, progress, PreviewParts::Airtime());
     EXPECT_TRUE(preview.stopped);
     EXPECT_FALSE(preview.accepted);
     EXPECT_TRUE(messages.Texts().empty());

@@ -142,6 +142,7 @@ TEST_F(ReportCommandTest, TheDryRunsTablesAreTheReportsOfTheFilesWrittenByTheHou
                                                  {QStringLiteral("--inventory")},
                                                  {QStringLiteral("--csv")}};
         std::vector<CliResult> dry;
+        dry.reserve(tables.size());
         for (const QStringList& table : tables)
             dry.push_back(Run(QStringList(run) << QStringLiteral("--dry-run") << table));
         EXPECT_TRUE(test::ListNames(m_dir / "schedule").empty());

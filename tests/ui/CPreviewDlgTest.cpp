@@ -12,6 +12,7 @@
 #include "ui/ControlLookup.h"
 #include "ui/DatePicker.h"
 #include "ui/DayTimelineView.h"
+#include "ui/FrozenColumnTable.h"
 #include "ui/GuiTestSupport.h"
 #include "ui/PreviewTables.h"
 #include "ui/ScriptedPrompts.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
@@ -77,9 +79,12 @@ QStringList Column(const QTableView& table, int column)
     return cells;
 }
 
+// As a person clicks it: the first column of a grid through the view that keeps it in sight.
 void ClickHeader(QTableView& table, int column)
 {
-    QHeaderView& header = *table.horizontalHeader();
+    auto* grid = qobject_cast<FrozenColumnTable*>(&table);
+    QHeaderView& header =
+        column == 0 && grid ? *grid->Frozen()->horizontalHeader() : *table.horizontalHeader();
     const QPoint at(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
                     header.height() / 2);
     QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -259,6 +264,38 @@ TEST_F(CPreviewDlgTest, AVeryLongNameLeavesTheFiguresInSight)
                                                               table->columnWidth(0) - 30);
         EXPECT_TRUE(shown.contains(QChar(0x2026)) && shown.endsWith(QStringLiteral("ts")))
             << shown.toStdString();
+    }
+}
+
+// A month of days is wider than the window: as the grids scroll sideways, the names of their rows
+// (the ads, the dates) stay where they are.
+TEST_F(CPreviewDlgTest, TheNamesOfAGridStayInSightAsItScrolls)
+{
+    GenerationRequest request = TwoDays();
+    request.lastDate = {2018, 1, 4};
+    test::RecordingMessages messages;
+    CPreviewDlg dialog(PreviewRun(request, messages), prompts, FileSystem::Local(), saveFolder);
+    dialog.resize(960, 720);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const std::pair<QTableView*, QString> grids[] = {{dialog.Plays(), "a.ts"},
+                                                     {dialog.Inventory(), "Tue 2017-12-05"}};
+    for (const auto& [table, first] : grids) {
+        dialog.Tabs()->setCurrentWidget(table);
+        QCoreApplication::processEvents();
+        QScrollBar& sideways = *table->horizontalScrollBar();
+        ASSERT_GT(sideways.maximum(), 0) << table->accessibleName().toStdString();
+        sideways.setValue(sideways.maximum());
+        QCoreApplication::processEvents();
+        const QPoint name(table->frameWidth() + 5,
+                          table->horizontalHeader()->height() + table->rowHeight(0) / 2);
+        // Whatever view shows the cell at the left of the first row, it is the row's name.
+        QWidget* at = table->childAt(name);
+        ASSERT_NE(at, nullptr);
+        auto* shows = qobject_cast<QTableView*>(at->parentWidget());
+        ASSERT_NE(shows, nullptr) << table->accessibleName().toStdString();
+        EXPECT_EQ(shows->indexAt(at->mapFrom(table, name)).data().toString(), first)
+            << table->accessibleName().toStdString();
     }
 }
 
