@@ -341,7 +341,7 @@ QString CPreviewDlg::ChooseSavePath(const QString& baseName, const QString& filt
         ShowError(
             QStringLiteral("Nothing is saved into the schedule folder '%1': the ad insertion system reads "
                            "it, and only schedules and their MD5 files belong there. Choose another folder.")
-                .arg(QDir::toNativeSeparators(m_saveFolder.scheduleFolder)));
+                .arg(QDir::toNativeSeparators(QDir::cleanPath(m_saveFolder.scheduleFolder))));
         return {};
     }
     return path;
