@@ -11,7 +11,6 @@
 #include "ui/PreviewSortProxy.h"
 #include "ui/PreviewTableModel.h"
 #include "ui/PreviewTables.h"
-#include "ui/ToolTipText.h"
 #include "ui/WindowPlacement.h"
 
 #include <QComboBox>
@@ -38,12 +37,6 @@ namespace quorlin {
 namespace {
 
 constexpr const char* kCaption = "Preview";
-
-QString DateWithWeekday(const CalendarDate& date)
-{
-    return QLocale().dayName(ToQDate(date).dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
-        ToQString(DateText(date));
-}
 
 QString LocalText(Instant instant)
 {
@@ -152,7 +145,7 @@ CPreviewDlg::CPreviewDlg(RunPreviewResult preview, UserPrompts& prompts, FileSys
     if (anyDay) {
         QStringList dates;
         for (std::int64_t day = 0; day < m_pictures->DayCount(); ++day)
-            dates << DateWithWeekday(m_pictures->DateOf(day));
+            dates << DayLabel(m_pictures->DateOf(day));
         m_dayChooser->addItems(dates);
     }
     dayRow->addWidget(dayLabel);

@@ -52,12 +52,6 @@ Cell AgainstOrder(std::int64_t plays, std::int64_t ordered)
 // A cell short of its order: marked in a red that text stays readable on.
 const QColor kShort(0xf4, 0xb6, 0xb6);
 
-QString DayLabel(const CalendarDate& date)
-{
-    return QLocale().dayName(ToQDate(date).dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
-        ToQString(DateText(date));
-}
-
 // From an empty hour (orange: still to be sold) to a full one (teal).
 QColor FillColour(double share)
 {
@@ -73,6 +67,12 @@ QColor FillColour(double share)
 }
 
 }  // namespace
+
+QString DayLabel(const CalendarDate& date)
+{
+    return QLocale().dayName(ToQDate(date).dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
+        ToQString(DateText(date));
+}
 
 PreviewTableModel* RunTotalsTable(const Airtime& airtime, const AdColours& colours, QWidget* parent)
 {

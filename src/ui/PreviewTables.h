@@ -3,12 +3,17 @@
 #include "airtime/Airtime.h"
 #include "airtime/Inventory.h"
 
+#include <QString>
 #include <QWidget>
 
 namespace quorlin {
 
 class AdColours;
 class PreviewTableModel;
+
+// A day as every part of the preview names it: the locale's short weekday and the date,
+// "Tue 2017-12-05".
+QString DayLabel(const CalendarDate& date);
 
 // The preview's tables, made from the run's airtime and inventory, as children of the window they
 // show in, whose tool tips break long names to its screen; every figure a number the table sorts
