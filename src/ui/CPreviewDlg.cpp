@@ -358,7 +358,7 @@ void CPreviewDlg::SaveCsv()
         ShowError(QStringLiteral("Can't write file '%1'").arg(path));
         return;
     }
-    m_saveFolder.lastSaved = QFileInfo(path).absolutePath();
+    m_saveFolder.lastSaved = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
 }
 
 void CPreviewDlg::SavePng()
@@ -374,7 +374,7 @@ void CPreviewDlg::SavePng()
         ShowError(QStringLiteral("Can't write file '%1'").arg(path));
         return;
     }
-    m_saveFolder.lastSaved = QFileInfo(path).absolutePath();
+    m_saveFolder.lastSaved = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
 }
 
 }  // namespace quorlin
