@@ -1,23 +1,31 @@
-// Measures the preview of a year at a 10-second period (ads of 3, 3 and 4 s, spot 10, day offset 6,
-// from 1 January 2018), as the main window makes it: the run in memory (PreviewRun) on a thread of
-// its own, then the preview window built and shown. Prints one line of
-//   plan-ms run-ms first-paint-ms resident-before-KB resident-peak-KB resident-after-KB
-// where plan is the run alone without its first day (as the dry run makes it); run is the run with
-// its first day, as the window asks for it; first-paint is from the start of that run to the
-// window's first paint (the first day drawn, the run's tables filled); resident-after is once the
-// window has closed and the freed memory has been handed back, as the main window does.
+// Measures the preview of a year at a 10-second period (spot budget 10 s, day offset 6, from
+// 1 January 2018), as the main window makes it: the run in memory (PreviewRun) on a thread of its
+// own, then the preview window built and shown, then the next day drawn on Alt+Right. The ads:
+// by default three of 3, 3 and 4 s; with the argument "orders", fifty of 1 to 3 s, thirty of them
+// ordered daily=100 (a third kept to 06:00-22:00, a fifth in two groups), as the orders benchmark
+// of run-benchmarks.sh. Prints one line of
+//   plan-ms run-ms first-paint-ms next-day-ms resident-before-KB resident-peak-KB resident-after-KB
+// where plan is the run alone without what draws its days (as the dry run makes it); run is the
+// run as the window asks for it; first-paint is from the start of that run to the end of the
+// picture's first paint (the first day drawn, the run's tables filled); next-day from the key
+// press to the end of the picture's paint of the next day; resident-after is once the window has
+// closed and the freed memory has been handed back, as the main window does.
 #include "airtime/RunPreview.h"
+#include "campaign/CampaignRulesFile.h"
 #include "common/ReleaseFreedMemory.h"
 #include "schedule/TimeZoneTable.h"
 #include "support/PreviewRequest.h"
 #include "ui/CPreviewDlg.h"
+#include "ui/DayTimelineView.h"
 #include "ui/QtUserPrompts.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -49,23 +57,45 @@ public:
     }
 };
 
-// Closes the window at its first paint and keeps the time.
-class FirstPaint : public QObject {
+// Keeps the time at which each paint of the picture has ended.
+class PaintEnds : public QObject {
 public:
-    explicit FirstPaint(QDialog& dialog) : m_dialog(dialog) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !painted) {
-            painted = Clock::now();
-            QTimer::singleShot(0, &m_dialog, &QDialog::accept);
-        }
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::Paint || m_inside)
+            return QObject::eventFilter(watched, event);
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);  // painted here, so that its end is seen
+        m_inside = false;
+        ends.push_back(Clock::now());
+        return true;
     }
-    std::optional<Clock::time_point> painted;
+    std::vector<Clock::time_point> ends;
 
 private:
-    QDialog& m_dialog;
+    bool m_inside = false;
 };
+
+// Fifty ads of 1 to 3 s, thirty of them ordered, as the orders benchmark has them.
+void FiftyAdsWithOrders(quorlin::GenerationRequest& request)
+{
+    std::string rules;
+    request.ads.clear();
+    for (int i = 1; i <= 50; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "ad%02d.ts", i);
+        request.ads.push_back({name, i % 3 + 1});
+        if (i <= 30) {
+            rules += std::string(name) + "\tdaily=100";
+            if (i % 3 == 0)
+                rules += "\thours=06:00-22:00";
+            if (i % 5 == 0)
+                rules += "\tgroup=g" + std::to_string(i % 2);
+            rules += '\n';
+        }
+    }
+    request.rules = quorlin::AdListRules(quorlin::CampaignRulesFile(rules).Rules());
+}
 
 }  // namespace
 
@@ -75,48 +105,77 @@ int main(int argc, char* argv[])
     AllocateFromOnePool();  // as the desktop program does
     QApplication application(argc, argv);
 
-    const GenerationRequest request =
+    GenerationRequest request =
         test::PreviewRequest("10", {2018, 1, 1}, {2018, 12, 31}, FindTimeZoneByLabel("+01:00").value_or(0),
                              {{"a.ts", 3}, {"b.ts", 3}, {"c.ts", 4}}, "10");
-    std::vector<std::string> adOrder{"a.ts", "b.ts", "c.ts"};
+    if (argc > 1 && std::strcmp(argv[1], "orders") == 0)
+        FiftyAdsWithOrders(request);
 
     NoMessages messages;
-    // The run alone, without its first day, as the dry run makes it.
+    // The run alone, without what draws its days, as the dry run makes it.
     const Clock::time_point planStart = Clock::now();
-    if (!PreviewRun(request, messages, PreviewDay::None).accepted)
+    if (!PreviewRun(request, messages, PreviewParts::Airtime()).accepted)
         return 1;
     const double planMs = std::chrono::duration<double, std::milli>(Clock::now() - planStart).count();
     ReleaseFreedMemory();
 
     QtUserPrompts prompts;
-    // Shows the preview of the request, closed at its first paint; when that was, if it was.
-    const auto show = [&](const GenerationRequest& run, const std::vector<std::string>& ads) {
+    PreviewSaveFolder saveFolder;
+    struct Shown {
+        Clock::time_point ran;
+        std::optional<Clock::time_point> painted;
+        std::optional<double> nextDayMs;
+    };
+    // Shows the preview of the request, closed once the next day is drawn.
+    const auto show = [&](const GenerationRequest& run) {
+        Shown shown;
         std::unique_ptr<RunPreviewResult> preview;
         // On a thread of its own, as the main window runs it.
         std::thread work([&] { preview = std::make_unique<RunPreviewResult>(PreviewRun(run, messages)); });
         work.join();
+        shown.ran = Clock::now();
         if (!preview->accepted)
-            return std::pair{Clock::now(), std::optional<Clock::time_point>()};
-        const Clock::time_point ran = Clock::now();
-        CPreviewDlg dialog(*preview, ads, prompts, FileSystem::Local(), QString());
+            return shown;
+        CPreviewDlg dialog(std::move(*preview), prompts, FileSystem::Local(), saveFolder);
         preview.reset();  // as the main window does: the window keeps what it shows
-        FirstPaint firstPaint(dialog);
-        dialog.installEventFilter(&firstPaint);
+        PaintEnds paints;
+        dialog.Picture()->installEventFilter(&paints);
+        // Shown, and painted once, then the key pressed within the window's own loop.
+        dialog.show();
+        dialog.activateWindow();  // the keys of a window go to it only while it is active
+        for (int i = 0; i < 1000 && (paints.ends.empty() || !dialog.isActiveWindow()); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTimer::singleShot(0, &dialog, [&] {
+            if (paints.ends.empty() || !dialog.windowHandle()) {
+                dialog.accept();
+                return;
+            }
+            shown.painted = paints.ends.front();
+            const std::size_t before = paints.ends.size();
+            const Clock::time_point pressed = Clock::now();
+            QTest::keyClick(dialog.windowHandle(), Qt::Key_Right, Qt::AltModifier);
+            for (int i = 0; i < 1000 && paints.ends.size() == before; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (paints.ends.size() > before && dialog.ShownDay() == 1)
+                shown.nextDayMs =
+                    std::chrono::duration<double, std::milli>(paints.ends.back() - pressed).count();
+            dialog.accept();
+        });
         dialog.exec();
-        return std::pair{ran, firstPaint.painted};
+        return shown;
     };
     // What the first window of its kind costs once (fonts, the style, the table's classes) is kept
     // by any program and is not the year's: one day at an hour's period is previewed first, so that
     // what stays after the year's preview is what the year left.
     GenerationRequest warmUp = request;
     warmUp.periodText = "3600";
-    warmUp.lastDate = warmUp.firstDate;
-    show(warmUp, adOrder);
+    warmUp.lastDate = AddDays(warmUp.firstDate, 1);
+    show(warmUp);
     ReleaseFreedMemory();
 
     const long before = ResidentKb();
     const Clock::time_point start = Clock::now();
-    const auto [ran, painted] = show(request, adOrder);
+    const Shown shown = show(request);
     ReleaseFreedMemory();
     const long after = ResidentKb();
     rusage usage{};
@@ -124,7 +183,8 @@ int main(int argc, char* argv[])
     const auto ms = [&](Clock::time_point t) {
         return std::chrono::duration<double, std::milli>(t - start).count();
     };
-    std::printf("%.1f %.1f %.1f %ld %ld %ld\n", planMs, ms(ran), painted ? ms(*painted) : -1.0, before,
+    std::printf("%.1f %.1f %.1f %.1f %ld %ld %ld\n", planMs, ms(shown.ran),
+                shown.painted ? ms(*shown.painted) : -1.0, shown.nextDayMs.value_or(-1.0), before,
                 usage.ru_maxrss, after);
     return 0;
 }

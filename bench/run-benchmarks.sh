@@ -7,6 +7,7 @@
 #   RUNS=5 ./bench/run-benchmarks.sh     # more runs per figure
 #   ONLY=report ./bench/run-benchmarks.sh  # only the reading back of a year (report)
 #   ONLY=orders ./bench/run-benchmarks.sh  # only a year with orders against the same year without
+#   ONLY=preview ./bench/run-benchmarks.sh # only the preview of a year in the window (X11 under Xvfb)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -120,6 +121,64 @@ orders_rows() {
     printf '| A year with 30 orders of daily=100 beside 20 ads in rotation, generate --dry-run | %s s | the same without rules %s s | %s times | at most 3 |\n' "$orders_dry_s" "$orders_plain_dry_s" "$orders_dry_ratio"
     printf '| The same year, durable generate | %s s | the same without rules %s s | %s times | at most 1.1 |\n' "$orders_s" "$orders_plain_s" "$orders_ratio"
 }
+# --- The preview of a year in the window: three ads, and fifty with thirty orders -----------------
+# One X server for every run, so that its own start is not counted. Each line of the benchmark is
+# "plan run first-paint next-day before-KB peak-KB after-KB" (bench/PreviewBenchmark.cpp).
+platform="offscreen platform"
+start_xvfb() {
+    if [[ -z "${xvfb:-}" ]] && command -v Xvfb >/dev/null; then
+        Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$work/display" 2>/dev/null &
+        xvfb=$!
+        for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+        export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
+        platform="X11 (Xvfb)"
+    elif [[ -z "${xvfb:-}" ]]; then
+        export QT_QPA_PLATFORM=offscreen
+    fi
+}
+measure_preview() {
+    local kind
+    for kind in plain orders; do
+        : >"$work/preview.$kind"
+        for _ in $(seq "$runs"); do
+            "$preview" "$kind" 2>/dev/null | tail -1 >>"$work/preview.$kind" || true
+        done
+        [[ -s "$work/preview.$kind" ]] || continue
+        local f="$work/preview.$kind"
+        printf -v "preview_${kind}_plan_ms" '%s' "$(column 1 <"$f" | median)"
+        printf -v "preview_${kind}_run_ms" '%s' "$(column 2 <"$f" | median)"
+        printf -v "preview_${kind}_paint_ms" '%s' "$(column 3 <"$f" | median)"
+        printf -v "preview_${kind}_next_ms" '%s' "$(column 4 <"$f" | sort -n | tail -1)"
+        printf -v "preview_${kind}_peak_kb" '%s' "$(column 6 <"$f" | sort -n | tail -1)"
+        local before after
+        before=$(column 5 <"$f" | median)
+        after=$(column 7 <"$f" | median)
+        printf -v "preview_${kind}_kept_kb" '%s' "$(awk -v a="$after" -v b="$before" 'BEGIN {print a - b}')"
+    done
+}
+preview_rows() {
+    local kind label
+    for kind in plain orders; do
+        if [[ $kind == plain ]]; then label="three ads"; else label="fifty ads, thirty ordered"; fi
+        local plan="preview_${kind}_plan_ms" run="preview_${kind}_run_ms" paint="preview_${kind}_paint_ms"
+        local next="preview_${kind}_next_ms" peak="preview_${kind}_peak_kb" kept="preview_${kind}_kept_kb"
+        local ratio
+        ratio=$(awk -v a="${!paint:-0}" -v b="${!plan:-0}" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}')
+        printf '| Preview of the year, %s: first paint, the first day drawn and every tab filled (%s) | %s ms (the run %s ms) | the plan alone %s ms | %s times the plan | at most 2 |\n' \
+            "$label" "$platform" "${!paint:-n/a}" "${!run:-n/a}" "${!plan:-n/a}" "$ratio"
+        printf '| The same, the next day drawn after Alt+Right (slowest of the runs) | %s ms | | | at most 100 ms |\n' "${!next:-n/a}"
+        printf '| The same: peak memory / kept once the window closed | %s KB / %s KB | | | kept at most 5 MB |\n' "${!peak:-n/a}" "${!kept:-n/a}"
+    done
+}
+if [[ ${ONLY:-} == preview ]]; then
+    start_xvfb
+    measure_preview
+    [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
+    printf '| Measure | Quorlin | Reference | Figure | Goal |\n|---|---|---|---|---|\n'
+    preview_rows
+    exit 0
+fi
+
 if [[ ${ONLY:-} == orders ]]; then
     measure_orders
     printf '| Measure | Quorlin | Reference | Figure | Goal |\n|---|---|---|---|---|\n'
@@ -225,20 +284,9 @@ measure_report
 measure_orders
 
 # --- 3. The desktop program's start --------------------------------------------------------------
-start_ms="n/a"; start_kb="n/a"; platform="offscreen platform"
-preview_plan_ms="n/a"; preview_run_ms="n/a"; preview_paint_ms="n/a"; preview_peak_kb="n/a"
-preview_kept_kb="n/a"; preview_ratio="n/a"
+start_ms="n/a"; start_kb="n/a"
 if [[ -x "$startup" && -x "$preview" ]]; then
-    if command -v Xvfb >/dev/null; then
-        # One X server for every run, so that its own start is not counted.
-        Xvfb -displayfd 3 -screen 0 1280x800x24 3>"$work/display" 2>/dev/null &
-        xvfb=$!
-        for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-        export DISPLAY=":$(cat "$work/display")" QT_QPA_PLATFORM=xcb
-        platform="X11 (Xvfb)"
-    else
-        export QT_QPA_PLATFORM=offscreen
-    fi
+    start_xvfb
     "$startup" >/dev/null 2>&1 || true  # once to warm the caches
     : >"$work/startup"
     for _ in $(seq "$runs"); do
@@ -248,21 +296,8 @@ if [[ -x "$startup" && -x "$preview" ]]; then
     start_kb=$(column 2 <"$work/startup" | sort -n | tail -1)
 
     # --- 4. The preview of the year in the window ------------------------------------------------
-    : >"$work/preview"
-    for _ in $(seq "$runs"); do
-        "$preview" 2>/dev/null | tail -1 >>"$work/preview" || true
-    done
+    measure_preview
     [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
-    if [[ -s "$work/preview" ]]; then
-        preview_plan_ms=$(column 1 <"$work/preview" | median)
-        preview_run_ms=$(column 2 <"$work/preview" | median)
-        preview_paint_ms=$(column 3 <"$work/preview" | median)
-        preview_before_kb=$(column 4 <"$work/preview" | median)
-        preview_peak_kb=$(column 5 <"$work/preview" | sort -n | tail -1)
-        preview_after_kb=$(column 6 <"$work/preview" | median)
-        preview_kept_kb=$(awk -v a="$preview_after_kb" -v b="$preview_before_kb" 'BEGIN {print a - b}')
-        preview_ratio=$(awk -v a="$preview_paint_ms" -v b="$year_dry_s" 'BEGIN {printf "%.2f", a / 1000 / b}')
-    fi
 fi
 
 printf '| Measure | Quorlin | Reference | Figure | Goal |\n'
@@ -284,7 +319,6 @@ report_rows
 orders_rows
 printf '| Desktop start to first painted window (%s) | %s ms | | | under 300 ms |\n' "$platform" "$start_ms"
 printf '| Desktop peak memory at that moment | %s KB | | | under 60 MB |\n' "$start_kb"
-printf '| Preview of the year: first day drawn, tables filled (%s) | %s ms (the run %s ms, counting alone %s ms) | dry run %s s | %s times the dry run | within 1 s; at most 1 |\n' "$platform" "$preview_paint_ms" "$preview_run_ms" "$preview_plan_ms" "$year_dry_s" "$preview_ratio"
-printf '| Preview: peak memory / kept once the window closed | %s KB / %s KB | | | kept at most 5 MB |\n' "$preview_peak_kb" "$preview_kept_kb"
+preview_rows
 echo
 echo "Disk write with fdatasync on this machine: $disk"

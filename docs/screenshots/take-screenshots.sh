@@ -106,3 +106,97 @@ SESSION
 chmod +x "$SCRATCH/session.sh"
 XDG_CONFIG_HOME=$SCRATCH/config TZ=Europe/Moscow LANG=C LC_ALL=C PROGRAM=$program OUT=$here \
     xvfb-run -a -s "-screen 0 1280x800x24" "$SCRATCH/session.sh"
+
+# The preview: a month of twenty ads, five of them with orders (one that its hours cannot hold),
+# the others capped at 14 plays a day so that the nights are left to sell, kept as the desktop
+# program keeps its list; at a 15-minute period and at 10 s.
+mkdir -p "$SCRATCH/preview/Tavicor-ORX" "$root/spring"
+ads=(spring-promo bakery-jingle city-council auto-house garden-centre fitness-club hotel-harbour
+     jeweller cinema-palace lottery furniture-store optician pizzeria travel-agency zoo-shop
+     bookshop dentist brewery bike-shop pet-food)
+: >"$root/spring/media.duration"
+kept=""
+for i in "${!ads[@]}"; do
+    printf '%s.ts\t%s\n' "${ads[$i]}" $(( i % 4 == 0 ? 10 : 10 + 5 * (i % 4) )) >>"$root/spring/media.duration"
+    head -c 10000 /dev/urandom >"$root/spring/${ads[$i]}.ts"
+    kept+="AdList\\$((i + 1))\\Path=$root/spring/${ads[$i]}.ts"$'\n'
+done
+printf '%s\n' 'bakery-jingle.ts	daily=12	hours=06:00-10:00' 'brewery.ts	total=200	from=2026-03-01	to=2026-03-20' \
+    'cinema-palace.ts	daily=8	hours=18:00-23:00	days=Fri-Sun' 'hotel-harbour.ts	days=Sat-Sun	max=14' \
+    'lottery.ts	daily=30	apart=0:20' 'jeweller.ts	daily=10	hours=12:00-12:59' \
+    'zoo-shop.ts	to=2026-03-14	max=14' >"$root/spring/media.rules"
+for ad in spring-promo city-council auto-house garden-centre fitness-club furniture-store optician pizzeria \
+          travel-agency bookshop dentist bike-shop pet-food; do
+    printf '%s.ts\tmax=14\n' "$ad" >>"$root/spring/media.rules"
+done
+cat >"$SCRATCH/preview/Tavicor-ORX/quorlin.conf" <<CONF
+[Quorlin]
+Period=900
+SpotDuration=60
+DayOffset=6
+TimeOffsetIndex=17
+ZoneID=0295
+IP=192.168.1.10
+SchedulePath=$root/schedule/x.sch
+MediaPath=$root/spring/*.ts
+AdList\\size=${#ads[@]}
+$kept
+CONF
+cat >"$SCRATCH/preview.sh" <<'SESSION'
+#!/usr/bin/env bash
+set -euo pipefail
+wait_for() {
+    local tries=$(($1 * 10)); shift
+    until "$@" >/dev/null 2>&1; do tries=$((tries - 1)); [[ $tries -gt 0 ]] || { echo "timed out: $*" >&2; exit 1; }; sleep 0.1; done
+}
+window() { xdotool search --onlyvisible --name "$1" | head -1; }
+click() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove --window "$1" $(($2 * WIDTH / $4)) $(($3 * HEIGHT / $5)) click 1
+}
+type_into() { click "$main" "$1" "$2" 405 222; xdotool key ctrl+a; xdotool type --delay 20 "$3"; xdotool key Tab; }
+openbox >/dev/null 2>&1 &
+wait_for 20 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+(cd /srv/ais/spring && exec "$PROGRAM") &
+wait_for 20 window '^Quorlin$'
+main=$(window '^Quorlin$')
+type_into 60 27 2026-03-01                          # Date
+type_into 130 27 2026-03-31                         # Last date
+preview() {
+    click "$main" 225 66 405 222                    # Preview...
+    wait_for 20 bash -c "xdotool search --onlyvisible --name '^Quorlin$' | wc -l | grep -q 2"
+    xdotool key Return                              # the notices
+    wait_for 20 window '^Preview$'
+    sleep 1
+}
+preview
+shown=$(window '^Preview$')
+xdotool mousemove 5 5
+import -frame -window "$shown" "$OUT/preview.png"
+xdotool key alt+l                                   # Plays by day
+xdotool mousemove --window "$shown" 300 600 click 5 click 5 click 5
+xdotool mousemove 5 5
+sleep 0.5
+import -frame -window "$shown" "$OUT/preview-plays.png"
+xdotool key alt+i                                   # Inventory, its night hours in sight
+xdotool mousemove --window "$shown" 500 600 click --repeat 12 7
+xdotool mousemove 5 5
+sleep 0.5
+import -frame -window "$shown" "$OUT/preview-inventory.png"
+xdotool key Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Preview$'"
+type_into 60 100 10                                 # Period
+type_into 160 100 10                                # Spot
+preview
+shown=$(window '^Preview$')
+xdotool key alt+Right alt+Right alt+Right alt+Right alt+Right   # a Friday
+xdotool mousemove 5 5
+sleep 0.5
+import -frame -window "$shown" "$OUT/preview-10s.png"
+xdotool key Escape
+wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Preview$'"
+xdotool key Escape
+SESSION
+chmod +x "$SCRATCH/preview.sh"
+XDG_CONFIG_HOME=$SCRATCH/preview TZ=Europe/Moscow LANG=C LC_ALL=C PROGRAM=$program OUT=$here \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$SCRATCH/preview.sh"

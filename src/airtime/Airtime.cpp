@@ -83,6 +83,7 @@ void Airtime::AddDay(DayAirtime day)
         day.ads.try_emplace(name);
     for (const auto& [name, plays] : day.ordered) {
         m_adOrdered[name] += plays;
+        m_adShort[name] += day.ShortOf(name);
         if (plays > 0)
             day.ads.try_emplace(name);  // a shortfall of every play still has its row
     }

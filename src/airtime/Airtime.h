@@ -4,6 +4,7 @@
 #include "clock/LocalTime.h"
 #include "schedule/ScheduleDocument.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -32,6 +33,16 @@ struct DayAirtime {
     AirtimeCount spots;  // all ads together
     std::optional<std::int64_t> spotBudget;  // seconds per avail, when known or inferred
     friend bool operator==(const DayAirtime&, const DayAirtime&) = default;
+
+    // The plays ordered that the ad did not get that day; 0 without an order.
+    std::int64_t ShortOf(const std::string& ad) const
+    {
+        const auto order = ordered.find(ad);
+        if (order == ordered.end())
+            return 0;
+        const auto played = ads.find(ad);
+        return std::max<std::int64_t>(0, order->second - (played == ads.end() ? 0 : played->second.plays));
+    }
 };
 
 // How often and how long each ad airs, per day and in total, and how full the avails are,
@@ -60,6 +71,8 @@ public:
     // The plays ordered over the days added, of each ad that has an order.
     const std::map<std::string, std::int64_t>& OrderedTotals() const { return m_adOrdered; }
     bool HasOrders() const { return !m_adOrdered.empty(); }
+    // The plays ordered that each ad with an order did not get, day by day, over the days added.
+    const std::map<std::string, std::int64_t>& ShortTotals() const { return m_adShort; }
     AirtimeCount Total() const;
     std::int64_t Avails() const;
     // Seconds of all avails' budgets; none unless every day's budget is known.
@@ -75,6 +88,7 @@ private:
     std::vector<DayAirtime> m_days;
     std::map<std::string, AirtimeCount> m_adTotals;
     std::map<std::string, std::int64_t> m_adOrdered;
+    std::map<std::string, std::int64_t> m_adShort;
     std::set<std::string> m_declared;
 };
 

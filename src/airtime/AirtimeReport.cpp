@@ -1,10 +1,11 @@
 #include "airtime/AirtimeReport.h"
 
-#include "common/DisplayText.h"
+#include "airtime/TableText.h"
 #include "schedule/ScheduleValueText.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <iterator>
 #include <set>
 
 namespace quorlin {
@@ -13,13 +14,17 @@ namespace {
 constexpr const char* kAllAds = "all ads";
 constexpr const char* kTotal = "total";
 
+// With a decimal point whatever the locale: the desktop program and quorlin-cli run under the
+// user's locale (Qt sets it), and a table must not change with it.
 std::string Percent(std::int64_t part, std::int64_t whole)
 {
     if (whole <= 0)
         return {};
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", 100.0 * static_cast<double>(part) / static_cast<double>(whole));
-    return text;
+    const std::to_chars_result end = std::to_chars(
+        std::begin(text), std::end(text), 100.0 * static_cast<double>(part) / static_cast<double>(whole),
+        std::chars_format::fixed, 1);
+    return std::string(text, end.ptr);
 }
 
 constexpr std::int64_t kUnknown = -1;
@@ -32,37 +37,6 @@ std::string BudgetText(std::int64_t seconds)
 bool IsNumberColumn(std::size_t column)
 {
     return column >= AirtimeReport::Plays;
-}
-
-bool IsControl(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
-std::string CsvField(const std::string& text, bool isText)
-{
-    std::string field = text;
-    // A cell that starts like a formula is run by spreadsheets; the apostrophe keeps it text.
-    if (isText && !field.empty() &&
-        std::string_view("=+-@\t\r\n").find(field.front()) != std::string_view::npos)
-        field.insert(field.begin(), '\'');
-    if (std::none_of(field.begin(), field.end(), [](char c) { return c == ',' || c == '"' || IsControl(c); }))
-        return field;
-    std::string quoted = "\"";
-    for (const char c : field) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-// Characters, not bytes, so that names in any script line up.
-std::size_t Width(const std::string& text)
-{
-    return static_cast<std::size_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -135,62 +109,22 @@ void AirtimeReport::AddRow(std::vector<std::string> row, bool summary)
     m_summary.push_back(summary);
 }
 
+std::vector<TableColumn> AirtimeReport::Columns() const
+{
+    std::vector<TableColumn> columns;
+    for (const std::size_t c : ShownColumns())
+        columns.push_back({c, IsNumberColumn(c)});
+    return columns;
+}
+
 std::string AirtimeReport::Text() const
 {
-    // Names and zones come from the files: what would act on a terminal is shown escaped, so that
-    // a row is one line.
-    std::vector<std::vector<std::string>> shown;
-    shown.reserve(m_rows.size());
-    for (const auto& row : m_rows) {
-        std::vector<std::string>& cells = shown.emplace_back();
-        cells.reserve(row.size());
-        for (const std::string& cell : row)
-            cells.push_back(EscapedForDisplay(cell));
-    }
-    const std::vector<std::size_t> columns = ShownColumns();
-    std::vector<std::size_t> widths(ColumnCount, 0);
-    const auto measure = [&](const std::vector<std::string>& row) {
-        for (const std::size_t c : columns)
-            widths[c] = std::max(widths[c], Width(row[c]));
-    };
-    measure(Header());
-    for (const auto& row : shown)
-        measure(row);
-
-    std::string text;
-    const auto line = [&](const std::vector<std::string>& row) {
-        std::string out;
-        for (const std::size_t c : columns) {
-            const std::string padding(widths[c] - Width(row[c]), ' ');
-            if (c > 0)
-                out += "  ";
-            out += IsNumberColumn(c) ? padding + row[c] : row[c] + padding;
-        }
-        out.erase(out.find_last_not_of(' ') + 1);
-        text += out + '\n';
-    };
-    line(Header());
-    for (const auto& row : shown)
-        line(row);
-    return text;
+    return AlignedTable(Header(), m_rows, Columns());
 }
 
 std::string AirtimeReport::Csv() const
 {
-    std::string csv;
-    const std::vector<std::size_t> columns = ShownColumns();
-    const auto line = [&](const std::vector<std::string>& row) {
-        for (const std::size_t c : columns) {
-            if (c > 0)
-                csv += ',';
-            csv += CsvField(row[c], !IsNumberColumn(c));
-        }
-        csv += "\r\n";
-    };
-    line(Header());
-    for (const auto& row : m_rows)
-        line(row);
-    return csv;
+    return CsvTable(Header(), m_rows, Columns());
 }
 
 }  // namespace quorlin

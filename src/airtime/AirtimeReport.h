@@ -1,6 +1,7 @@
 #pragma once
 
 #include "airtime/Airtime.h"
+#include "airtime/TableText.h"
 
 #include <string>
 #include <vector>
@@ -27,18 +28,15 @@ public:
     // The rows from here on are the whole set's totals; those before it are the days'.
     std::size_t FirstTotalRow() const { return m_firstTotalRow; }
 
-    // Columns padded to their widest cell, numbers to the right; one line per row, with the
-    // controls in names and zones shown escaped (EscapedForDisplay).
+    // The table aligned for a terminal, and as CSV with a header row (AlignedTable, CsvTable).
     std::string Text() const;
-    // RFC 4180 with CR LF line ends and a header row; a cell that holds a control character is
-    // quoted. A text cell that a spreadsheet would take for a formula is written with a leading
-    // apostrophe.
     std::string Csv() const;
 
     // The columns shown, in order: every column but Ordered in a table without orders.
     std::vector<std::size_t> ShownColumns() const;
 
 private:
+    std::vector<TableColumn> Columns() const;
     void AddRow(std::vector<std::string> row, bool summary);
 
     std::vector<std::vector<std::string>> m_rows;

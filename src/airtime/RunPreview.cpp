@@ -1,60 +1,36 @@
 #include "airtime/RunPreview.h"
 
 #include "airtime/AirtimeCounter.h"
+#include "airtime/InventoryCounter.h"
 #include "common/LeadingInteger.h"
-#include "schedule/ScheduleDocumentReader.h"
-#include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleGenerator.h"
 #include "schedule/ScheduleSettings.h"
 
-#include <future>
-#include <optional>
+#include <memory>
 
 namespace quorlin {
 namespace {
 
-// Writes the first day into memory as Generate would write it, for its picture; counts nothing.
-class FirstDayWriter final : public ScheduleObserver {
+// The airtime and the inventory, counted from the same decisions as they are made; each only
+// when it is asked for, as each costs a few nanoseconds an avail.
+class PreviewCounter final : public ScheduleObserver {
 public:
-    void Day(const ScheduleDocumentParams&, const DayPlan&) override {}
-    ByteSink* DocumentOfDay(std::int64_t number) override { return number == 1 ? &m_sink : nullptr; }
-
-    std::string bytes;
+    PreviewCounter(RunPreviewResult& result, const PreviewParts& parts)
+        : m_parts(parts), m_airtime(result.airtime), m_inventory(result.inventory)
+    {}
+    void Day(const ScheduleDocumentParams& params, const DayPlan& plan) override
+    {
+        if (m_parts.airtime)
+            m_airtime.Day(params, plan);
+        if (m_parts.inventory)
+            m_inventory.Day(params, plan);
+    }
 
 private:
-    StringSink m_sink{bytes};
+    PreviewParts m_parts;
+    AirtimeCounter m_airtime;
+    InventoryCounter m_inventory;
 };
-
-// A run's host that says and asks nothing: the first day's run beside the whole run, whose own
-// host tells whatever there is to tell.
-class SilentHost final : public GenerationHost {
-public:
-    void ShowMessage(const std::string&) override {}
-    void ShowCaptionedMessage(const std::string&, const std::string&, MessageIcon) override {}
-    void ShowProgress(double) override {}
-    void FocusField(int) override {}
-    void BeginWait() override {}
-    void EndWait() override {}
-    void ShowDay(Instant, const std::string&) override {}
-};
-
-// The first day of the run as the document Generate would write for it, read back; none when the
-// request is refused.
-std::optional<ScheduleDocument> FirstDayDocument(GenerationRequest request)
-{
-    if (DayCount(request) == 0)
-        return std::nullopt;
-    request.lastDate = request.firstDate;
-    FirstDayWriter writer;
-    SilentHost host;
-    ScheduleSettings scratch;
-    if (!PlanSchedules(request, scratch, host, writer) || writer.bytes.empty())
-        return std::nullopt;
-    ScheduleReadResult read = ScheduleDocumentReader::Read(writer.bytes);
-    if (!read.ok)  // cannot fail on what the writer wrote; the tests compare both paths
-        return std::nullopt;
-    return std::move(read.document);
-}
 
 // The window's part in the run: messages pass on, the window's fields stay out of it.
 class PreviewHost final : public GenerationHost {
@@ -100,45 +76,37 @@ private:
 };
 
 RunPreviewResult RunPreview(const GenerationRequest& request, MessageSink& messages,
-                            ProgressObserver* progress, PreviewDay day)
+                            ProgressObserver* progress, const PreviewParts& parts)
 {
     RunPreviewResult result;
     result.spotBudget = LeadingInteger(request.spotBudgetText);
-    // The first day's document is written and read back on a second core while the whole run is
-    // counted: reading a day at a short period into a document takes longer than counting a year.
-    std::future<std::optional<ScheduleDocument>> firstDay;
-    if (day == PreviewDay::First)
-        firstDay = std::async(std::launch::async, FirstDayDocument, request);
-    AirtimeCounter counter(result.airtime);
+    PreviewCounter counter(result, parts);
     PreviewHost host(messages, progress, result);
     ScheduleSettings scratch;  // the run stores what it accepts; a preview keeps nothing
     RunReceipt receipt;
     result.accepted = PlanSchedules(request, scratch, host, counter, &receipt);
     if (result.accepted) {
-        result.days = static_cast<std::int64_t>(result.airtime.Days().size());
+        result.days = receipt.days;
         result.unplayed = receipt.unplayed;
         result.notices = receipt.notices;
         result.receipt = receipt;
-    }
-    if (firstDay.valid()) {
-        std::optional<ScheduleDocument> document = firstDay.get();
-        if (result.accepted)
-            result.firstDay = std::move(document);
+        if (parts.pictures)
+            result.pictures = std::make_shared<RunPictures>(request);
     }
     return result;
 }
 
 }  // namespace
 
-RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages, PreviewDay day)
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages, PreviewParts parts)
 {
-    return RunPreview(request, messages, nullptr, day);
+    return RunPreview(request, messages, nullptr, parts);
 }
 
 RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
-                            ProgressObserver& progress, PreviewDay day)
+                            ProgressObserver& progress, PreviewParts parts)
 {
-    return RunPreview(request, messages, &progress, day);
+    return RunPreview(request, messages, &progress, parts);
 }
 
 }  // namespace quorlin

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "airtime/Airtime.h"
-#include "common/Notice.h"
-#include "plan/UnplayedAds.h"
+#include "airtime/Inventory.h"
+#include "airtime/RunPictures.h"
 #include "common/MessageSink.h"
+#include "common/Notice.h"
 #include "common/ProgressObserver.h"
+#include "plan/UnplayedAds.h"
 #include "schedule/GenerationRequest.h"
 #include "schedule/RunReceipt.h"
-#include "schedule/ScheduleDocument.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quorlin {
@@ -19,8 +21,10 @@ struct RunPreviewResult {
     bool accepted = false;  // the run's checks passed and every day was made
     bool stopped = false;  // a stop was requested before the run had made every day
     std::optional<int> refusedField;  // the control the run would move the focus to
-    Airtime airtime;
-    std::optional<ScheduleDocument> firstDay;
+    Airtime airtime;  // empty unless asked for
+    Inventory inventory;  // likewise
+    // Any day of the run as a picture, from the run's decisions; none unless asked for and accepted.
+    std::shared_ptr<RunPictures> pictures;
     std::int64_t spotBudget = 0;  // as the run read it from the request
     std::int64_t days = 0;
     std::vector<UnplayedAd> unplayed;  // the ads of the list that never play in the whole run
@@ -28,22 +32,27 @@ struct RunPreviewResult {
     RunReceipt receipt;  // what Generate's receipt would say, but for the folder
 };
 
-// Whether a preview also keeps its first day as the document Generate would write.
-enum class PreviewDay { First, None };
+// What a preview makes of the run: the window wants everything, a dry run one table.
+struct PreviewParts {
+    bool airtime = true;
+    bool inventory = true;
+    bool pictures = true;  // what draws any day of the run (a copy of the request)
+
+    static PreviewParts Airtime() { return {true, false, false}; }
+    static PreviewParts Inventory() { return {false, true, false}; }
+};
 
 // What Generate would write for the request, without writing anything: the run itself goes
 // through its checks and makes the same decisions for every day (PlanSchedules), which are
-// counted into the airtime as they are made, so it cannot drift from what Generate writes. The
-// first day, when asked for, is written into memory and read back, on a thread of its own while
-// the run is counted. Messages of a refused request
-// go to the sink; nothing is said of a run that goes through.
-RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
-                            PreviewDay day = PreviewDay::First);
+// counted into the airtime and the inventory as they are made, so they cannot drift from what
+// Generate writes; a day's picture is planned again on the same road. Messages of a refused
+// request go to the sink; nothing is said of a run that goes through.
+RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages, PreviewParts parts = {});
 
 // The same, telling the progress in days and stopping between days when asked. A stopped preview
 // says nothing of its stop: whoever asked for it knows.
 RunPreviewResult PreviewRun(const GenerationRequest& request, MessageSink& messages,
-                            ProgressObserver& progress, PreviewDay day = PreviewDay::First);
+                            ProgressObserver& progress, PreviewParts parts = {});
 
 // What computes a preview for the window, on a thread of its own: the messages and the progress
 // are told on that thread. The window depends on nothing else, so what computes the airtime can

@@ -21,8 +21,9 @@ constexpr const char* kOverview =
     "                                      then write the schedules as \"Generate\" does\n"
     "  md5 FILE...                         write the MD5 companion of each file\n"
     "  check-ftp [--ip A.B.C.D] FOLDER     check the FTP root FOLDER of the ad insertion system\n"
-    "  report [--csv] [--spot-budget SECONDS] [--rules FILE] SCHEDULE.sch...\n"
+    "  report [--csv] [--inventory] [--spot-budget SECONDS] [--rules FILE] SCHEDULE.sch...\n"
     "                                      check schedule files and print each ad's airtime\n"
+    "                                      (or how full each hour is)\n"
     "\n"
     "  quorlin-cli COMMAND --help          the options of a command and their defaults\n"
     "  quorlin-cli --version               the version\n"
@@ -76,7 +77,9 @@ int RunCommandLine(const QStringList& arguments, const SettingsStore& store, Fil
     }
     if (first == QLatin1String("report")) {
         CommandContext context(
-            first, QStringLiteral("report [--csv] [--spot-budget SECONDS] [--rules FILE] SCHEDULE.sch..."),
+            first,
+            QStringLiteral(
+                "report [--csv] [--inventory] [--spot-budget SECONDS] [--rules FILE] SCHEDULE.sch..."),
             out, err, fileSystem);
         return finished(context, RunReportCommand(context, rest));
     }

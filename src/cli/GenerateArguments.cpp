@@ -174,6 +174,12 @@ std::optional<GenerateArguments> ParseArguments(CommandContext& context, const Q
             return usageError(QStringLiteral("--start-index must be a whole number from 0"));
     }
     parsed.dryRun = parser.isSet(options.dryRun);
+    parsed.csv = parser.isSet(options.csv);
+    parsed.inventory = parser.isSet(options.inventory);
+    // A run that writes prints the files it writes; a table is only the dry run's.
+    if ((parsed.csv || parsed.inventory) && !parsed.dryRun)
+        return usageError(QStringLiteral("--%1 needs --dry-run")
+                              .arg(parsed.csv ? QStringLiteral("csv") : QStringLiteral("inventory")));
     parsed.verbose = parser.isSet(options.verbose);
 
     if (parser.isSet(options.rules) && parser.isSet(options.noRules))

@@ -25,6 +25,8 @@ struct GenerateArguments {
     GenerationRequest request;
     std::optional<int> startIndex;
     bool dryRun = false;
+    bool csv = false;  // the dry run's table as CSV
+    bool inventory = false;  // the dry run's inventory in place of its airtime
     bool verbose = false;  // the run's receipt on standard error
     RulesLookup rules = RulesLookup::BesideEachFile;
     std::string rulesFile;  // for RulesLookup::OneFile

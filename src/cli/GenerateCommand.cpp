@@ -2,6 +2,7 @@
 #include "adlist/RestoreAdList.h"
 #include "adlist/TakeMediaFiles.h"
 #include "airtime/AirtimeReport.h"
+#include "airtime/InventoryReport.h"
 #include "airtime/RunPreview.h"
 #include "app/SettingsStore.h"
 #include "campaign/AdListRules.h"
@@ -157,12 +158,19 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, const S
     };
     if (int status = kExitOk; !TakeAds(context, parsed, RunKind::DryRun, settings, host, status))
         return host.StopRequested() ? stopped() : status;
-    const RunPreviewResult preview = PreviewRun(parsed.request, host, host, PreviewDay::None);
+    const RunPreviewResult preview = PreviewRun(
+        parsed.request, host, host, parsed.inventory ? PreviewParts::Inventory() : PreviewParts::Airtime());
     if (preview.stopped)
         return stopped();
     if (!preview.accepted)
         return kExitProblem;
-    context.Out() << AirtimeReport(preview.airtime).Text() << std::flush;
+    if (parsed.inventory) {
+        const InventoryReport table(preview.inventory);
+        context.Out() << (parsed.csv ? table.Csv() : table.Text()) << std::flush;
+    } else {
+        const AirtimeReport table(preview.airtime);
+        context.Out() << (parsed.csv ? table.Csv() : table.Text()) << std::flush;
+    }
     // Notices, not problems: the run itself would go through. The receipt holds them too.
     if (parsed.verbose) {
         context.Err() << EscapedLinesForDisplay(ReceiptText(preview.receipt)) << '\n';

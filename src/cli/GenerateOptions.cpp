@@ -108,6 +108,11 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
                            QStringLiteral("Write nothing, not even media companions; print the airtime of "
                                           "each ad per day and in total instead, and name the ads that "
                                           "never play.")),
+        QCommandLineOption(QStringLiteral("csv"),
+                           QStringLiteral("With --dry-run: the table as CSV with a header row.")),
+        QCommandLineOption(QStringLiteral("inventory"),
+                           QStringLiteral("With --dry-run: print the fill of every clock hour instead, the "
+                                          "seconds offered, filled and unfilled per date and hour.")),
         QCommandLineOption(QStringLiteral("rules"),
                            QStringLiteral("One file of campaign rules for all the ads: when each may play. "
                                           "Default: the %1 in each ad's own folder (beside media.duration), "
@@ -123,7 +128,8 @@ GenerateOptions DeclareOptions(QCommandLineParser& parser, const GenerateDefault
     };
     parser.addOptions({options.schedule, options.zoneId, options.period, options.spot, options.dayOffset,
                        options.timeZone, options.revision, options.first, options.last, options.startIndex,
-                       options.dryRun, options.rules, options.noRules, options.verbose});
+                       options.dryRun, options.csv, options.inventory, options.rules, options.noRules,
+                       options.verbose});
     parser.addPositionalArgument(QStringLiteral("MEDIA_FILE"),
                                  QStringLiteral("Media files for the ad list; none: the list the desktop "
                                                 "program kept."),

@@ -37,6 +37,8 @@ struct GenerateOptions {
     QCommandLineOption last;
     QCommandLineOption startIndex;
     QCommandLineOption dryRun;
+    QCommandLineOption csv;
+    QCommandLineOption inventory;
     QCommandLineOption rules;
     QCommandLineOption noRules;
     QCommandLineOption verbose;

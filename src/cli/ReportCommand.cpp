@@ -1,5 +1,6 @@
 // quorlin-cli report.
 #include "airtime/AirtimeReport.h"
+#include "airtime/InventoryReport.h"
 #include "campaign/CampaignRulesFile.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
@@ -31,13 +32,18 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         "next avail's start, the spot budget, the date in the file name, the MD5 companion, that\n"
         "consecutive days of a zone meet without a gap or an overlap, and that each ad's spots have\n"
         "one length) and prints how often and how long each ad airs, per day and in total, and how\n"
-        "full the avails are. Problems go to standard error, one per line as FILE:LINE: MESSAGE;\n"
-        "the table goes to standard output. The budget of the avails is not written in a schedule:\n"
-        "without --spot-budget the table takes the fullest avail's seconds for it, and no avail is\n"
-        "checked against a budget. SIGINT or SIGTERM stops it within the files in hand (exit status\n"
-        "130 or 143): the problems of the files checked are printed, the table is not."));
+        "full the avails are, or with --inventory how full each clock hour of each day is. Problems\n"
+        "go to standard error, one per line as FILE:LINE: MESSAGE; the table goes to standard\n"
+        "output. The budget of the avails is not written in a schedule: without --spot-budget the\n"
+        "table takes the fullest avail's seconds for it, and no avail is checked against a budget.\n"
+        "SIGINT or SIGTERM stops it within the files in hand (exit status 130 or 143): the problems\n"
+        "of the files checked are printed, the table is not."));
     const QCommandLineOption csv(QStringLiteral("csv"),
                                  QStringLiteral("The table as CSV with a header row."));
+    const QCommandLineOption inventory(
+        QStringLiteral("inventory"),
+        QStringLiteral("Print the fill of every clock hour instead of the airtime: the seconds offered, "
+                       "filled and unfilled per date and hour."));
     const QCommandLineOption spotBudget(
         QStringLiteral("spot-budget"),
         QStringLiteral("The spot budget the schedules were written with; an avail that "
@@ -48,7 +54,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         QStringLiteral(
             "Campaign rules (a media.rules file): also report every spot that breaks its ad's rules."),
         QStringLiteral("file"));
-    parser.addOptions({csv, spotBudget, rulesFile});
+    parser.addOptions({csv, inventory, spotBudget, rulesFile});
     parser.addPositionalArgument(QStringLiteral("SCHEDULE"), QStringLiteral("Schedule files (.sch)."),
                                  QStringLiteral("SCHEDULE.sch..."));
     if (int status = 0; !context.Parse(arguments, status))
@@ -79,6 +85,8 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     checker.SetSpotBudget(budget);
     ScheduleCheckReport report;
     Airtime airtime;
+    Inventory hours;
+    const bool byHour = parser.isSet(inventory);
     std::size_t daysRead = 0;
     std::vector<std::string> paths;
     paths.reserve(static_cast<std::size_t>(files.size()));
@@ -92,7 +100,10 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         [&](const std::string& path, const ScheduleDocument& document,
             std::optional<std::int64_t> dayBudget) {
             CheckCampaignRules(path, document, rules, report);
-            airtime.AddDay(document, dayBudget, rules.Empty() ? nullptr : &rules);
+            if (byHour)
+                hours.AddDay(document, dayBudget);
+            else
+                airtime.AddDay(document, dayBudget, rules.Empty() ? nullptr : &rules);
             ++daysRead;
         },
         host);
@@ -107,7 +118,10 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     }
     context.Err().flush();
     // Of files none of which could be read there is no airtime to show, not a table of zeros.
-    if (daysRead > 0) {
+    if (daysRead > 0 && byHour) {
+        const InventoryReport table(hours);
+        context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
+    } else if (daysRead > 0) {
         const AirtimeReport table(airtime);
         context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
     }

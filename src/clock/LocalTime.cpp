@@ -47,6 +47,13 @@ std::string DateText(const CalendarDate& date)
     return text;
 }
 
+std::string TimeText(const TimeOfDay& time)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    return text;
+}
+
 CalendarDate AddDays(const CalendarDate& date, std::int64_t days)
 {
     return CivilFromDays(DaysFromCivil(date) + days);

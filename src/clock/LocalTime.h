@@ -55,6 +55,8 @@ CalendarDate AddDays(const CalendarDate& date, std::int64_t days);
 
 // "YYYY-MM-DD", for people.
 std::string DateText(const CalendarDate& date);
+// "hh:mm:ss", as a schedule writes a clock time.
+std::string TimeText(const TimeOfDay& time);
 
 Instant CurrentInstant();
 

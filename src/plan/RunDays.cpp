@@ -6,14 +6,17 @@ namespace quorlin {
 
 RunDays::RunDays(const PlanInput& input)
     : m_input(input),
-      m_count(std::max<std::int64_t>(0, DaysFromCivil(input.lastDate) - DaysFromCivil(input.firstDate) + 1)),
-      m_date(input.firstDate), m_frame(MakeDayFrame(input.firstDate, input.firstFrom, input.to))
+      m_count(std::max<std::int64_t>(0, DaysFromCivil(input.lastDate) - DaysFromCivil(input.firstDate) + 1))
 {}
 
-void RunDays::Advance()
+CalendarDate RunDays::DateOf(std::int64_t index) const
 {
-    m_date = AddDays(m_date, 1);
-    m_frame = MakeDayFrame(m_date, m_input.laterFrom, m_input.to);
+    return AddDays(m_input.firstDate, index);
+}
+
+DayFrame RunDays::FrameOf(std::int64_t index) const
+{
+    return MakeDayFrame(DateOf(index), index == 0 ? m_input.firstFrom : m_input.laterFrom, m_input.to);
 }
 
 }  // namespace quorlin

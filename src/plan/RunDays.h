@@ -7,25 +7,22 @@
 
 namespace quorlin {
 
-// The broadcast days of a run, in order, each framed once for everything that looks at them: the
-// first from the run's first From time, every later one from its later From time, on the local
-// clock of its own date.
+// The broadcast days of a run, each framed the same way for everything that looks at them, in
+// whatever order: the first from the run's first From time, every later one from its later From
+// time, on the local clock of its own date.
 class RunDays {
 public:
     explicit RunDays(const PlanInput& input);
 
     // The days from the first date to the last, both included; none when the last comes first.
     std::int64_t Count() const { return m_count; }
-    const CalendarDate& Date() const { return m_date; }
-    const DayFrame& Frame() const { return m_frame; }
-    // The day after: its date and frame.
-    void Advance();
+    // The date and the frame of the day `index`, counted from 0.
+    CalendarDate DateOf(std::int64_t index) const;
+    DayFrame FrameOf(std::int64_t index) const;
 
 private:
     const PlanInput& m_input;
     std::int64_t m_count = 0;
-    CalendarDate m_date;
-    DayFrame m_frame;
 };
 
 }  // namespace quorlin

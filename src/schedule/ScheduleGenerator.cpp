@@ -9,10 +9,9 @@
 #include "digest/Md5PieceHasher.h"
 #include "digest/Md5Sink.h"
 #include "schedule/DayOffsetTimes.h"
-#include "plan/DayPlanner.h"
-#include "plan/RunDays.h"
 #include "plan/RunTally.h"
 #include "schedule/NetworkName.h"
+#include "schedule/RunPlanner.h"
 #include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleValueText.h"
@@ -133,19 +132,8 @@ std::string FolderLockRefusedMessage(const std::string& folder, const std::strin
         "' against other runs: " + reason + ". Nothing was written!";
 }
 
-namespace {
-
-// What a run's checks accepted: every day's document but its frame, the plan's input, the days.
-struct AcceptedRun {
-    ScheduleDocumentParams document;
-    PlanInput input;
-    std::int64_t dayCount = 0;
-};
-
-// The checks of a run, in order: the first refusal is told to the host and ends the run. Accepted
-// values are stored into the settings as they pass.
-std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSettings& settings,
-                                    GenerationHost& host)
+std::optional<AcceptedRun> AcceptRun(const GenerationRequest& request, ScheduleSettings& settings,
+                                     GenerationHost& host)
 {
     using namespace GenerationMessages;
     const auto refuse = [&](std::string_view message, int control) {
@@ -200,6 +188,8 @@ std::optional<AcceptedRun> CheckRun(const GenerationRequest& request, ScheduleSe
     return run;
 }
 
+namespace {
+
 // The receipt of a run of the request, but for what only writing it can tell.
 RunReceipt BeginReceipt(const GenerationRequest& request, const AcceptedRun& run)
 {
@@ -243,7 +233,7 @@ void EndReceipt(RunReceipt& receipt, const RunTally& tally, const std::optional<
 bool CheckGenerationRequest(const GenerationRequest& request, ScheduleSettings& settings,
                             GenerationHost& host)
 {
-    return CheckRun(request, settings, host).has_value();
+    return AcceptRun(request, settings, host).has_value();
 }
 
 void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
@@ -257,18 +247,16 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
 {
     using namespace GenerationMessages;
 
-    std::optional<AcceptedRun> accepted = CheckRun(request, settings, host);
+    std::optional<AcceptedRun> accepted = AcceptRun(request, settings, host);
     if (!accepted)
         return;
-    ScheduleDocumentParams& document = accepted->document;
-    const std::int64_t dayCount = accepted->dayCount;
-    RunDays days(accepted->input);
-    const Instant firstStart = days.Frame().start;
-    DayPlanner planner(accepted->input);
-    RunTally tally(accepted->input, planner);
     RunReceipt receipt = BeginReceipt(request, *accepted);
     receipt.folder = FolderOf(request.firstPath);
     std::optional<ClockOffsetDays> offsets = WatchClockOffset(request);
+    RunPlanner run(*accepted);
+    const std::int64_t dayCount = run.DayCount();
+    const Instant firstStart = run.Days().FrameOf(0).start;
+    RunTally tally(run.Input(), run.Planner());
 
     // Two runs writing into one folder at once would publish schedules and companions of
     // different runs side by side. The second run is refused rather than kept waiting: the first
@@ -295,7 +283,6 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         host.ShowSteps(number, dayCount);
     });
     ScheduleDocumentWriter formatter(observer);
-    DayPlan plan;
     std::string path = request.firstPath;
     for (std::int64_t dayNumber = 1; dayNumber <= dayCount; ++dayNumber) {
         const int shownDay = static_cast<int>(dayNumber);
@@ -309,14 +296,12 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
             return StopAt(kCannotCreate, FileFailureDetails(path, fileSystem.FailureReason()), writer,
                           shownDay, host, folderLock.lock);
 
-        const DayFrame& day = days.Frame();
-        document.dayStart = day.start;
-        document.dayEnd = day.end;
         host.BeginWait();
-        planner.Plan(day, plan);
+        const DayPlan& plan = run.Plan(dayNumber - 1);
+        const DayFrame& day = plan.frame;
         tally.Add(plan);
         if (offsets)
-            offsets->Add(days.Date(), day);
+            offsets->Add(run.Days().DateOf(dayNumber - 1), day);
         bool written = false;
         bool handed = false;
         std::string failure;  // the details of a day that could not be written
@@ -324,7 +309,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
             // The digest is taken of the bytes as they are written: every write is checked, so
             // they are the file's bytes, and a large schedule need not be read back.
             Md5Sink hashed(*file, hasher);
-            written = formatter.Write(hashed, document, plan);
+            written = formatter.Write(hashed, run.Params(), plan);
             if (!written) {
                 failure = FileFailureDetails(path, file->FailureReason());
             } else {
@@ -342,9 +327,9 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         if (!handed)
             return ReportFailedDay(writer.Failed(), shownDay, host, folderLock.lock);
 
-        days.Advance();
-        path = DayPath(request, days.Frame().start);
-        host.ShowDay(days.Frame().start, path);
+        const Instant next = run.Days().FrameOf(dayNumber).start;
+        path = DayPath(request, next);
+        host.ShowDay(next, path);
     }
     if (!writer.Finish())
         return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host, folderLock.lock);
@@ -357,35 +342,31 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
 bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
                    ScheduleObserver& observer, RunReceipt* receipt)
 {
-    std::optional<AcceptedRun> accepted = CheckRun(request, settings, host);
+    std::optional<AcceptedRun> accepted = AcceptRun(request, settings, host);
     if (!accepted)
         return false;
-    ScheduleDocumentParams& document = accepted->document;
-    RunDays days(accepted->input);
-    DayPlanner planner(accepted->input);
-    RunTally tally(accepted->input, planner);
+    const RunReceipt began = BeginReceipt(request, *accepted);
+    RunPlanner run(*accepted);
+    RunTally tally(run.Input(), run.Planner());
     std::optional<ClockOffsetDays> offsets = WatchClockOffset(request);
     ScheduleDocumentWriter formatter(&observer);
-    DayPlan plan;
-    for (std::int64_t dayNumber = 1; dayNumber <= accepted->dayCount; ++dayNumber, days.Advance()) {
+    for (std::int64_t dayNumber = 1; dayNumber <= run.DayCount(); ++dayNumber) {
         if (host.StopRequested())
             return false;
-        document.dayStart = days.Frame().start;
-        document.dayEnd = days.Frame().end;
-        planner.Plan(days.Frame(), plan);
+        const DayPlan& plan = run.Plan(dayNumber - 1);
         tally.Add(plan);
         if (offsets)
-            offsets->Add(days.Date(), days.Frame());
+            offsets->Add(run.Days().DateOf(dayNumber - 1), plan.frame);
         if (ByteSink* sink = observer.DocumentOfDay(dayNumber)) {
-            if (!formatter.Write(*sink, document, plan))
+            if (!formatter.Write(*sink, run.Params(), plan))
                 return false;  // the observer's own sink: it knows why
         } else {
-            observer.Day(document, plan);
+            observer.Day(run.Params(), plan);
         }
-        host.ShowSteps(dayNumber, accepted->dayCount);
+        host.ShowSteps(dayNumber, run.DayCount());
     }
     if (receipt) {
-        *receipt = BeginReceipt(request, *accepted);
+        *receipt = began;
         EndReceipt(*receipt, tally, offsets);
     }
     return true;

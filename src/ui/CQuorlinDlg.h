@@ -8,6 +8,7 @@
 #include "schedule/GenerationHost.h"
 #include "schedule/GenerationRequest.h"
 #include "schedule/ScheduleSettings.h"
+#include "ui/PreviewSaveFolder.h"
 #include "ui/UserPrompts.h"
 #include "ui/WindowStretch.h"
 #include "ui/WorkProgress.h"
@@ -162,6 +163,7 @@ private:
     Clock m_clock;
     PreviewComputation m_computePreview;
     WindowStretch m_stretch;  // where the room goes when the window is made larger
+    PreviewSaveFolder m_previewSaves;  // where the preview's save dialogs start
 
     std::unique_ptr<WorkProgress> m_progress;  // while a command that reports progress runs
 };

@@ -204,24 +204,34 @@ void CQuorlinDlg::OnBnClickedPreview()
         return;
     }
     // Before the picture: an order short of its plays, an ad that never airs, is what the operator
-    // must not miss.
+    // must not miss. A month of shortfalls would make a box taller than the screen, its OK button
+    // out of reach: the first few, and the whole list behind the details.
     if (!preview->notices.empty()) {
-        std::string text;
+        constexpr std::size_t kShown = 5;
+        std::string all;
         for (const Notice& notice : preview->notices)
-            text += (text.empty() ? "" : "\n\n") + notice.text;
-        ShowMessage(text);
+            all += (all.empty() ? "" : "\n\n") + notice.text;
+        if (preview->notices.size() <= kShown) {
+            ShowMessage(all);
+        } else {
+            std::string text = "The run has " + std::to_string(preview->notices.size()) + " notices:";
+            for (std::size_t i = 0; i < kShown; ++i)
+                text += "\n\n" + preview->notices[i].text;
+            text +=
+                "\n\nand " + std::to_string(preview->notices.size() - kShown) + " more (see the details).";
+            ShowDetailedMessage({}, text, MessageIcon::None, all);
+        }
     }
-    std::vector<std::string> adOrder;
     for (const AdEntry& ad : request.ads) {
-        adOrder.push_back(ad.FileName);
         // The window shows every ad of the list, one that never plays with no plays, under the
         // name the documents hold.
         preview->airtime.DeclareAd(XmlAttributeValueAsRead(ad.FileName));
     }
+    m_previewSaves.scheduleFolder = QString::fromStdString(FolderOf(m_settings.SchedulePath));
     {
-        CPreviewDlg dialog(*preview, adOrder, m_prompts, m_fileSystem,
-                           QString::fromStdString(FolderOf(m_settings.SchedulePath)), this);
-        preview.reset();  // the window keeps what it shows; a year's run need not stay twice
+        // The window takes what it shows; a year's run need not stay twice.
+        CPreviewDlg dialog(std::move(*preview), m_prompts, m_fileSystem, m_previewSaves, this);
+        preview.reset();
         dialog.exec();
     }
     ReleaseFreedMemory();

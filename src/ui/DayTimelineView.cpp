@@ -1,8 +1,8 @@
 #include "ui/DayTimelineView.h"
 
-#include "schedule/AvailInstantReader.h"
-#include "schedule/LocalClockInstants.h"
-#include "schedule/ScheduleValueText.h"
+#include "airtime/DayPicture.h"
+
+#include "ui/AdColours.h"
 #include "ui/ToolTipText.h"
 
 #include <QEvent>
@@ -11,7 +11,7 @@
 #include <QToolTip>
 
 #include <algorithm>
-#include <limits>
+#include <cmath>
 #include <utility>
 
 namespace quorlin {
@@ -20,20 +20,10 @@ namespace {
 constexpr int kMargin = 8;
 constexpr int kAxisHeight = 18;
 constexpr int kLeftLabels = 44;
-
-// Colours that stay apart from each other and from the budget line, on light and dark themes.
-QColor PaletteColour(std::size_t index)
-{
-    static const QColor colours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
-                                     QColor(0x2c, 0xa0, 0x2c), QColor(0x94, 0x67, 0xbd),
-                                     QColor(0x8c, 0x56, 0x4b), QColor(0xe3, 0x77, 0xc2),
-                                     QColor(0x17, 0xbe, 0xcf), QColor(0xbc, 0xbd, 0x22),
-                                     QColor(0x7f, 0x7f, 0x7f), QColor(0xd6, 0x27, 0x28)};
-    constexpr std::size_t count = sizeof colours / sizeof colours[0];
-    QColor colour = colours[index % count];
-    // Past the palette, the same hues again, lighter.
-    return index < count ? colour : colour.lighter(100 + 30 * static_cast<int>(index / count));
-}
+// Avails closer than this are drawn in spans: a column of one or two pixels shows neither its
+// ads nor the gaps between avails.
+constexpr double kNarrowestAvail = 4.0;
+constexpr int kSpanWidth = 2;
 
 QString Name(const std::string& text)
 {
@@ -42,51 +32,38 @@ QString Name(const std::string& text)
 
 }  // namespace
 
-DayTimelineView::DayTimelineView(const ScheduleDocument& day, std::optional<std::int64_t> spotBudget,
-                                 const std::vector<std::string>& ads, QWidget* parent)
-    : QWidget(parent), m_ads(ads), m_budget(spotBudget)
+DayTimelineView::DayTimelineView(const AdColours& colours, QWidget* parent)
+    : QWidget(parent), m_colours(colours), m_day(std::make_unique<DayPicture>())
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
 
-    // The day's start is the first instant its clock text names, as the writer begins a day.
-    const std::vector<Instant> begins = InstantsOfClockText(day.root.Value("begDateTime"));
-    m_dayStart = begins.empty() ? 0 : begins.front();
-    if (!begins.empty()) {
-        const std::vector<Instant> ends = InstantsOfClockText(day.root.Value("endDateTime"));
-        if (!ends.empty())
-            m_span = std::max<std::int64_t>(m_span, ends.back() - m_dayStart + 1);
-    }
+DayTimelineView::~DayTimelineView() = default;
 
-    AvailInstantReader reader(m_dayStart);
+int DayTimelineView::AvailCount() const
+{
+    return static_cast<int>(m_day->avails.size());
+}
+
+void DayTimelineView::SetDay(DayPicture day)
+{
+    *m_day = std::move(day);
+    m_span = std::max<std::int64_t>(std::int64_t{24} * 3600, m_day->end - m_day->start + 1);
     std::int64_t fullest = 0;
-    day.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& read) {
-        const AvailInstantReader::Reading at = reader.Next(window, read);
-        if (at.outcome != AvailInstantReader::Outcome::Read)
-            return;
-        const std::string_view startText = read.node.Value("availStart");
-        Avail avail;
-        avail.offset = at.start - m_dayStart;
-        avail.time = QString::fromStdString(std::string(startText.substr(11, 8)));
-        for (const ScheduleSpot& spot : read.spots) {
-            const std::int64_t seconds = ParseAdIdSeconds(spot.node.Value("adId")).value_or(0);
-            avail.spots.push_back({std::string(spot.node.Value("spotId")), seconds});
-            avail.seconds += std::max<std::int64_t>(seconds, 0);
-            if (std::find(m_ads.begin(), m_ads.end(), avail.spots.back().ad) == m_ads.end())
-                m_ads.push_back(avail.spots.back().ad);
-        }
+    for (const DayPicture::Avail& avail : m_day->avails)
         fullest = std::max(fullest, avail.seconds);
-        m_avails.push_back(std::move(avail));
-    });
-    m_scale = std::max<std::int64_t>({1, fullest, m_budget.value_or(0)});
-    for (std::size_t i = 0; i < m_ads.size(); ++i)
-        m_colours[m_ads[i]] = PaletteColour(i);
+    m_scale = std::max<std::int64_t>({1, fullest, m_day->spotBudget});
+    m_adColours.clear();
+    for (const std::string& ad : m_day->ads)
+        m_adColours.push_back(m_colours.Of(ad));
+    updateGeometry();  // the legend may take another number of lines
+    update();
 }
 
 QColor DayTimelineView::ColourOf(const std::string& ad) const
 {
-    const auto it = m_colours.find(ad);
-    return it == m_colours.end() ? QColor(Qt::gray) : it->second;
+    return m_colours.Of(ad);
 }
 
 QSize DayTimelineView::sizeHint() const
@@ -103,10 +80,10 @@ std::vector<QPoint> DayTimelineView::LegendPlaces() const
 {
     const QFontMetrics metrics(font());
     std::vector<QPoint> places;
-    places.reserve(m_ads.size());
+    places.reserve(m_day->ads.size());
     int x = kLeftLabels;
     int y = kMargin;
-    for (const std::string& ad : m_ads) {
+    for (const std::string& ad : m_day->ads) {
         const int w = 16 + metrics.horizontalAdvance(LegendLabel(ad, metrics)) + 14;
         if (x + w > width() - kMargin && x > kLeftLabels) {
             x = kLeftLabels;
@@ -119,7 +96,7 @@ std::vector<QPoint> DayTimelineView::LegendPlaces() const
 }
 
 // A name too long for a line of its own is cut in the middle: its end (the extension, a version
-// number) is what tells files apart. The table below the picture and the tool tips show it whole.
+// number) is what tells files apart. The tables below the picture and the tool tips show it whole.
 QString DayTimelineView::LegendLabel(const std::string& ad, const QFontMetrics& metrics) const
 {
     const int room = std::max(48, width() - kMargin - kLeftLabels - 16 - 14);
@@ -140,26 +117,71 @@ QRect DayTimelineView::PlotArea() const
     return QRect(QPoint(kLeftLabels, top), QPoint(width() - kMargin, height() - kMargin - kAxisHeight));
 }
 
-int DayTimelineView::Y(std::int64_t seconds) const
+int DayTimelineView::Y(double seconds, const QRect& plot) const
 {
-    return Y(seconds, PlotArea());
+    const double share = std::clamp(seconds / static_cast<double>(m_scale), 0.0, 1.0);
+    return plot.bottom() - static_cast<int>(std::lround(share * (plot.height() - 4)));
 }
 
 int DayTimelineView::Y(std::int64_t seconds, const QRect& plot) const
 {
-    const double share = std::clamp(static_cast<double>(seconds) / static_cast<double>(m_scale), 0.0, 1.0);
-    return plot.bottom() - static_cast<int>(share * (plot.height() - 4));
+    return Y(static_cast<double>(seconds), plot);
 }
 
-int DayTimelineView::AvailX(const Avail& avail) const
-{
-    return AvailX(avail, PlotArea());
-}
-
-int DayTimelineView::AvailX(const Avail& avail, const QRect& plot) const
+int DayTimelineView::OffsetX(std::int64_t offset, const QRect& plot) const
 {
     return plot.left() +
-        static_cast<int>(static_cast<double>(avail.offset) * plot.width() / static_cast<double>(m_span));
+        static_cast<int>(static_cast<double>(offset) * plot.width() / static_cast<double>(m_span));
+}
+
+int DayTimelineView::AvailX(std::size_t avail) const
+{
+    return OffsetX(m_day->avails[avail].offset, PlotArea());
+}
+
+bool DayTimelineView::DrawsSpans(const QRect& plot) const
+{
+    if (m_day->avails.size() < 2)
+        return false;
+    const double gap = static_cast<double>(m_day->avails[1].offset - m_day->avails[0].offset);
+    return gap * plot.width() / static_cast<double>(m_span) < kNarrowestAvail;
+}
+
+bool DayTimelineView::DrawsSpans() const
+{
+    return DrawsSpans(PlotArea());
+}
+
+double DayTimelineView::SecondsPerColumn() const
+{
+    return static_cast<double>(m_span) * kSpanWidth / std::max(1, PlotArea().width());
+}
+
+std::pair<std::size_t, std::size_t> DayTimelineView::AvailsBetween(double from, double to) const
+{
+    const auto begin = std::lower_bound(
+        m_day->avails.begin(), m_day->avails.end(), from,
+        [](const DayPicture::Avail& avail, double t) { return static_cast<double>(avail.offset) < t; });
+    const auto end =
+        std::lower_bound(begin, m_day->avails.end(), to, [](const DayPicture::Avail& avail, double t) {
+            return static_cast<double>(avail.offset) < t;
+        });
+    return {static_cast<std::size_t>(begin - m_day->avails.begin()),
+            static_cast<std::size_t>(end - m_day->avails.begin())};
+}
+
+std::optional<std::size_t> DayTimelineView::NearestAvail(double offset) const
+{
+    if (m_day->avails.empty())
+        return std::nullopt;
+    const std::size_t after = AvailsBetween(offset, offset).first;
+    if (after == 0)
+        return 0;
+    if (after == m_day->avails.size())
+        return after - 1;
+    const double toAfter = static_cast<double>(m_day->avails[after].offset) - offset;
+    const double toBefore = offset - static_cast<double>(m_day->avails[after - 1].offset);
+    return toBefore <= toAfter ? after - 1 : after;
 }
 
 void DayTimelineView::paintEvent(QPaintEvent*)
@@ -174,11 +196,11 @@ void DayTimelineView::paintEvent(QPaintEvent*)
 
     // Legend.
     const std::vector<QPoint> places = LegendPlaces();
-    for (std::size_t i = 0; i < m_ads.size(); ++i) {
+    for (std::size_t i = 0; i < m_day->ads.size(); ++i) {
         const QPoint at = places[i];
-        painter.fillRect(QRect(at.x(), at.y() + 2, 12, metrics.height() - 4), ColourOf(m_ads[i]));
+        painter.fillRect(QRect(at.x(), at.y() + 2, 12, metrics.height() - 4), m_adColours[i]);
         painter.setPen(text);
-        painter.drawText(QPoint(at.x() + 16, at.y() + metrics.ascent()), LegendLabel(m_ads[i], metrics));
+        painter.drawText(QPoint(at.x() + 16, at.y() + metrics.ascent()), LegendLabel(m_day->ads[i], metrics));
     }
 
     // Hours: a line every hour, a label where there is room.
@@ -186,14 +208,13 @@ void DayTimelineView::paintEvent(QPaintEvent*)
     const int labelEvery = std::max(
         1, (metrics.horizontalAdvance(QStringLiteral("00:00")) + 12) * hours / std::max(1, plot.width()) + 1);
     for (int hour = 0; hour <= hours; ++hour) {
-        const int hx = plot.left() +
-            static_cast<int>(static_cast<double>(hour) * 3600 * plot.width() / static_cast<double>(m_span));
+        const int hx = OffsetX(std::int64_t{hour} * 3600, plot);
         if (hx > plot.right() + 1)
             break;
         painter.setPen(faint);
         painter.drawLine(hx, plot.top(), hx, plot.bottom());
         if (hour % labelEvery == 0) {
-            const LocalDateTime local = ToLocalDateTime(m_dayStart + static_cast<Instant>(hour) * 3600);
+            const LocalDateTime local = ToLocalDateTime(m_day->start + static_cast<Instant>(hour) * 3600);
             const QString label = QStringLiteral("%1:%2")
                                       .arg(local.time.hour, 2, 10, QLatin1Char('0'))
                                       .arg(local.time.minute, 2, 10, QLatin1Char('0'));
@@ -207,90 +228,146 @@ void DayTimelineView::paintEvent(QPaintEvent*)
     }
     painter.setPen(text);
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-    painter.drawText(QRect(0, Y(m_scale) - metrics.height() / 2, kLeftLabels - 4, metrics.height()),
+    painter.drawText(QRect(0, Y(m_scale, plot) - metrics.height() / 2, kLeftLabels - 4, metrics.height()),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 s").arg(m_scale));
 
-    // Avails: columns as wide as the gap to the next allows.
-    const double perAvail = m_avails.size() > 1 ? static_cast<double>(plot.width()) *
-            static_cast<double>(m_avails[1].offset - m_avails[0].offset) / static_cast<double>(m_span)
-                                                : 12.0;
+    if (DrawsSpans(plot))
+        PaintSpans(painter, plot);
+    else
+        PaintAvails(painter, plot);
+
+    // The budget, over everything, in the text's colour: no ad has it.
+    if (m_day->spotBudget > 0) {
+        QPen pen(text);
+        pen.setStyle(Qt::DashLine);
+        pen.setWidth(2);
+        painter.setPen(pen);
+        const int by = Y(m_day->spotBudget, plot);
+        painter.drawLine(plot.left(), by, plot.right(), by);
+        painter.drawText(QRect(0, by - metrics.height() / 2, kLeftLabels - 4, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 s").arg(m_day->spotBudget));
+    }
+}
+
+void DayTimelineView::PaintAvails(QPainter& painter, const QRect& plot) const
+{
+    QColor faint = palette().color(QPalette::Text);
+    faint.setAlpha(50);
+    const double perAvail = m_day->avails.size() > 1 ? static_cast<double>(plot.width()) *
+            static_cast<double>(m_day->avails[1].offset - m_day->avails[0].offset) /
+            static_cast<double>(m_span)
+                                                     : 12.0;
     const int columnWidth = std::clamp(static_cast<int>(perAvail * 0.7), 1, 14);
-    // The rows an avail's column covers, as the loop below fills them: from the top of its last
-    // spot down to the lowest row any of its spots reaches; empty when it has no spot to fill.
-    const auto covered = [&](const Avail& avail) {
-        int top = std::numeric_limits<int>::max();
-        int end = std::numeric_limits<int>::min();
+    for (const DayPicture::Avail& avail : m_day->avails) {
+        const int ax = OffsetX(avail.offset, plot);
         std::int64_t below = 0;
-        for (const Spot& spot : avail.spots) {
-            if (spot.seconds <= 0)
-                continue;
-            const int spotTop = Y(below + spot.seconds, plot);
-            top = std::min(top, spotTop);
-            end = std::max(end, spotTop + std::max(1, Y(below, plot) - spotTop));
-            below += spot.seconds;
-        }
-        return std::pair{top, end};
-    };
-    // At a short period many avails share a column of pixels. The colours are opaque, so an avail
-    // whose rows the next avail in the same column covers entirely would be painted over: it is
-    // left out, which leaves the picture as it was and spares most of a day's ten thousand avails.
-    std::pair<int, int> next = m_avails.empty() ? std::pair{0, 0} : covered(m_avails.front());
-    for (std::size_t i = 0; i < m_avails.size(); ++i) {
-        const Avail& avail = m_avails[i];
-        const int ax = AvailX(avail, plot);
-        const std::pair<int, int> rows = next;
-        if (i + 1 < m_avails.size()) {
-            next = covered(m_avails[i + 1]);
-            if (!avail.spots.empty() && AvailX(m_avails[i + 1], plot) == ax && next.first <= rows.first &&
-                next.second >= rows.second)
-                continue;
-        }
-        std::int64_t below = 0;
-        for (const Spot& spot : avail.spots) {
+        for (const DayPicture::Spot& spot : m_day->SpotsOf(avail)) {
             if (spot.seconds <= 0)
                 continue;
             const int top = Y(below + spot.seconds, plot);
             const int bottom = Y(below, plot);
-            painter.fillRect(QRect(ax, top, columnWidth, std::max(1, bottom - top)), ColourOf(spot.ad));
+            painter.fillRect(QRect(ax, top, columnWidth, std::max(1, bottom - top)), m_adColours[spot.ad]);
             below += spot.seconds;
         }
-        if (avail.spots.empty()) {
+        if (avail.spotCount == 0) {
             painter.setPen(faint);
             painter.drawLine(ax, plot.bottom() - 3, ax + columnWidth - 1, plot.bottom() - 3);
         }
     }
+}
 
-    // The budget, over everything.
-    if (m_budget) {
-        QPen pen(QColor(0xd6, 0x27, 0x28));
-        pen.setStyle(Qt::DashLine);
-        pen.setWidth(2);
-        painter.setPen(pen);
-        const int by = Y(*m_budget);
-        painter.drawLine(plot.left(), by, plot.right(), by);
-        painter.drawText(QRect(0, by - metrics.height() / 2, kLeftLabels - 4, metrics.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 s").arg(*m_budget));
+void DayTimelineView::PaintSpans(QPainter& painter, const QRect& plot) const
+{
+    QColor mark = palette().color(QPalette::Text);
+    mark.setAlpha(170);
+    std::vector<std::int64_t> seconds(m_day->ads.size());
+    const double perColumn = static_cast<double>(m_span) * kSpanWidth / std::max(1, plot.width());
+    for (int x = plot.left(); x < plot.right(); x += kSpanWidth) {
+        const double from =
+            static_cast<double>(x - plot.left()) * static_cast<double>(m_span) / std::max(1, plot.width());
+        const auto [first, end] = AvailsBetween(from, from + perColumn);
+        if (first == end)
+            continue;
+        std::fill(seconds.begin(), seconds.end(), 0);
+        std::int64_t emptiest = m_scale;
+        for (std::size_t i = first; i < end; ++i) {
+            const DayPicture::Avail& avail = m_day->avails[i];
+            emptiest = std::min(emptiest, avail.seconds);
+            for (const DayPicture::Spot& spot : m_day->SpotsOf(avail))
+                seconds[spot.ad] += std::max<std::int64_t>(spot.seconds, 0);
+        }
+        // The average avail of the span, its ads in the legend's order from the bottom.
+        const double count = static_cast<double>(end - first);
+        double below = 0;
+        for (std::size_t ad = 0; ad < seconds.size(); ++ad) {
+            if (seconds[ad] == 0)
+                continue;
+            const double share = static_cast<double>(seconds[ad]) / count;
+            const int top = Y(below + share, plot);
+            const int bottom = Y(below, plot);
+            if (bottom > top)
+                painter.fillRect(QRect(x, top, kSpanWidth, bottom - top), m_adColours[ad]);
+            below += share;
+        }
+        // Where one of its avails is emptier than the average shows, it is marked: an empty
+        // break must not hide among full ones.
+        const int emptiestY = Y(emptiest, plot);
+        if (emptiestY > Y(below, plot) + 1)
+            painter.fillRect(QRect(x, emptiestY - 1, kSpanWidth, 2), mark);
     }
 }
 
 QString DayTimelineView::ToolTipAt(const QPoint& point) const
 {
-    if (m_avails.empty() || !PlotArea().adjusted(-4, -4, 4, 4).contains(point))
+    const QRect plot = PlotArea();
+    if (m_day->avails.empty() || !plot.adjusted(-4, -4, 4, 4).contains(point))
         return {};
-    const auto nearest =
-        std::min_element(m_avails.begin(), m_avails.end(), [&](const Avail& a, const Avail& b) {
-            return std::abs(AvailX(a) - point.x()) < std::abs(AvailX(b) - point.x());
-        });
-    if (std::abs(AvailX(*nearest) - point.x()) > 16)
+    const double offset = static_cast<double>(point.x() - plot.left()) * static_cast<double>(m_span) /
+        std::max(1, plot.width());
+    const std::optional<std::size_t> nearest = NearestAvail(offset);
+    if (!nearest)
+        return {};
+    const DayPicture::Avail& avail = m_day->avails[*nearest];
+    const bool spans = DrawsSpans(plot);
+    if (!spans && std::abs(OffsetX(avail.offset, plot) - point.x()) > 16)
         return {};
     QStringList lines;
-    lines << QStringLiteral("Avail %1 at %2").arg(nearest - m_avails.begin() + 1).arg(nearest->time);
-    for (const Spot& spot : nearest->spots)
-        lines << QStringLiteral("%1: %2 s").arg(Name(spot.ad)).arg(spot.seconds);
-    if (nearest->spots.empty())
+    lines << QStringLiteral("Avail %1 at %2")
+                 .arg(*nearest + 1)
+                 .arg(QString::fromStdString(TimeText(avail.time)));
+    for (const DayPicture::Spot& spot : m_day->SpotsOf(avail))
+        lines << QStringLiteral("%1: %2 s").arg(Name(m_day->ads[spot.ad])).arg(spot.seconds);
+    if (avail.spotCount == 0)
         lines << QStringLiteral("no spots");
-    lines << (m_budget ? QStringLiteral("%1 of %2 s of spots").arg(nearest->seconds).arg(*m_budget)
-                       : QStringLiteral("%1 s of spots").arg(nearest->seconds));
+    lines << (m_day->spotBudget > 0
+                  ? QStringLiteral("%1 of %2 s of spots").arg(avail.seconds).arg(m_day->spotBudget)
+                  : QStringLiteral("%1 s of spots").arg(avail.seconds));
+    if (spans) {
+        // The column under the pointer: the span of time it stands for and how full it is.
+        const int column = (point.x() - plot.left()) / kSpanWidth;
+        const double perColumn = static_cast<double>(m_span) * kSpanWidth / std::max(1, plot.width());
+        const auto [first, end] = AvailsBetween(column * perColumn, (column + 1) * perColumn);
+        if (first < end) {
+            std::int64_t filled = 0;
+            std::int64_t emptiest = m_scale;
+            for (std::size_t i = first; i < end; ++i) {
+                filled += m_day->avails[i].seconds;
+                emptiest = std::min(emptiest, m_day->avails[i].seconds);
+            }
+            const auto count = static_cast<std::int64_t>(end - first);
+            QString line = QStringLiteral("This column: %1 avails from %2 to %3")
+                               .arg(count)
+                               .arg(QString::fromStdString(TimeText(m_day->avails[first].time)),
+                                    QString::fromStdString(TimeText(m_day->avails[end - 1].time)));
+            if (m_day->spotBudget > 0)
+                line += QStringLiteral(", %1 % of their budget filled, the emptiest %2 s")
+                            .arg(100.0 * static_cast<double>(filled) /
+                                     static_cast<double>(count * m_day->spotBudget),
+                                 0, 'f', 1)
+                            .arg(emptiest);
+            lines << QString() << line;
+        }
+    }
     return ToolTipText(lines.join(QLatin1Char('\n')), this);
 }
 

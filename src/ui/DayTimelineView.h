@@ -1,51 +1,52 @@
 #pragma once
 
-#include "schedule/ScheduleDocument.h"
-
 #include <QColor>
 #include <QPoint>
-#include <QStringList>
 #include <QWidget>
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class QFontMetrics;
+class QPainter;
 
 namespace quorlin {
 
-// One broadcast day as a picture: a 24-hour axis from the day's beginning, each avail drawn at
-// its time as a column of its spots stacked from the bottom, one colour per ad, against a line
-// at the spot budget. Hovering over an avail tells its time and spots.
+class AdColours;
+struct DayPicture;
+
+// One broadcast day as a picture: a 24-hour axis from the day's beginning (longer on a day the
+// clock repeats an hour), each avail drawn at its time as a column of its spots stacked from the
+// bottom, one colour per ad, against a dashed line at the spot budget, with a legend of the day's
+// ads. Where the avails lie too close to be drawn one by one (a short period), each column of the
+// picture stands for a span of time instead and shows how full its avails are on average, in the
+// shares of its ads, with a mark at its emptiest avail. Hovering over it tells the nearest avail's
+// time and spots, and in a span, how full the span is.
 class DayTimelineView : public QWidget {
     Q_OBJECT
 
 public:
-    struct Spot {
-        std::string ad;
-        std::int64_t seconds = 0;
-    };
-    struct Avail {
-        std::int64_t offset = 0;  // seconds from the day's beginning
-        QString time;  // the local clock time as written
-        std::vector<Spot> spots;
-        std::int64_t seconds = 0;
-    };
+    // The colours must outlive the view.
+    explicit DayTimelineView(const AdColours& colours, QWidget* parent = nullptr);
+    ~DayTimelineView() override;
 
-    // ads gives the colour order; an ad of the day missing from it is added behind.
-    DayTimelineView(const ScheduleDocument& day, std::optional<std::int64_t> spotBudget,
-                    const std::vector<std::string>& ads, QWidget* parent = nullptr);
-
-    int AvailCount() const { return static_cast<int>(m_avails.size()); }
-    const std::vector<Avail>& Avails() const { return m_avails; }
+    void SetDay(DayPicture day);
+    const DayPicture& Day() const { return *m_day; }
+    int AvailCount() const;
     QColor ColourOf(const std::string& ad) const;
+
+    // Whether the avails are drawn in spans of time, at the view's width.
+    bool DrawsSpans() const;
     // What hovering at the point tells; empty away from every avail.
     QString ToolTipAt(const QPoint& point) const;
-    // The x of an avail's column, for tests and the tooltip.
-    int AvailX(const Avail& avail) const;
+    // The x at which the avail's column begins.
+    int AvailX(std::size_t avail) const;
+    // The span of time a column of the picture stands for when it draws spans, in seconds.
+    double SecondsPerColumn() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -61,18 +62,22 @@ private:
     std::vector<QPoint> LegendPlaces() const;
     QString LegendLabel(const std::string& ad, const QFontMetrics& metrics) const;
     int LegendHeight() const;
-    int Y(std::int64_t seconds) const;
-    // The same, for a plot area already worked out (it takes the legend's text measured).
     int Y(std::int64_t seconds, const QRect& plot) const;
-    int AvailX(const Avail& avail, const QRect& plot) const;
+    int Y(double seconds, const QRect& plot) const;
+    int OffsetX(std::int64_t offset, const QRect& plot) const;
+    bool DrawsSpans(const QRect& plot) const;
+    void PaintAvails(QPainter& painter, const QRect& plot) const;
+    void PaintSpans(QPainter& painter, const QRect& plot) const;
+    // The avails whose start lies in [from, to) seconds from the day's start.
+    std::pair<std::size_t, std::size_t> AvailsBetween(double from, double to) const;
+    // The avail nearest to the offset, in seconds from the day's start.
+    std::optional<std::size_t> NearestAvail(double offset) const;
 
-    std::vector<Avail> m_avails;
-    std::vector<std::string> m_ads;
-    std::map<std::string, QColor> m_colours;
-    std::optional<std::int64_t> m_budget;
+    const AdColours& m_colours;
+    std::unique_ptr<DayPicture> m_day;
+    std::vector<QColor> m_adColours;  // of m_day.ads
     std::int64_t m_span = std::int64_t{24} * 3600;  // the axis: 24 hours, or the day when it is longer
     std::int64_t m_scale = 1;  // seconds of spots at the top of the plot
-    std::int64_t m_dayStart = 0;  // the instant the day begins
 };
 
 }  // namespace quorlin

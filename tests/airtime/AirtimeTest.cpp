@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdio>
 
 namespace quorlin {
 namespace {
@@ -74,6 +76,39 @@ TEST(AirtimeTest, TheTableAsCsvAndAsText)
         << text;
     EXPECT_TRUE(report.IsSummary(4));
     EXPECT_FALSE(report.IsSummary(5));
+}
+
+// Both programs run under the user's locale (Qt sets it from the environment): a German one must
+// not turn 80.6 into "80,6", which the CSV then quotes and a spreadsheet reads as text.
+TEST(AirtimeTest, PercentagesHaveADecimalPointInALocaleOfDecimalCommas)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    // A locale of decimal commas, where the C library formats with one (not every C library of
+    // every platform does).
+    const auto writesCommas = [] {
+        char check[16];
+        std::snprintf(check, sizeof check, "%.1f", 80.6);
+        return std::string(check) == "80,6";
+    };
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252", "German"}) {
+        if (std::setlocale(LC_NUMERIC, name) && writesCommas()) {
+            comma = name;
+            break;
+        }
+    }
+    if (!comma) {
+        std::setlocale(LC_NUMERIC, before.c_str());
+        GTEST_SKIP() << "no locale of decimal commas on this machine";
+    }
+    Airtime airtime;
+    airtime.AddDay(GoldenSchedule(), 60);
+    const AirtimeReport report(airtime);
+    const std::string csv = report.Csv();
+    const std::string text = report.Text();
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_NE(csv.find("2017-12-05,0295,all ads,40,1160,100.0,24,1440,80.6\r\n"), std::string::npos) << csv;
+    EXPECT_NE(text.find("100.0      24    1440    80.6\n"), std::string::npos) << text;
 }
 
 TEST(AirtimeTest, CsvQuotesWhatItMustAndDisarmsFormulas)

@@ -3,13 +3,17 @@
 #include "airtime/Airtime.h"
 #include "airtime/AirtimeCounter.h"
 #include "airtime/AirtimeReport.h"
+#include "airtime/Inventory.h"
 #include "campaign/CampaignRulesFile.h"
 #include "common/ControlId.h"
+#include "schedule/AvailInstantReader.h"
 #include "schedule/DayOffsetTimes.h"
+#include "schedule/LocalClockInstants.h"
 #include "schedule/ScheduleDocumentReader.h"
 #include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleFileName.h"
 #include "schedule/ScheduleGenerator.h"
+#include "schedule/ScheduleValueText.h"
 #include "schedulecheck/ScheduleChecker.h"
 #include "support/FakeGenerationHost.h"
 #include "support/RecordingMessages.h"
@@ -62,8 +66,8 @@ TEST_F(RunPreviewTest, EqualsTheAirtimeReadBackFromTheFilesGenerateWrites)
     EXPECT_TRUE(messages.Texts().empty());
     EXPECT_TRUE(test::ListNames(m_dir.Path()).empty());  // nothing written
     EXPECT_EQ(preview.days, 5);
-    ASSERT_TRUE(preview.firstDay);
-    EXPECT_EQ(preview.firstDay->root.Value("broadcastDate"), "20181026");
+    ASSERT_TRUE(preview.pictures);
+    EXPECT_EQ(preview.pictures->DayCount(), 5);
 
     ScheduleSettings settings;
     test::FakeGenerationHost host(request.firstPath);
@@ -160,17 +164,75 @@ TEST_F(RunPreviewTest, TheDecisionsToldGiveTheAirtimeOfTheFilesWrittenWhateverTh
         ASSERT_EQ(host.messages.Texts(), std::vector<std::string>{"All done !!!"});
 
         Airtime fromFiles;
+        Inventory inventoryFromFiles;
         ScheduleChecker checker(FileSystem::Local());
         ScheduleCheckReport report;
         for (const std::string& path : host.written) {
             const auto document = checker.CheckFile(path, report);
             ASSERT_TRUE(document);
             fromFiles.AddDay(*document, 75);
+            inventoryFromFiles.AddDay(*document, 75);
         }
         ASSERT_EQ(fromFiles.Days().size(), 5u);
         EXPECT_EQ(told, fromFiles);
         EXPECT_EQ(preview.airtime, fromFiles);
+        EXPECT_EQ(preview.inventory, inventoryFromFiles);
         EXPECT_TRUE(preview.unplayed.empty());
+    }
+}
+
+// Every day's picture, planned again on its own and in any order, holds the avails and spots of
+// the document Generate writes for that day, as a reader of it finds them: across the end of
+// summer time, with orders (daily and total) placed before the rotation and other rules.
+TEST_F(RunPreviewTest, EveryDaysPictureHoldsWhatGenerateWritesForThatDay)
+{
+    // e\xff.ts reads back with U+FFFD in place of its byte.
+    request.ads = {{"a.ts", 30}, {"b.ts", 20}, {"c.ts", 45}, {"d.ts", 15}, {"e\xff.ts", 10}};
+    request.rules = AdListRules(
+        CampaignRulesFile("a.ts\tdaily=9\thours=06:00-18:00\nb.ts\ttotal=40\tfrom=2018-10-25\tto=2018-10-29\n"
+                          "c.ts\tmax=7\tgroup=x\nd.ts\tgroup=X\tdays=Sat-Mon\n")
+            .Rules());
+    ASSERT_FALSE(request.rules.Empty());
+    test::RecordingMessages messages;
+    const RunPreviewResult preview = PreviewRun(request, messages);
+    ASSERT_TRUE(preview.accepted);
+    ASSERT_TRUE(preview.pictures);
+    ScheduleSettings settings;
+    test::FakeGenerationHost host(request.firstPath);
+    GenerateSchedules(request, settings, host, FileSystem::Local());
+    ASSERT_EQ(host.written.size(), 5u);
+
+    for (const std::int64_t day : {4, 0, 2, 1, 3, 2}) {
+        SCOPED_TRACE(day);
+        const ScheduleReadResult read =
+            ScheduleDocumentReader::Read(ReadFile(host.written[static_cast<std::size_t>(day)]));
+        ASSERT_TRUE(read.ok);
+        const ScheduleDocument& document = read.document;
+        const DayPicture picture = preview.pictures->Picture(day);
+        EXPECT_EQ(DateText(picture.date), DateText(preview.pictures->DateOf(day)));
+        EXPECT_EQ(document.root.Value("broadcastDate"), DateText(picture.date).erase(7, 1).erase(4, 1));
+        const std::vector<Instant> begins = InstantsOfClockText(document.root.Value("begDateTime"));
+        ASSERT_FALSE(begins.empty());
+        AvailInstantReader reader(begins.front());
+        std::size_t at = 0;
+        std::size_t ordered = 0;
+        document.ForEachAvail([&](const ScheduleWindow& window, const ScheduleAvail& avail) {
+            ASSERT_LT(at, picture.avails.size());
+            const DayPicture::Avail& drawn = picture.avails[at++];
+            const AvailInstantReader::Reading start = reader.Next(window, avail);
+            ASSERT_EQ(start.outcome, AvailInstantReader::Outcome::Read);
+            EXPECT_EQ(drawn.offset, start.start - begins.front());
+            EXPECT_EQ(TimeText(drawn.time), avail.node.Value("availStart").substr(11, 8));
+            const std::span<const DayPicture::Spot> spots = picture.SpotsOf(drawn);
+            ASSERT_EQ(spots.size(), avail.spots.size());
+            for (std::size_t i = 0; i < spots.size(); ++i) {
+                EXPECT_EQ(picture.ads[spots[i].ad], avail.spots[i].node.Value("spotId"));
+                EXPECT_EQ(spots[i].seconds, ParseAdIdSeconds(avail.spots[i].node.Value("adId")));
+                ordered += picture.ads[spots[i].ad] == "a.ts" ? 1 : 0;
+            }
+        });
+        EXPECT_EQ(at, picture.avails.size());
+        EXPECT_EQ(ordered, 9u);  // a.ts's daily order, met every day
     }
 }
 
@@ -186,7 +248,7 @@ TEST_F(RunPreviewTest, AStopBetweenDaysEndsThePreviewSilently)
     };
     StopAfterFirstDay progress;
     test::RecordingMessages messages;
-    const RunPreviewResult preview = PreviewRun(request, messages, progress, PreviewDay::None);
+    const RunPreviewResult preview = PreviewRun(request, messages, progress, PreviewParts::Airtime());
     EXPECT_TRUE(preview.stopped);
     EXPECT_FALSE(preview.accepted);
     EXPECT_TRUE(messages.Texts().empty());
@@ -210,7 +272,7 @@ TEST_F(RunPreviewTest, ARefusedRequestSaysWhyAndWhereAndMakesNoDay)
         EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(preview.refusedField, kSpotEdit) << c.spot;
         EXPECT_EQ(preview.days, 0) << c.spot;
-        EXPECT_FALSE(preview.firstDay) << c.spot;
+        EXPECT_FALSE(preview.pictures) << c.spot;
     }
 }
 

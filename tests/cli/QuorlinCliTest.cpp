@@ -363,6 +363,9 @@ TEST_F(QuorlinCliTest, UsageErrorsNameTheProblemAndExitWithTwo)
          Dir("x.sch")},
         {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("60s"), Dir("x.sch")},
         {QStringLiteral("report"), QStringLiteral("--spot-budget"), QStringLiteral("-1"), Dir("x.sch")},
+        // A table is the dry run's: a run that writes lists its files.
+        Example() << QStringLiteral("--inventory") << Media("a.ts"),
+        Example() << QStringLiteral("--csv") << Media("a.ts"),
         // Swapped dates would write nothing and still succeed.
         Example() << QStringLiteral("--last") << QStringLiteral("2017-12-04") << Media("a.ts"),
         Example(),  // no media file

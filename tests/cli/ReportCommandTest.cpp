@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace quorlin {
 namespace {
 
@@ -114,6 +117,53 @@ TEST_F(ReportCommandTest, TheDryRunsTableIsTheReportsWhenAdsPlayOnSomeDaysOnly)
     EXPECT_EQ(report.exitCode, 0) << report.err;
     EXPECT_EQ(dry.out, report.out);
     EXPECT_EQ(dry.out.find("c.ts"), std::string::npos) << dry.out;
+}
+
+// For the same run, the inventory and the airtime the dry run prints, aligned or as CSV, are those
+// report prints of the files the run writes, given the budget they were written with: without
+// rules, and with an order placed in daytime hours, an ad kept to two hours and a cap.
+TEST_F(ReportCommandTest, TheDryRunsTablesAreTheReportsOfTheFilesWrittenByTheHourToo)
+{
+    struct Case {
+        const char* name;
+        const char* rules;  // none: no media.rules
+    };
+    for (const Case& c : {Case{"no rules", nullptr},
+                          Case{"rules",
+                               "a.ts\tdaily=20\thours=08:00-20:00\nb.ts\thours=06:00-07:59\n"
+                               "c.ts\tmax=5\n"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_dir / "schedule");
+        m_dir.MakeFolder("schedule");
+        if (c.rules)
+            m_dir.Write("media/media.rules", c.rules);
+        const QStringList run = Generate() << QStringLiteral("--period") << QStringLiteral("900");
+        const std::vector<QStringList> tables = {{QStringLiteral("--inventory"), QStringLiteral("--csv")},
+                                                 {QStringLiteral("--inventory")},
+                                                 {QStringLiteral("--csv")}};
+        std::vector<CliResult> dry;
+        dry.reserve(tables.size());
+        for (const QStringList& table : tables)
+            dry.push_back(Run(QStringList(run) << QStringLiteral("--dry-run") << table));
+        EXPECT_TRUE(test::ListNames(m_dir / "schedule").empty());
+        ASSERT_EQ(Run(run).exitCode, 0);
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            SCOPED_TRACE(tables[i].join(QLatin1Char(' ')).toStdString());
+            EXPECT_EQ(dry[i].exitCode, 0) << dry[i].err;
+            // The orders come beside the plays only when report is given the rules.
+            QStringList report{QStringLiteral("report"), QStringLiteral("--spot-budget"),
+                               QStringLiteral("60")};
+            if (c.rules)
+                report << QStringLiteral("--rules") << Dir("media/media.rules");
+            const CliResult reported = Run(report << tables[i] << Day(5) << Day(6));
+            EXPECT_EQ(reported.exitCode, 0) << reported.err;
+            EXPECT_EQ(dry[i].out, reported.out);
+        }
+        // Two days of 24 hours, each with its four avails.
+        EXPECT_TRUE(dry[0].out.starts_with("date,hour,avails,offered,filled,unfilled\r\n2017-12-05,6,4,240,"))
+            << dry[0].out;
+        EXPECT_EQ(std::count(dry[0].out.begin(), dry[0].out.end(), '\n'), 1 + 2 * 24);
+    }
 }
 
 // A dry run refuses what the run refuses, in the same words: a media file that is not there or is

@@ -167,7 +167,8 @@ TEST_P(LayoutTest, PreviewOpensWithinItsScreen)
     const GenerationRequest request =
         test::PreviewRequest("3600", {2017, 12, 5}, {2017, 12, 6}, 17, {{"a.ts", 30}, {"b.ts", 20}});
     test::RecordingMessages messages;
-    CPreviewDlg dialog(PreviewRun(request, messages), {}, prompts, FileSystem::Local(), QString());
+    PreviewSaveFolder saveFolder;
+    CPreviewDlg dialog(PreviewRun(request, messages), prompts, FileSystem::Local(), saveFolder);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     const QRect screen = dialog.screen()->availableGeometry();
