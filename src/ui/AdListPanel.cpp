@@ -53,7 +53,8 @@ QString SpokenRow(const QListWidgetItem& item)
 }  // namespace
 
 AdListPanel::AdListPanel(QListWidget* list, MessageSink& messages, FileSystem& fileSystem)
-    : QObject(list), m_list(list), m_messages(messages), m_fileSystem(fileSystem)
+    : QObject(list), m_list(list), m_viewport(list->viewport()), m_window(list->window()),
+      m_messages(messages), m_fileSystem(fileSystem)
 {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setItemDelegate(new AdListRowDelegate(m_list));
@@ -66,8 +67,8 @@ AdListPanel::AdListPanel(QListWidget* list, MessageSink& messages, FileSystem& f
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QListWidget::customContextMenuRequested, this, &AdListPanel::ShowContextMenu);
     m_list->installEventFilter(this);
-    m_list->viewport()->installEventFilter(this);
-    m_list->window()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
+    m_window->installEventFilter(this);
 }
 
 AdList AdListPanel::Current() const
@@ -307,7 +308,7 @@ bool AdListPanel::eventFilter(QObject* watched, QEvent* event)
             emit moveDownRequested();
             return true;
         }
-    } else if (watched == m_list->viewport()) {
+    } else if (watched == m_viewport) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
             // The right button opens the menu of the row under it without selecting it: the
             // selection is where the rotation starts, and only a choice of it may move that.
@@ -333,7 +334,7 @@ bool AdListPanel::eventFilter(QObject* watched, QEvent* event)
                                    m_list->visualItemRect(item));
             return true;
         }
-    } else if (watched == m_list->window() && event->type() == QEvent::WindowActivate) {
+    } else if (watched == m_window && event->type() == QEvent::WindowActivate) {
         RefreshMarks();
     }
     return QObject::eventFilter(watched, event);

@@ -86,6 +86,11 @@ private:
     QString StartRowNote() const;
 
     QListWidget* m_list;
+    // What the filter watches, kept from the start: the window's events go on while the list is
+    // half destroyed (its scroll area's part gone), when asking it for its viewport is no longer
+    // possible.
+    QWidget* m_viewport;
+    QWidget* m_window;
     MessageSink& m_messages;
     FileSystem& m_fileSystem;
     std::function<void(QMenu&)> m_windowMenuItems;
