@@ -16,10 +16,8 @@ for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "needs $tool (xvfb, xdotool, imagemagick)" >&2; exit 2; }
 done
 
-display=${QUORLIN_DISPLAY:-:$((90 + RANDOM % 100))}  # QUORLIN_DISPLAY: a display of your own
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
+quorlin_start_xvfb 1280x800x24
+xvfb=$QUORLIN_XVFB_PID
 cleanup() {
     wineserver -k 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true

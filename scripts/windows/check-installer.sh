@@ -52,10 +52,8 @@ fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 # Wine chooses its display for the whole prefix when its first process starts: the display comes
 # first, and every run below, silent or not, shares it.
-display=${QUORLIN_DISPLAY:-:$((90 + RANDOM % 100))}
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY=$display
+quorlin_start_xvfb 1024x768x24
+xvfb=$QUORLIN_XVFB_PID
 cleanup() {
     wineserver -k 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true

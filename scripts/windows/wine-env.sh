@@ -39,3 +39,31 @@ quorlin_prepare_wine() {
     QT_PLUGIN_PATH=$(quorlin_winepath "$QUORLIN_WIN64_PREFIX/qt6-win64/plugins")
     export QT_PLUGIN_PATH
 }
+
+# Starts Xvfb at the size given (WxHxD) and exports DISPLAY and QUORLIN_XVFB_PID once it takes
+# clients. The server picks a free display number itself (-displayfd): a number guessed at random
+# could be another run's, or one whose lock a killed server left. QUORLIN_DISPLAY names a display
+# of your own instead.
+quorlin_start_xvfb() {
+    if [[ -n ${QUORLIN_DISPLAY:-} ]]; then
+        Xvfb "$QUORLIN_DISPLAY" -screen 0 "$1" -nolisten tcp >/dev/null 2>&1 &
+        QUORLIN_XVFB_PID=$!
+        export DISPLAY=$QUORLIN_DISPLAY
+        sleep 2
+        return
+    fi
+    local file
+    file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+    QUORLIN_XVFB_PID=$!
+    for _ in $(seq 300); do
+        [[ -s $file ]] && break
+        kill -0 "$QUORLIN_XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    local number
+    number=$(head -1 "$file")
+    rm -f "$file"
+    [[ -n $number ]] || { echo "Xvfb did not start" >&2; return 1; }
+    export DISPLAY=":$number"
+}
