@@ -101,7 +101,7 @@ protected:
         for (std::size_t at = text.find("spotId=\""); at != std::string::npos;
              at = text.find("spotId=\"", at)) {
             at += 8;
-            const std::string spot = text.substr(at, text.find('"', at) - at);
+            std::string spot = text.substr(at, text.find('"', at) - at);
             if (spot != passOver)
                 return spot;
         }
