@@ -1,5 +1,6 @@
 #include "airtime/Airtime.h"
 
+#include "airtime/DayOrder.h"
 #include "common/SameText.h"
 
 #include "schedule/ScheduleValueText.h"
@@ -92,16 +93,7 @@ void Airtime::AddDay(DayAirtime day)
         total.plays += count.plays;
         total.seconds += count.seconds;
     }
-    const auto later = [](const DayAirtime& a, const DayAirtime& b) {
-        const std::int64_t dayA = DaysFromCivil(a.date);
-        const std::int64_t dayB = DaysFromCivil(b.date);
-        return dayA != dayB ? dayA < dayB : a.zone < b.zone;
-    };
-    // Days mostly come in order: the end is the place to look first.
-    const auto at = m_days.empty() || !later(day, m_days.back())
-        ? m_days.end()
-        : std::upper_bound(m_days.begin(), m_days.end(), day, later);
-    m_days.insert(at, std::move(day));
+    InsertInDayOrder(m_days, std::move(day));
 }
 
 AirtimeCount Airtime::Total() const

@@ -1,5 +1,6 @@
 #include "airtime/Inventory.h"
 
+#include "airtime/DayOrder.h"
 #include "schedule/ScheduleValueText.h"
 
 #include <algorithm>
@@ -43,15 +44,7 @@ void Inventory::AddDay(const ScheduleDocument& document, std::optional<std::int6
 
 void Inventory::AddDay(InventoryDay day)
 {
-    const auto later = [](const InventoryDay& a, const InventoryDay& b) {
-        const std::int64_t dayA = DaysFromCivil(a.date);
-        const std::int64_t dayB = DaysFromCivil(b.date);
-        return dayA != dayB ? dayA < dayB : a.zone < b.zone;
-    };
-    const auto at = m_days.empty() || !later(day, m_days.back())
-        ? m_days.end()
-        : std::upper_bound(m_days.begin(), m_days.end(), day, later);
-    m_days.insert(at, std::move(day));
+    InsertInDayOrder(m_days, std::move(day));
 }
 
 }  // namespace quorlin

@@ -9,15 +9,6 @@
 namespace quorlin {
 namespace {
 
-std::string_view Trimmed(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string ClockText(int minutes)
 {
     std::string text(5, ':');
@@ -45,19 +36,20 @@ std::string ParseAdRulesFields(std::string_view fields, AdRules& rules)
     std::set<const RuleKey*> seen;
     for (;;) {
         const std::size_t tab = fields.find('\t');
-        const std::string_view field = Trimmed(fields.substr(0, tab));
+        const std::string_view field = TrimmedRuleText(fields.substr(0, tab));
         fields = tab == std::string_view::npos ? std::string_view() : fields.substr(tab + 1);
         if (!field.empty()) {
             const std::size_t equals = field.find('=');
             if (equals == std::string_view::npos)
                 return "the field '" + std::string(field) + "' is not key=value";
-            const std::string_view name = Trimmed(field.substr(0, equals));
+            const std::string_view name = TrimmedRuleText(field.substr(0, equals));
             const RuleKey* key = FindRuleKey(name);
             if (!key)
                 return "unknown key '" + std::string(name) + "'; the keys are " + KeyList();
             if (!seen.insert(key).second)
                 return "'" + std::string(name) + "' is given twice";
-            if (std::string what = key->parse(Trimmed(field.substr(equals + 1)), rules); !what.empty())
+            if (std::string what = key->parse(TrimmedRuleText(field.substr(equals + 1)), rules);
+                !what.empty())
                 return what;
         }
         if (tab == std::string_view::npos)

@@ -7,9 +7,8 @@
 #include <charconv>
 
 namespace quorlin {
-namespace {
 
-std::string_view Trimmed(std::string_view text)
+std::string_view TrimmedRuleText(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -17,6 +16,8 @@ std::string_view Trimmed(std::string_view text)
         text.remove_suffix(1);
     return text;
 }
+
+namespace {
 
 bool IsDigits(std::string_view text)
 {
@@ -39,7 +40,7 @@ template<typename Visit> bool ForEachItem(std::string_view list, Visit&& visit)
 {
     for (;;) {
         const std::size_t comma = list.find(',');
-        if (!visit(Trimmed(list.substr(0, comma))))
+        if (!visit(TrimmedRuleText(list.substr(0, comma))))
             return false;
         if (comma == std::string_view::npos)
             return true;
@@ -81,9 +82,9 @@ std::optional<std::uint8_t> ParseDays(std::string_view text)
     std::uint8_t days = 0;
     const bool sound = ForEachItem(text, [&](std::string_view item) {
         const std::size_t dash = item.find('-');
-        const auto first = ParseDayName(Trimmed(item.substr(0, dash)));
+        const auto first = ParseDayName(TrimmedRuleText(item.substr(0, dash)));
         const auto last =
-            dash == std::string_view::npos ? first : ParseDayName(Trimmed(item.substr(dash + 1)));
+            dash == std::string_view::npos ? first : ParseDayName(TrimmedRuleText(item.substr(dash + 1)));
         if (!first || !last)
             return false;
         for (int day = *first;; day = (day + 1) % kDaysPerWeek) {  // a range may wrap: Fri-Mon
@@ -114,8 +115,8 @@ std::optional<std::vector<ClockRange>> ParseHours(std::string_view text)
         const std::size_t dash = item.find('-');
         if (dash == std::string_view::npos)
             return false;
-        const auto start = ParseClock(Trimmed(item.substr(0, dash)), false);
-        const auto end = ParseClock(Trimmed(item.substr(dash + 1)), true);
+        const auto start = ParseClock(TrimmedRuleText(item.substr(0, dash)), false);
+        const auto end = ParseClock(TrimmedRuleText(item.substr(dash + 1)), true);
         if (!start || !end)
             return false;
         hours.push_back({*start, *end});

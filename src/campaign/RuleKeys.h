@@ -64,6 +64,9 @@ std::string OrderBreach(const AdRules& rules, const CalendarDate& date, std::int
 // Why the rules keep the ad out of every avail of the run; empty without a plain reason.
 std::string NeverPlaysReason(const AdRules& rules, const RunFacts& run);
 
+// A field, key or value of a media.rules line without the spaces around it.
+std::string_view TrimmedRuleText(std::string_view text);
+
 // "0:30", "24:00": a length of time in minutes as apart= takes it.
 std::string ApartText(int minutes);
 
