@@ -31,6 +31,7 @@ measure() {
 }
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 column() { awk -v c="$1" '{print $c}'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo), $(uname -sr)"
 echo "CPU: $(awk -F: '/model name/ {print $2; exit}' /proc/cpuinfo | sed 's/^ *//')"
@@ -65,10 +66,10 @@ measure_report() {
     done
     report_s=$(column 1 <"$work/report.quorlin" | median)
     report_md5sum_s=$(column 1 <"$work/report.md5sum" | median)
-    report_ratio=$(awk -v a="$report_s" -v b="$report_md5sum_s" 'BEGIN {printf "%.2f", a / b}')
+    report_ratio=$(ratio "$report_s" "$report_md5sum_s")
     report_cpu_s=$(column 3 <"$work/report.quorlin" | median)
     report_md5sum_cpu_s=$(column 3 <"$work/report.md5sum" | median)
-    report_cpu_ratio=$(awk -v a="$report_cpu_s" -v b="$report_md5sum_cpu_s" 'BEGIN {printf "%.2f", a / b}')
+    report_cpu_ratio=$(ratio "$report_cpu_s" "$report_md5sum_cpu_s")
     report_kb=$(column 2 <"$work/report.quorlin" | sort -n | tail -1)
 }
 report_rows() {
@@ -112,10 +113,10 @@ measure_orders() {
     rm -rf "$year"
     orders_dry_s=$(column 1 <"$work/orders.dry" | median)
     orders_plain_dry_s=$(column 1 <"$work/orders.plain-dry" | median)
-    orders_dry_ratio=$(awk -v a="$orders_dry_s" -v b="$orders_plain_dry_s" 'BEGIN {printf "%.2f", a / b}')
+    orders_dry_ratio=$(ratio "$orders_dry_s" "$orders_plain_dry_s")
     orders_s=$(column 1 <"$work/orders.durable" | median)
     orders_plain_s=$(column 1 <"$work/orders.plain" | median)
-    orders_ratio=$(awk -v a="$orders_s" -v b="$orders_plain_s" 'BEGIN {printf "%.2f", a / b}')
+    orders_ratio=$(ratio "$orders_s" "$orders_plain_s")
 }
 orders_rows() {
     printf '| A year with 30 orders of daily=100 beside 20 ads in rotation, generate --dry-run | %s s | the same without rules %s s | %s times | at most 3 |\n' "$orders_dry_s" "$orders_plain_dry_s" "$orders_dry_ratio"
@@ -162,10 +163,10 @@ preview_rows() {
         if [[ $kind == plain ]]; then label="three ads"; else label="fifty ads, thirty ordered"; fi
         local plan="preview_${kind}_plan_ms" run="preview_${kind}_run_ms" paint="preview_${kind}_paint_ms"
         local next="preview_${kind}_next_ms" peak="preview_${kind}_peak_kb" kept="preview_${kind}_kept_kb"
-        local ratio
-        ratio=$(awk -v a="${!paint:-0}" -v b="${!plan:-0}" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}')
+        local times
+        times=$(awk -v a="${!paint:-0}" -v b="${!plan:-0}" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}')
         printf '| Preview of the year, %s: first paint, the first day drawn and every tab filled (%s) | %s ms (the run %s ms) | the plan alone %s ms | %s times the plan | at most 2 |\n' \
-            "$label" "$platform" "${!paint:-n/a}" "${!run:-n/a}" "${!plan:-n/a}" "$ratio"
+            "$label" "$platform" "${!paint:-n/a}" "${!run:-n/a}" "${!plan:-n/a}" "$times"
         printf '| The same, the next day drawn after Alt+Right (slowest of the runs) | %s ms | | | at most 100 ms |\n' "${!next:-n/a}"
         printf '| The same: peak memory / kept once the window closed | %s KB / %s KB | | | kept at most 5 MB |\n' "${!peak:-n/a}" "${!kept:-n/a}"
     done
@@ -206,7 +207,7 @@ md5sum_s=$(column 1 <"$work/md5.md5sum" | median)
 quorlin_s=$(column 1 <"$work/md5.quorlin" | median)
 large_kb=$(column 2 <"$work/md5.quorlin" | sort -n | tail -1)
 small_kb=$(measure "$cli" md5 "$work/small.ts" | column 2)
-md5_ratio=$(awk -v a="$md5sum_s" -v b="$quorlin_s" 'BEGIN {printf "%.2f", a / b}')
+md5_ratio=$(ratio "$md5sum_s" "$quorlin_s")
 rm -f "$work/large.ts" "$work/small.ts"
 
 # --- 1b. Eight 128 MiB files in the page cache, hashed several at a time ----------------------
@@ -223,8 +224,8 @@ eight_md5sum_s=$(column 1 <"$work/eight.md5sum" | median)
 eight_xargs_s=$(column 1 <"$work/eight.xargs" | median)
 eight_s=$(column 1 <"$work/eight.quorlin" | median)
 eight_kb=$(column 2 <"$work/eight.quorlin" | sort -n | tail -1)
-eight_ratio=$(awk -v a="$eight_md5sum_s" -v b="$eight_s" 'BEGIN {printf "%.2f", a / b}')
-eight_xargs_ratio=$(awk -v a="$eight_xargs_s" -v b="$eight_s" 'BEGIN {printf "%.2f", a / b}')
+eight_ratio=$(ratio "$eight_md5sum_s" "$eight_s")
+eight_xargs_ratio=$(ratio "$eight_xargs_s" "$eight_s")
 rm -rf "$work/eight"
 
 # --- 2. A year of schedules at a 10-second period ------------------------------------------------
@@ -255,19 +256,19 @@ files=$(find "$work/schedule" -name '*.sch' | wc -l)
 size=$(du -sh "$work/schedule" | cut -f1)
 year_s=$(column 1 <"$work/year.quorlin" | median)
 year_md5sum_s=$(column 1 <"$work/year.md5sum" | median)
-year_ratio=$(awk -v a="$year_s" -v b="$year_md5sum_s" 'BEGIN {printf "%.2f", a / b}')
+year_ratio=$(ratio "$year_s" "$year_md5sum_s")
 year_copy_s=$(column 1 <"$work/year.copy" | median)
 year_floor_s=$(awk -v a="$year_md5sum_s" -v b="$year_copy_s" 'BEGIN {print (a > b ? a : b)}')
-year_floor_ratio=$(awk -v a="$year_s" -v b="$year_floor_s" 'BEGIN {printf "%.2f", a / b}')
+year_floor_ratio=$(ratio "$year_s" "$year_floor_s")
 year_kb=$(column 2 <"$work/year.quorlin" | sort -n | tail -1)
 # CPU time drifts far less than wall time on a busy machine: the work done, whoever waited.
 year_cpu_s=$(column 3 <"$work/year.quorlin" | median)
 year_md5sum_cpu_s=$(column 3 <"$work/year.md5sum" | median)
-year_cpu_ratio=$(awk -v a="$year_cpu_s" -v b="$year_md5sum_cpu_s" 'BEGIN {printf "%.2f", a / b}')
+year_cpu_ratio=$(ratio "$year_cpu_s" "$year_md5sum_cpu_s")
 year_dry_s=$(column 1 <"$work/year.dry" | median)
 year_dry_cpu_s=$(column 3 <"$work/year.dry" | median)
 year_dry_kb=$(column 2 <"$work/year.dry" | sort -n | tail -1)
-year_dry_ratio=$(awk -v a="$year_dry_s" -v b="$year_s" 'BEGIN {printf "%.2f", a / b}')
+year_dry_ratio=$(ratio "$year_dry_s" "$year_s")
 # The dry run's table is the airtime that report reads back from the files the durable run wrote.
 "$cli" generate --dry-run "${generate[@]:2}" >"$work/dry.txt" 2>/dev/null || true
 "$cli" report "$work"/schedule/*.sch >"$work/report.txt" 2>/dev/null || true
@@ -275,7 +276,7 @@ dry_same=$(cmp -s "$work/dry.txt" "$work/report.txt" && echo "the same bytes" ||
 nosync_ratio="n/a"
 if [[ -s "$work/year.nosync" ]]; then
     nosync_s=$(column 1 <"$work/year.nosync" | median)
-    nosync_ratio=$(awk -v a="$nosync_s" -v b="$year_md5sum_s" 'BEGIN {printf "%.2f", a / b}')
+    nosync_ratio=$(ratio "$nosync_s" "$year_md5sum_s")
 fi
 disk=$(dd if=/dev/zero of="$work/disk" bs=1M count=512 conv=fdatasync 2>&1 | awk -F, '/copied/ {print $NF}' | sed 's/^ *//')
 rm -f "$work/disk"
