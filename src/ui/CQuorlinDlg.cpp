@@ -465,23 +465,28 @@ void CQuorlinDlg::EndWait()
 void CQuorlinDlg::ShowCompleted(const std::string& message, const RunReceipt& receipt)
 {
     // Every day is written, but an order short of its plays is what the operator must not miss:
-    // one message before the last, the whole list behind its details.
+    // one message before the last.
     const std::vector<Notice> shortfalls = receipt.NoticesOf(NoticeKind::Shortfall);
     if (!shortfalls.empty()) {
-        constexpr std::size_t kShown = 5;
-        std::string text = ShortfallsMessage(receipt);
-        if (shortfalls.size() > kShown) {
-            text.clear();
-            text = std::to_string(shortfalls.size()) + " orders did not get all their plays:";
-            for (std::size_t i = 0; i < kShown; ++i)
-                text += "\n" + shortfalls[i].text;
-            text += "\nand " + std::to_string(shortfalls.size() - kShown) + " more (see the details).";
-        }
-        // The whole list behind the details when the box shows only its first lines.
-        ShowDetailedMessage({}, text, MessageIcon::None,
-                            shortfalls.size() > kShown ? ShortfallsMessage(receipt) : std::string());
+        ShowNotices(shortfalls, ShortfallsMessage(receipt),
+                    std::to_string(shortfalls.size()) + " orders did not get all their plays:", "\n");
     }
     ShowDetailedMessage({}, message, MessageIcon::None, ReceiptText(receipt));
+}
+
+void CQuorlinDlg::ShowNotices(const std::vector<Notice>& notices, const std::string& whole,
+                              const std::string& heading, const std::string& separator)
+{
+    constexpr std::size_t kShown = 5;
+    if (notices.size() <= kShown) {
+        ShowMessage(whole);
+        return;
+    }
+    std::string text = heading;
+    for (std::size_t i = 0; i < kShown; ++i)
+        text += separator + notices[i].text;
+    text += separator + "and " + std::to_string(notices.size() - kShown) + " more (see the details).";
+    ShowDetailedMessage({}, text, MessageIcon::None, whole);
 }
 
 void CQuorlinDlg::ShowDay(Instant day, const std::string& path)

@@ -4,6 +4,7 @@
 #include "adlist/StoredAdList.h"
 #include "airtime/RunPreview.h"
 #include "common/FileSystem.h"
+#include "common/Notice.h"
 #include "ftpcheck/FtpCredentials.h"
 #include "schedule/GenerationHost.h"
 #include "schedule/GenerationRequest.h"
@@ -18,6 +19,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -129,6 +132,11 @@ private:
     GenerationRequest CurrentRequest() const;
     // Whether both date fields hold dates; if one does not, says so and puts the focus there.
     bool CheckDates();
+
+    // Notices that must not be missed, in a box that fits the screen: up to five as `whole` says
+    // them; more, the heading, the first five and how many more, with `whole` behind the details.
+    void ShowNotices(const std::vector<Notice>& notices, const std::string& whole, const std::string& heading,
+                     const std::string& separator);
 
     AdList CurrentAdList() const;
     void ChangeAdList(bool (AdList::*change)());

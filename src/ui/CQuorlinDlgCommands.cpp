@@ -207,20 +207,11 @@ void CQuorlinDlg::OnBnClickedPreview()
     // must not miss. A month of shortfalls would make a box taller than the screen, its OK button
     // out of reach: the first few, and the whole list behind the details.
     if (!preview->notices.empty()) {
-        constexpr std::size_t kShown = 5;
         std::string all;
         for (const Notice& notice : preview->notices)
             all += (all.empty() ? "" : "\n\n") + notice.text;
-        if (preview->notices.size() <= kShown) {
-            ShowMessage(all);
-        } else {
-            std::string text = "The run has " + std::to_string(preview->notices.size()) + " notices:";
-            for (std::size_t i = 0; i < kShown; ++i)
-                text += "\n\n" + preview->notices[i].text;
-            text +=
-                "\n\nand " + std::to_string(preview->notices.size() - kShown) + " more (see the details).";
-            ShowDetailedMessage({}, text, MessageIcon::None, all);
-        }
+        ShowNotices(preview->notices, all,
+                    "The run has " + std::to_string(preview->notices.size()) + " notices:", "\n\n");
     }
     for (const AdEntry& ad : request.ads) {
         // The window shows every ad of the list, one that never plays with no plays, under the

@@ -446,6 +446,26 @@ TEST_F(CQuorlinDlgTest, GenerateNamesEachShortfallBeforeAllDone)
     EXPECT_EQ(test::ListNames(m_dir.Path() / "schedule").size(), 4u);
 }
 
+// More shortfalls than a box can show in a screen's height: the first five and how many more, the
+// whole list behind the details.
+TEST_F(CQuorlinDlgTest, GenerateShowsTheFirstFiveShortfallsAndTheWholeListBehindTheDetails)
+{
+    m_dir.Write("media/media.rules", "a.ts\tdaily=30\nb.ts\tdaily=30\nc.ts\tdaily=30\n");
+    const auto dialog = Open();
+    PrepareTwoDays(*dialog);
+    Click(*dialog, kGenerateButton);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    const std::string text = prompts.messages[0].text.toStdString();
+    const std::string details = prompts.messages[0].details.toStdString();
+    EXPECT_EQ(text.rfind("6 orders did not get all their plays:\n'a.ts' on 2017-12-05: ", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 6) << text;
+    EXPECT_TRUE(text.ends_with("\nand 1 more (see the details).")) << text;
+    EXPECT_EQ(details.rfind("6 orders did not get all their plays:\n", 0), 0u) << details;
+    EXPECT_EQ(std::count(details.begin(), details.end(), '\n'), 6) << details;
+    EXPECT_NE(details.find("'c.ts' on 2017-12-06: "), std::string::npos) << details;
+    EXPECT_EQ(prompts.messages[1].text, "All done !!!");
+}
+
 // The disk fills while the second day is written: the window reports it and never claims success;
 // the first day stays whole and the second leaves nothing behind.
 TEST_F(CQuorlinDlgTest, GenerateReportsAScheduleTheDiskCannotTake)
