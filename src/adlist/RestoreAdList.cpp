@@ -39,7 +39,7 @@ std::string LeftOutMessage(const StoredAdList& stored, const TakenMediaFiles& ta
         const std::string folder = FolderOf(path);
         if (!folder.empty() && !fileSystem.IsFolder(folder)) {
             if (goneFolders.insert(folder).second)
-                reasons += "\n\nMedia folder '" + folder + "' does not exist!!!";
+                reasons += "\n\n" + MissingMediaFolderMessage(folder);
             continue;
         }
         KeptTexts said;

@@ -72,11 +72,6 @@ void AdListRules::MapRows(std::span<const std::string> rowPaths)
     }
 }
 
-std::string MissingMediaFolderMessage(const std::string& folder)
-{
-    return "Media folder '" + folder + "' does not exist!!!";
-}
-
 bool LoadAdListRules(std::span<const std::string> rowPaths, RulesLookup lookup, const std::string& oneFile,
                      AdListRules& rules, MessageSink& messages, FileSystem& fileSystem)
 {

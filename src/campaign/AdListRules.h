@@ -75,7 +75,4 @@ enum class RulesLookup {
 bool LoadAdListRules(std::span<const std::string> rowPaths, RulesLookup lookup, const std::string& oneFile,
                      AdListRules& rules, MessageSink& messages, FileSystem& fileSystem);
 
-// What the refusal of a row whose folder is gone says.
-std::string MissingMediaFolderMessage(const std::string& folder);
-
 }  // namespace quorlin

@@ -30,4 +30,9 @@ std::string FinalComponent(std::string_view path, PathStyle style)
     return std::string(path.substr(FinalComponentStart(path, style)));
 }
 
+std::string MissingMediaFolderMessage(std::string_view folder)
+{
+    return "Media folder '" + std::string(folder) + "' does not exist!!!";
+}
+
 }  // namespace quorlin

@@ -29,6 +29,10 @@ std::string FolderOf(std::string_view path, PathStyle style = PathStyle::Native)
 // The final component itself.
 std::string FinalComponent(std::string_view path, PathStyle style = PathStyle::Native);
 
+// What is said of a folder of media files that has gone: by the refusal of a run whose ads' rules
+// it held, and for the files of a kept ad list that it took with it.
+std::string MissingMediaFolderMessage(std::string_view folder);
+
 // The separator this platform puts between a folder and a name.
 inline constexpr char kNativeSeparator =
 #ifdef _WIN32
