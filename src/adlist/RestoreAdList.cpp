@@ -37,7 +37,7 @@ std::string LeftOutMessage(const StoredAdList& stored, const TakenMediaFiles& ta
         const std::string& path = stored.paths[i];
         names += "\n" + path;
         const std::string folder = FolderOf(path);
-        if (!folder.empty() && !fileSystem.IsFolder(folder)) {
+        if (!folder.empty() && (goneFolders.contains(folder) || !fileSystem.IsFolder(folder))) {
             if (goneFolders.insert(folder).second)
                 reasons += "\n\n" + MissingMediaFolderMessage(folder);
             continue;
