@@ -1,7 +1,6 @@
 #include "airtime/AirtimeCounter.h"
 
 #include "schedule/ScheduleDocumentWriter.h"
-#include "schedule/ScheduleValueText.h"
 
 namespace quorlin {
 
@@ -19,8 +18,7 @@ void AirtimeCounter::Day(const ScheduleDocumentParams& p, const DayPlan& plan)
         const std::int64_t plays = m_plays[row];
         if (plays == 0)
             continue;  // as a reader finds no spot of it
-        // What a reader takes from the adId the writer formats for the row.
-        const std::int64_t each = ParseAdIdSeconds(std::to_string(p.ads[row].Duration) + "sec").value_or(0);
+        const std::int64_t each = AdIdSecondsAsRead(p.ads[row].Duration);
         AirtimeCount& ad = day.ads[XmlAttributeValueAsRead(p.ads[row].FileName)];
         ad.plays += plays;
         ad.seconds += plays * each;

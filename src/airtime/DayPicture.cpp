@@ -1,7 +1,6 @@
 #include "airtime/DayPicture.h"
 
 #include "schedule/ScheduleDocumentWriter.h"
-#include "schedule/ScheduleValueText.h"
 
 #include <algorithm>
 
@@ -30,7 +29,7 @@ DayPicture PictureOfDay(const ScheduleDocumentParams& params, const DayPlan& pla
         adOfRow[row] = static_cast<std::size_t>(named - picture.ads.begin());
         if (named == picture.ads.end())
             picture.ads.push_back(name);
-        rowSeconds[row] = ParseAdIdSeconds(std::to_string(params.ads[row].Duration) + "sec").value_or(0);
+        rowSeconds[row] = AdIdSecondsAsRead(params.ads[row].Duration);
     }
 
     picture.avails.reserve(plan.avails.size());

@@ -1,17 +1,14 @@
 #include "airtime/InventoryCounter.h"
 
 #include "schedule/ScheduleDocumentWriter.h"
-#include "schedule/ScheduleValueText.h"
 
 namespace quorlin {
 
 void InventoryCounter::Day(const ScheduleDocumentParams& p, const DayPlan& plan)
 {
     m_seconds.resize(p.ads.size());
-    for (std::size_t row = 0; row < p.ads.size(); ++row) {
-        // What a reader takes from the adId the writer formats for the row.
-        m_seconds[row] = ParseAdIdSeconds(std::to_string(p.ads[row].Duration) + "sec").value_or(0);
-    }
+    for (std::size_t row = 0; row < p.ads.size(); ++row)
+        m_seconds[row] = AdIdSecondsAsRead(p.ads[row].Duration);
     InventoryDay day;
     day.date = plan.broadcastDate;
     day.zone = XmlAttributeValueAsRead(p.zoneId);

@@ -2,6 +2,7 @@
 
 #include "common/Utf8.h"
 #include "plan/DayPlanner.h"
+#include "schedule/ScheduleValueText.h"
 #include "schedule/TimeFormat.h"
 #include "schedule/TimeZoneTable.h"
 
@@ -31,6 +32,13 @@ void AppendSpotTail(std::string& out, std::int64_t position, std::int64_t traffi
     end = std::to_chars(end, end + kDigits, trafficId).ptr;
     end = std::copy(kEnd.begin(), kEnd.end(), end);
     out.append(text, end);
+}
+
+// The adId of a Spot: the ad's length in seconds, as "30sec".
+void AppendAdId(std::string& out, std::int32_t duration)
+{
+    out += std::to_string(duration);
+    out += "sec";
 }
 
 // The one reading of a name for both functions below: each character that XML can carry as it is
@@ -89,6 +97,13 @@ std::string XmlAttributeValueAsRead(std::string_view text)
     ForEachAttributeCharacter(
         text, [&](std::string_view bytes) { read.append(bytes); }, [&](char c) { read += c; });
     return read;
+}
+
+std::int32_t AdIdSecondsAsRead(std::int32_t duration)
+{
+    std::string adId;
+    AppendAdId(adId, duration);
+    return ParseAdIdSeconds(adId).value_or(0);
 }
 
 bool ScheduleDocumentWriter::Flush()
@@ -172,8 +187,8 @@ bool ScheduleDocumentWriter::Write(ByteSink& sink, const ScheduleDocumentParams&
     m_spotHeads.reserve(p.ads.size());
     for (const AdEntry& ad : p.ads) {
         std::string head = "\t\t\t<Spot schedSource=\"Local\" adId=\"";
-        head += std::to_string(ad.Duration);
-        head += "sec\" spotId=\"";
+        AppendAdId(head, ad.Duration);
+        head += "\" spotId=\"";
         AppendXmlAttributeValue(head, ad.FileName);
         head += "\" length=\"";
         AppendDuration(head, ad.Duration);

@@ -86,4 +86,8 @@ void AppendXmlAttributeValue(std::string& out, std::string_view text);
 // U+FFFD in the place of whatever AppendXmlAttributeValue had to replace.
 std::string XmlAttributeValueAsRead(std::string_view text);
 
+// The seconds that a reader of the document takes from the adId written for an ad of this length;
+// 0 where it would read none.
+std::int32_t AdIdSecondsAsRead(std::int32_t duration);
+
 }  // namespace quorlin
