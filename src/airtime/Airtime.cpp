@@ -23,10 +23,8 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
 {
     DayAirtime day;
     const ScheduleNode& root = document.root;
-    if (const auto date = ParseBroadcastDate(root.Value("broadcastDate")))
-        day.date = *date;
-    else if (const auto begin = ParseIsoDateTime(root.Value("begDateTime")))
-        day.date = begin->local.date;
+    const DocumentDate date = DateOfDocument(root);
+    day.date = date.date;
     day.zone = root.Value("zoneName");
     // Counted by name first: a day holds few ads and many spots.
     std::vector<std::pair<std::string_view, AirtimeCount>> counts;
@@ -56,7 +54,7 @@ void Airtime::AddDay(const ScheduleDocument& document, std::optional<std::int64_
         ad.plays += count.plays;
         ad.seconds += count.seconds;
     }
-    if (rules && ParseBroadcastDate(root.Value("broadcastDate"))) {
+    if (rules && date.isBroadcastDate) {
         const auto order = [&](const std::string& name, const AdRules& adRules) {
             if (const std::optional<std::int64_t> plays = adRules.OrderOfDay(day.date))
                 day.ordered.try_emplace(name, *plays);

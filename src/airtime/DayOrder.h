@@ -1,6 +1,8 @@
 #pragma once
 
 #include "clock/LocalTime.h"
+#include "schedule/ScheduleDocument.h"
+#include "schedule/ScheduleValueText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +25,23 @@ template<typename Day> void InsertInDayOrder(std::vector<Day>& days, Day day)
         ? days.end()
         : std::upper_bound(days.begin(), days.end(), day, later);
     days.insert(at, std::move(day));
+}
+
+// The date of the day a schedule document holds: its broadcastDate, else the date its begDateTime
+// reads on; the default date when neither reads. An order of plays is kept by the broadcastDate
+// only.
+struct DocumentDate {
+    CalendarDate date;
+    bool isBroadcastDate = false;
+};
+
+inline DocumentDate DateOfDocument(const ScheduleNode& root)
+{
+    if (const auto date = ParseBroadcastDate(root.Value("broadcastDate")))
+        return {*date, true};
+    if (const auto begin = ParseIsoDateTime(root.Value("begDateTime")))
+        return {begin->local.date, false};
+    return {};
 }
 
 }  // namespace quorlin

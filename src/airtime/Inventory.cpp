@@ -24,10 +24,7 @@ void Inventory::AddDay(const ScheduleDocument& document, std::optional<std::int6
 {
     InventoryDay day;
     const ScheduleNode& root = document.root;
-    if (const auto date = ParseBroadcastDate(root.Value("broadcastDate")))
-        day.date = *date;
-    else if (const auto begin = ParseIsoDateTime(root.Value("begDateTime")))
-        day.date = begin->local.date;
+    day.date = DateOfDocument(root).date;
     day.zone = root.Value("zoneName");
     day.spotBudget = budget;
     document.ForEachAvail([&](const ScheduleWindow&, const ScheduleAvail& avail) {
