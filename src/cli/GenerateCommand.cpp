@@ -117,6 +117,20 @@ bool TakeAds(CommandContext& context, GenerateArguments& parsed, RunKind kind,
     return true;
 }
 
+// What a run has to tell once it is done, on standard error: with --verbose the whole receipt,
+// which holds the notices too, else each of the notices on a line of its own.
+void PrintReceiptOrNotices(std::ostream& err, bool verbose, const RunReceipt& receipt,
+                           const std::vector<Notice>& notices)
+{
+    if (verbose) {
+        err << EscapedLinesForDisplay(ReceiptText(receipt)) << '\n';
+    } else {
+        for (const Notice& notice : notices)
+            err << EscapedLinesForDisplay(notice.text) << '\n';
+    }
+    err << std::flush;
+}
+
 // Writes the schedules as "Generate" does.
 int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSettings& settings)
 {
@@ -137,13 +151,7 @@ int RunGenerate(CommandContext& context, GenerateArguments parsed, ScheduleSetti
     // Every day is written; an order that did not get its plays must still alert a cron job. The
     // receipt, when asked for, names every shortfall among its notices.
     const std::vector<Notice> shortfalls = host.Receipt().NoticesOf(NoticeKind::Shortfall);
-    if (verbose) {
-        context.Err() << EscapedLinesForDisplay(ReceiptText(host.Receipt())) << '\n';
-    } else {
-        for (const Notice& shortfall : shortfalls)
-            context.Err() << EscapedLinesForDisplay(shortfall.text) << '\n';
-    }
-    context.Err() << std::flush;
+    PrintReceiptOrNotices(context.Err(), verbose, host.Receipt(), shortfalls);
     return host.ReportedProblems() || !shortfalls.empty() ? kExitProblem : kExitOk;
 }
 
@@ -171,14 +179,8 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, const S
         const AirtimeReport table(preview.airtime);
         context.Out() << (parsed.csv ? table.Csv() : table.Text()) << std::flush;
     }
-    // Notices, not problems: the run itself would go through. The receipt holds them too.
-    if (parsed.verbose) {
-        context.Err() << EscapedLinesForDisplay(ReceiptText(preview.receipt)) << '\n';
-    } else {
-        for (const Notice& notice : preview.notices)
-            context.Err() << EscapedLinesForDisplay(notice.text) << '\n';
-    }
-    context.Err() << std::flush;
+    // Notices, not problems: the run itself would go through.
+    PrintReceiptOrNotices(context.Err(), parsed.verbose, preview.receipt, preview.notices);
     return host.ReportedProblems() ? kExitProblem : kExitOk;
 }
 
