@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <iosfwd>
+#include <ostream>
 
 namespace quorlin {
 
@@ -37,6 +37,12 @@ public:
 
     // Names the problem, shows the synopsis and gives the usage-error status.
     int UsageError(const QString& problem);
+
+    // Prints a report's table on standard output, as CSV or aligned for a terminal, at once.
+    template<typename Report> void PrintTable(const Report& table, bool csv)
+    {
+        m_out << (csv ? table.Csv() : table.Text()) << std::flush;
+    }
 
 private:
     QString m_command;

@@ -172,13 +172,10 @@ int RunGenerateDryRun(CommandContext& context, GenerateArguments parsed, const S
         return stopped();
     if (!preview.accepted)
         return kExitProblem;
-    if (parsed.inventory) {
-        const InventoryReport table(preview.inventory);
-        context.Out() << (parsed.csv ? table.Csv() : table.Text()) << std::flush;
-    } else {
-        const AirtimeReport table(preview.airtime);
-        context.Out() << (parsed.csv ? table.Csv() : table.Text()) << std::flush;
-    }
+    if (parsed.inventory)
+        context.PrintTable(InventoryReport(preview.inventory), parsed.csv);
+    else
+        context.PrintTable(AirtimeReport(preview.airtime), parsed.csv);
     // Notices, not problems: the run itself would go through.
     PrintReceiptOrNotices(context.Err(), parsed.verbose, preview.receipt, preview.notices);
     return host.ReportedProblems() ? kExitProblem : kExitOk;

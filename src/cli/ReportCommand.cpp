@@ -118,13 +118,10 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
     }
     context.Err().flush();
     // Of files none of which could be read there is no airtime to show, not a table of zeros.
-    if (daysRead > 0 && byHour) {
-        const InventoryReport table(hours);
-        context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
-    } else if (daysRead > 0) {
-        const AirtimeReport table(airtime);
-        context.Out() << (parser.isSet(csv) ? table.Csv() : table.Text()) << std::flush;
-    }
+    if (daysRead > 0 && byHour)
+        context.PrintTable(InventoryReport(hours), parser.isSet(csv));
+    else if (daysRead > 0)
+        context.PrintTable(AirtimeReport(airtime), parser.isSet(csv));
     return report.Empty() ? kExitOk : kExitProblem;
 }
 
