@@ -60,4 +60,9 @@ int CommandContext::UsageError(const QString& problem)
     return kExitUsage;
 }
 
+int CommandContext::NoFilesError(const QString& problem)
+{
+    return m_unmatchedPatterns ? kExitProblem : UsageError(problem);
+}
+
 }  // namespace quorlin

@@ -37,6 +37,9 @@ public:
 
     // Names the problem, shows the synopsis and gives the usage-error status.
     int UsageError(const QString& problem);
+    // The exit status of a command left with no file by FileArguments: that of a pattern that
+    // matched nothing, which was said, else the usage error that names the problem.
+    int NoFilesError(const QString& problem);
 
     // Prints a report's table on standard output, as CSV or aligned for a terminal, at once.
     template<typename Report> void PrintTable(const Report& table, bool csv)

@@ -18,8 +18,7 @@ int RunMd5Command(CommandContext& context, const QStringList& arguments)
         return status;
     const QStringList files = context.FileArguments();
     if (files.isEmpty())
-        return context.UnmatchedPatterns() ? kExitProblem
-                                           : context.UsageError(QStringLiteral("no file given"));
+        return context.NoFilesError(QStringLiteral("no file given"));
 
     // A file that fails is reported and the others are still done.
     ConsoleHost host(context.Out(), context.Err());

@@ -61,8 +61,7 @@ int RunReportCommand(CommandContext& context, const QStringList& arguments)
         return status;
     const QStringList files = context.FileArguments();
     if (files.isEmpty())
-        return context.UnmatchedPatterns() ? kExitProblem
-                                           : context.UsageError(QStringLiteral("no schedule file given"));
+        return context.NoFilesError(QStringLiteral("no schedule file given"));
     std::optional<std::int64_t> budget;
     if (parser.isSet(spotBudget)) {
         // No larger than a spot budget Quorlin writes with: a larger one would overflow the
