@@ -93,16 +93,6 @@ AirtimeReport::AirtimeReport(const Airtime& airtime) : m_hasOrders(airtime.HasOr
            true);
 }
 
-std::vector<std::size_t> AirtimeReport::ShownColumns() const
-{
-    std::vector<std::size_t> columns;
-    for (std::size_t c = 0; c < ColumnCount; ++c) {
-        if (c != Ordered || m_hasOrders)
-            columns.push_back(c);
-    }
-    return columns;
-}
-
 void AirtimeReport::AddRow(std::vector<std::string> row, bool summary)
 {
     m_rows.push_back(std::move(row));
@@ -112,8 +102,10 @@ void AirtimeReport::AddRow(std::vector<std::string> row, bool summary)
 std::vector<TableColumn> AirtimeReport::Columns() const
 {
     std::vector<TableColumn> columns;
-    for (const std::size_t c : ShownColumns())
-        columns.push_back({c, IsNumberColumn(c)});
+    for (std::size_t c = 0; c < ColumnCount; ++c) {
+        if (c != Ordered || m_hasOrders)
+            columns.push_back({c, IsNumberColumn(c)});
+    }
     return columns;
 }
 

@@ -20,8 +20,6 @@ public:
     explicit AirtimeReport(const Airtime& airtime);
 
     static const std::vector<std::string>& Header();
-    // Whether the table has the ordered column: some ad of it has an order.
-    bool HasOrders() const { return m_hasOrders; }
     const std::vector<std::vector<std::string>>& Rows() const { return m_rows; }
     // Whether the row sums up all ads of a day or of the set, rather than one ad.
     bool IsSummary(std::size_t row) const { return m_summary[row]; }
@@ -32,10 +30,8 @@ public:
     std::string Text() const;
     std::string Csv() const;
 
-    // The columns shown, in order: every column but Ordered in a table without orders.
-    std::vector<std::size_t> ShownColumns() const;
-
 private:
+    // The columns shown, in order: every column but Ordered in a table without orders.
     std::vector<TableColumn> Columns() const;
     void AddRow(std::vector<std::string> row, bool summary);
 
