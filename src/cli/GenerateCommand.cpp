@@ -29,6 +29,18 @@ namespace {
 // Whether the companions of the media files are written: not by a dry run, which writes nothing.
 enum class RunKind { Write, DryRun };
 
+// Whether the ad the first avail starts with, when one is given, is one of the ads there are
+// ("taken" or "added"): a usage error when it is past them, with its exit status in exitStatus.
+bool StartIndexFits(CommandContext& context, std::optional<int> start, std::size_t ads, const QString& which,
+                    int& exitStatus)
+{
+    if (!start || static_cast<std::size_t>(*start) < ads)
+        return true;
+    exitStatus = context.UsageError(
+        QStringLiteral("--start-index %1 is past the last of the %2 ads %3").arg(*start).arg(ads).arg(which));
+    return false;
+}
+
 // Every check that can refuse the run before a media file is hashed, in order: the ads taken, the
 // start index against them, the run's own checks, the schedule folder and the campaign rules of
 // the ads' folders. False when the command ends here, with its exit status in exitStatus.
@@ -40,14 +52,8 @@ bool CheckBeforeHashing(CommandContext& context, GenerateArguments& parsed,
     // With an empty list the window's Generate button stays disabled; the messages said why.
     if (paths.empty())
         return false;
-    if (const std::optional<int>& start = parsed.startIndex;
-        start && static_cast<std::size_t>(*start) >= paths.size()) {
-        exitStatus =
-            context.UsageError(QStringLiteral("--start-index %1 is past the last of the %2 ads taken")
-                                   .arg(*start)
-                                   .arg(paths.size()));
+    if (!StartIndexFits(context, parsed.startIndex, paths.size(), QStringLiteral("taken"), exitStatus))
         return false;
-    }
     // The run makes these checks again; here they come before any companion is written. The
     // settings are a copy: what the run accepts is stored by the run.
     if (!CheckGenerationRequest(parsed.request, settings, host))
@@ -100,14 +106,9 @@ bool TakeAds(CommandContext& context, GenerateArguments& parsed, RunKind kind,
         if (list.Empty())
             return false;  // the messages said why
         if (added.size() != paths.size()) {
-            const std::optional<int>& start = parsed.startIndex;
-            if (start && static_cast<std::size_t>(*start) >= added.size()) {
-                exitStatus =
-                    context.UsageError(QStringLiteral("--start-index %1 is past the last of the %2 ads added")
-                                           .arg(*start)
-                                           .arg(added.size()));
+            if (!StartIndexFits(context, parsed.startIndex, added.size(), QStringLiteral("added"),
+                                exitStatus))
                 return false;
-            }
             request.rules = request.rules.ForRows(added);
         }
     }

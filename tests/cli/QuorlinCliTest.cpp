@@ -417,6 +417,20 @@ TEST_F(QuorlinCliTest, AStartIndexPastTheAdsIsRefusedBeforeAnythingIsHashed)
     EXPECT_FALSE(test::Exists(m_dir / "media/b.md5"));
 }
 
+// A file whose companion cannot be written is not added: a start index within the ads taken can
+// still be past those added, and then no schedule is written.
+TEST_F(QuorlinCliTest, AStartIndexPastTheAdsAddedIsRefused)
+{
+    m_dir.MakeFolder("media/b.md5");  // where b.ts's companion would go
+    const CliResult result = Run(Example() << QStringLiteral("--start-index") << QStringLiteral("1")
+                                           << Media("a.ts") << Media("b.ts"));
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("--start-index 1 is past the last of the 1 ads added"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(test::ListNames(m_dir.Path() / "schedule").empty());
+}
+
 #ifndef _WIN32  // the registry holds no NUL in a text value
 // The system takes a path up to its first NUL: such a stored location would make a file elsewhere.
 TEST_F(QuorlinCliTest, AStoredScheduleLocationWithANulIsRefusedBeforeAnyFileIsTouched)
