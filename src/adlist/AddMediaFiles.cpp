@@ -4,8 +4,6 @@
 #include "common/Utf8.h"
 #include "digest/Md5Batch.h"
 
-#include <algorithm>
-
 namespace quorlin {
 namespace {
 

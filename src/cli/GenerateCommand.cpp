@@ -4,7 +4,6 @@
 #include "airtime/AirtimeReport.h"
 #include "airtime/InventoryReport.h"
 #include "airtime/RunPreview.h"
-#include "app/SettingsStore.h"
 #include "campaign/AdListRules.h"
 #include "cli/CommandContext.h"
 #include "cli/CommandLine.h"
