@@ -287,7 +287,7 @@ const std::array<RuleKey, 9> kKeys{{
          return "Hours: " + hours;
      },
      [](const AdRules& rules, const SpotFacts& facts) {
-         if (!facts.clock || facts.inHours.value_or(rules.AllowsClock(*facts.clock)))
+         if (facts.inHours.value_or(true))
              return std::string();
          return "its hours=" + QuotedHoursText(rules.hours) + " do not hold the avail's start";
      },

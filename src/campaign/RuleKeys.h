@@ -14,9 +14,8 @@ namespace quorlin {
 // What is known of one spot of a schedule, for asking an ad's rules whether the spot breaks them.
 struct SpotFacts {
     std::optional<CalendarDate> date;  // the schedule's broadcast date
-    std::optional<TimeOfDay> clock;  // the avail's start, as the clock shows it
-    // Whether the rules' hours hold that start, when the caller knows it already (a rule's hours
-    // looked up once, CampaignRules::Entry::AllowsClock); otherwise the hours are asked.
+    // Whether the rules' hours hold the avail's start as the clock shows it, looked up by the
+    // caller (CampaignRules::Entry::AllowsClock, one look); empty when the start is unknown.
     std::optional<bool> inHours;
     std::int64_t play = 0;  // the spot's play of its ad in the schedule, from 1
     std::optional<std::int64_t> sincePrevious;  // seconds since the ad's previous play started
