@@ -292,8 +292,7 @@ const std::array<RuleKey, 9> kKeys{{
          return "its hours=" + QuotedHoursText(rules.hours) + " do not hold the avail's start";
      },
      [](const AdRules& rules, const RunFacts& run) {
-         if (rules.hours.empty() || !LookAtRunDates(rules, run).onItsDays || !run.someAvailInHours ||
-             run.someAvailInHours(rules))
+         if (rules.hours.empty() || !LookAtRunDates(rules, run).onItsDays || run.someAvailInHours)
              return std::string();
          return "its campaign rules give hours=" + QuotedHoursText(rules.hours) +
              ", and no avail of the run starts within them on a day it may play";

@@ -3,7 +3,6 @@
 #include "campaign/AdRules.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,8 +25,9 @@ struct SpotFacts {
 struct RunFacts {
     CalendarDate first;  // the run's dates, both included
     CalendarDate last;
-    // Whether an avail of the run starts within the ad's hours on a date it may play.
-    std::function<bool(const AdRules&)> someAvailInHours;
+    // Whether an avail of the run starts within the ad's hours on a date it may play; left unset,
+    // the hours are taken to hold one and give no reason.
+    bool someAvailInHours = true;
 };
 
 // One key of a media.rules line, and everything the program knows of it: how it is read and
