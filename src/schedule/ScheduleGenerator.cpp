@@ -167,11 +167,8 @@ std::optional<AcceptedRun> AcceptRun(const GenerationRequest& request, ScheduleS
 
     AcceptedRun run;
     run.input = PlanInputOf(request, period, spotBudget);
-    run.dayCount = DayCount(request);
-    if (run.dayCount > 0) {
-        const DayFrame last = MakeDayFrame(
-            request.lastDate, run.dayCount == 1 ? run.input.firstFrom : run.input.laterFrom, request.toTime);
-        if (ToLocalDateTime(last.end).date.year > 9999)
+    if (const RunDays days(run.input); days.Count() > 0) {
+        if (ToLocalDateTime(days.FrameOf(days.Count() - 1).end).date.year > 9999)
             return refuse(kDayEndsTooLate, kLastDate);
     }
 
@@ -191,18 +188,19 @@ std::optional<AcceptedRun> AcceptRun(const GenerationRequest& request, ScheduleS
 namespace {
 
 // The receipt of a run of the request, but for what only writing it can tell.
-RunReceipt BeginReceipt(const GenerationRequest& request, const AcceptedRun& run)
+RunReceipt BeginReceipt(const GenerationRequest& request, const RunPlanner& run)
 {
+    const ScheduleDocumentParams& document = run.Params();
     RunReceipt receipt;
     receipt.firstDate = request.firstDate;
     receipt.lastDate = request.lastDate;
-    receipt.days = run.dayCount;
+    receipt.days = run.DayCount();
     receipt.zoneId = request.zoneId;
-    receipt.period = run.document.period;
-    receipt.spotBudget = run.document.spotBudget;
-    receipt.suffix = run.document.suffixFollowsClock
+    receipt.period = document.period;
+    receipt.spotBudget = document.spotBudget;
+    receipt.suffix = document.suffixFollowsClock
         ? std::string(kClockOffsetLabel) + " (the clock's own offset at each date-time)"
-        : std::string(run.document.zoneSuffix);
+        : std::string(document.zoneSuffix);
     receipt.rulesFiles = request.rules.Sources();
     return receipt;
 }
@@ -250,10 +248,10 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     std::optional<AcceptedRun> accepted = AcceptRun(request, settings, host);
     if (!accepted)
         return;
-    RunReceipt receipt = BeginReceipt(request, *accepted);
+    RunPlanner run(*accepted);
+    RunReceipt receipt = BeginReceipt(request, run);
     receipt.folder = FolderOf(request.firstPath);
     std::optional<ClockOffsetDays> offsets = WatchClockOffset(request);
-    RunPlanner run(*accepted);
     const std::int64_t dayCount = run.DayCount();
     const Instant firstStart = run.Days().FrameOf(0).start;
     RunTally tally(run.Input(), run.Planner());
@@ -345,8 +343,8 @@ bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings,
     std::optional<AcceptedRun> accepted = AcceptRun(request, settings, host);
     if (!accepted)
         return false;
-    const RunReceipt began = BeginReceipt(request, *accepted);
     RunPlanner run(*accepted);
+    const RunReceipt began = BeginReceipt(request, run);
     RunTally tally(run.Input(), run.Planner());
     std::optional<ClockOffsetDays> offsets = WatchClockOffset(request);
     ScheduleDocumentWriter formatter(&observer);
