@@ -347,7 +347,6 @@ bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings,
     const RunReceipt began = BeginReceipt(request, run);
     RunTally tally(run.Input(), run.Planner());
     std::optional<ClockOffsetDays> offsets = WatchClockOffset(request);
-    ScheduleDocumentWriter formatter(&observer);
     for (std::int64_t dayNumber = 1; dayNumber <= run.DayCount(); ++dayNumber) {
         if (host.StopRequested())
             return false;
@@ -355,12 +354,7 @@ bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings,
         tally.Add(plan);
         if (offsets)
             offsets->Add(run.Days().DateOf(dayNumber - 1), plan.frame);
-        if (ByteSink* sink = observer.DocumentOfDay(dayNumber)) {
-            if (!formatter.Write(*sink, run.Params(), plan))
-                return false;  // the observer's own sink: it knows why
-        } else {
-            observer.Day(run.Params(), plan);
-        }
+        observer.Day(run.Params(), plan);
         host.ShowSteps(dayNumber, run.DayCount());
     }
     if (receipt) {
