@@ -83,6 +83,16 @@ ReadOutcome ReadAtMost(const std::string& path, FileSystem& fileSystem, std::uin
 
 ScheduleChecker::ScheduleChecker(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
 
+void ScheduleChecker::AddLength(std::vector<LengthSeen>& lengths, LengthSeen&& length)
+{
+    const auto same = std::find_if(lengths.begin(), lengths.end(),
+                                   [&](const LengthSeen& l) { return l.seconds == length.seconds; });
+    if (same != lengths.end())
+        same->spots += length.spots;
+    else if (lengths.size() < kMostLengthsPerAd)
+        lengths.push_back(std::move(length));
+}
+
 std::vector<ScheduleChecker::AdLengths> ScheduleChecker::TallyAdLengths(const ScheduleDocument& document)
 {
     std::vector<AdLengths> ads;
@@ -120,12 +130,7 @@ std::vector<ScheduleChecker::AdLengths> ScheduleChecker::TallyAdLengths(const Sc
             AdLengths* ad = find(spot.node.Value("spotId"));
             if (!ad)
                 continue;
-            const auto same = std::find_if(ad->lengths.begin(), ad->lengths.end(),
-                                           [&](const LengthSeen& l) { return l.seconds == *seconds; });
-            if (same != ad->lengths.end())
-                ++same->spots;
-            else if (ad->lengths.size() < kMostLengthsPerAd)
-                ad->lengths.push_back({*seconds, 1, {}, spot.node.line});
+            AddLength(ad->lengths, {*seconds, 1, {}, spot.node.line});
         }
     });
     return ads;
@@ -230,14 +235,8 @@ std::optional<ScheduleDocument> ScheduleChecker::Take(const std::string& path, F
         }
         std::vector<LengthSeen>& lengths = m_adLengths[at->second].lengths;
         for (LengthSeen& length : file.lengths) {
-            const auto same = std::find_if(lengths.begin(), lengths.end(),
-                                           [&](const LengthSeen& l) { return l.seconds == length.seconds; });
-            if (same != lengths.end()) {
-                same->spots += length.spots;
-            } else if (lengths.size() < kMostLengthsPerAd) {
-                length.path = path;
-                lengths.push_back(std::move(length));
-            }
+            length.path = path;
+            AddLength(lengths, std::move(length));
         }
     }
     return std::move(findings.document);
