@@ -34,11 +34,6 @@ bool AdListRules::Empty() const
     return std::all_of(m_files.begin(), m_files.end(), [](const auto& file) { return file->Empty(); });
 }
 
-bool AdListRules::AnyFound() const
-{
-    return std::any_of(m_sources.begin(), m_sources.end(), [](const Source& s) { return s.found; });
-}
-
 AdListRules AdListRules::BesideEachFile(std::vector<CampaignRules> files, std::vector<Source> sources,
                                         std::span<const std::string> rowPaths)
 {

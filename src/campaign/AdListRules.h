@@ -38,8 +38,6 @@ public:
 
     // The files looked for, in the order of the rows that first needed them.
     const std::vector<Source>& Sources() const { return m_sources; }
-    // Whether some file of rules was found.
-    bool AnyFound() const;
     // Whether no ad has rules.
     bool Empty() const;
 

@@ -3,6 +3,7 @@
 #include "campaign/AdRulesText.h"
 #include "common/DisplayText.h"
 #include "common/PathRules.h"
+#include "common/ReadAtMost.h"
 #include "common/Utf8.h"
 
 #include <algorithm>
@@ -52,30 +53,21 @@ enum class ReadState { Read, Missing, Failed, TooLarge };
 // more than one byte past kLargestRulesFileBytes is read.
 ReadState ReadRulesFile(const std::string& path, std::string& bytes, FileSystem& fileSystem)
 {
-    const std::unique_ptr<InputFile> file = fileSystem.OpenInput(path, OpenMode::Read);
-    if (!file) {
-        if (fileSystem.IsFolder(path))
-            return ReadState::Failed;
-        const std::string name = FinalComponent(path);
-        const auto names = fileSystem.ListFolder(FolderOf(path));
-        const bool listed = names && std::any_of(names->begin(), names->end(), [&](const std::string& entry) {
-                                return SameFileName(entry, name);
-                            });
-        return listed ? ReadState::Failed : ReadState::Missing;
+    switch (ReadAtMost(path, fileSystem, kLargestRulesFileBytes, bytes)) {
+    case ReadOutcome::Read: return ReadState::Read;
+    case ReadOutcome::TooLarge: return ReadState::TooLarge;
+    case ReadOutcome::CannotRead:
+    case ReadOutcome::Stopped: return ReadState::Failed;
+    case ReadOutcome::CannotOpen: break;
     }
-    if (const std::optional<std::uint64_t> size = file->Size(); size && *size > kLargestRulesFileBytes)
-        return ReadState::TooLarge;
-    char buffer[1 << 14];
-    for (;;) {
-        const std::ptrdiff_t count = file->Read(buffer, sizeof buffer);
-        if (count < 0)
-            return ReadState::Failed;
-        if (count == 0)
-            return ReadState::Read;
-        bytes.append(buffer, static_cast<std::size_t>(count));
-        if (bytes.size() > kLargestRulesFileBytes)
-            return ReadState::TooLarge;
-    }
+    if (fileSystem.IsFolder(path))
+        return ReadState::Failed;
+    const std::string name = FinalComponent(path);
+    const auto names = fileSystem.ListFolder(FolderOf(path));
+    const bool listed = names && std::any_of(names->begin(), names->end(), [&](const std::string& entry) {
+                            return SameFileName(entry, name);
+                        });
+    return listed ? ReadState::Failed : ReadState::Missing;
 }
 
 std::string CannotReadMessage(const std::string& path)

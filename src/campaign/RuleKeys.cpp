@@ -287,13 +287,12 @@ const std::array<RuleKey, 9> kKeys{{
          return "Hours: " + hours;
      },
      [](const AdRules& rules, const SpotFacts& facts) {
-         if (!facts.clock || facts.inHours.value_or(rules.AllowsClock(*facts.clock)))
+         if (facts.inHours.value_or(true))
              return std::string();
          return "its hours=" + QuotedHoursText(rules.hours) + " do not hold the avail's start";
      },
      [](const AdRules& rules, const RunFacts& run) {
-         if (rules.hours.empty() || !LookAtRunDates(rules, run).onItsDays || !run.someAvailInHours ||
-             run.someAvailInHours(rules))
+         if (rules.hours.empty() || !LookAtRunDates(rules, run).onItsDays || run.someAvailInHours)
              return std::string();
          return "its campaign rules give hours=" + QuotedHoursText(rules.hours) +
              ", and no avail of the run starts within them on a day it may play";

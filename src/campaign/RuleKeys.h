@@ -3,7 +3,6 @@
 #include "campaign/AdRules.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,9 +13,8 @@ namespace quorlin {
 // What is known of one spot of a schedule, for asking an ad's rules whether the spot breaks them.
 struct SpotFacts {
     std::optional<CalendarDate> date;  // the schedule's broadcast date
-    std::optional<TimeOfDay> clock;  // the avail's start, as the clock shows it
-    // Whether the rules' hours hold that start, when the caller knows it already (a rule's hours
-    // looked up once, CampaignRules::Entry::AllowsClock); otherwise the hours are asked.
+    // Whether the rules' hours hold the avail's start as the clock shows it, looked up by the
+    // caller (CampaignRules::Entry::AllowsClock, one look); empty when the start is unknown.
     std::optional<bool> inHours;
     std::int64_t play = 0;  // the spot's play of its ad in the schedule, from 1
     std::optional<std::int64_t> sincePrevious;  // seconds since the ad's previous play started
@@ -27,8 +25,9 @@ struct SpotFacts {
 struct RunFacts {
     CalendarDate first;  // the run's dates, both included
     CalendarDate last;
-    // Whether an avail of the run starts within the ad's hours on a date it may play.
-    std::function<bool(const AdRules&)> someAvailInHours;
+    // Whether an avail of the run starts within the ad's hours on a date it may play; left unset,
+    // the hours are taken to hold one and give no reason.
+    bool someAvailInHours = true;
 };
 
 // One key of a media.rules line, and everything the program knows of it: how it is read and

@@ -12,8 +12,6 @@ struct OrderPlacement::Aim {
     std::size_t ad = 0;
     std::size_t position = 0;  // of that avail in the ad's allowed avails
     std::int64_t plays = 0;
-    std::int64_t allowed = 0;  // a
-    std::int64_t ordered = 0;  // N
 };
 
 namespace {
@@ -102,7 +100,8 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
         m_everyAvail[v] = v;
     m_ownAllowed.resize(m_ads.size());
     std::vector<const std::vector<std::size_t>*> allowed(m_ads.size(), &m_everyAvail);
-    std::vector<std::int64_t> ordered(m_ads.size(), 0);
+    std::vector<std::int64_t> ordered(m_ads.size(), 0);  // N, per ad
+    std::vector<std::size_t> adOfOrder;  // per entry of plan.orders
     std::vector<Aim> aims;
     for (std::size_t ad = 0; ad < m_ads.size(); ++ad) {
         const PlanAd& a = m_ads[ad];
@@ -111,6 +110,7 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
         const std::int64_t n = a.rules->OrderOfDay(plan.broadcastDate).value_or(0);
         ordered[ad] = n;
         plan.orders.push_back({a.firstRow, n, 0});
+        adOfOrder.push_back(ad);
         if (n <= 0)
             continue;
         if (a.group >= 0 && m_groupIn[static_cast<std::size_t>(a.group)].empty())
@@ -128,7 +128,7 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
         const auto count = static_cast<std::int64_t>(list.size());
         const auto aimAt = [&](std::int64_t j, std::int64_t plays) {
             aims.push_back({plan.avails[list[static_cast<std::size_t>(j)]].start, 0, ad,
-                            static_cast<std::size_t>(j), plays, count, n});
+                            static_cast<std::size_t>(j), plays});
         };
         if (n <= count) {
             // At most one play aims at each position (aims lie a/N >= 1 apart): one aim per play.
@@ -145,19 +145,17 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
             }
         }
     }
-    // The ads ranked once: fewer allowed avails per ordered play first (a1/N1 < a2/N2, compared
-    // without division), then the first row first. Aims then sort by instant and rank alone.
-    std::vector<const Aim*> byAd(m_ads.size(), nullptr);
-    for (const Aim& aim : aims)
-        byAd[aim.ad] = byAd[aim.ad] ? byAd[aim.ad] : &aim;
+    // The ads that aim somewhere, ranked once: fewer allowed avails per ordered play first
+    // (a1/N1 < a2/N2, compared without division), then the first row first. Aims then sort by
+    // instant and rank alone.
     std::vector<std::size_t> ranked;
     for (std::size_t ad = 0; ad < m_ads.size(); ++ad) {
-        if (byAd[ad])
+        if (ordered[ad] > 0 && !allowed[ad]->empty())
             ranked.push_back(ad);
     }
     std::sort(ranked.begin(), ranked.end(), [&](std::size_t x, std::size_t y) {
-        const Wide left = Wide{byAd[x]->allowed} * byAd[y]->ordered;
-        const Wide right = Wide{byAd[y]->allowed} * byAd[x]->ordered;
+        const Wide left = Wide{static_cast<std::int64_t>(allowed[x]->size())} * ordered[y];
+        const Wide right = Wide{static_cast<std::int64_t>(allowed[y]->size())} * ordered[x];
         return left != right ? left < right : m_ads[x].firstRow < m_ads[y].firstRow;
     });
     std::vector<std::size_t> rankOf(m_ads.size(), 0);
@@ -197,11 +195,9 @@ void OrderPlacement::Place(DayPlan& plan, std::int64_t budget)
     }
 
     // How each order went.
-    for (DayOrder& order : plan.orders) {
-        const auto ad =
-            static_cast<std::size_t>(std::find_if(m_ads.begin(), m_ads.end(),
-                                                  [&](const PlanAd& a) { return a.firstRow == order.row; }) -
-                                     m_ads.begin());
+    for (std::size_t k = 0; k < plan.orders.size(); ++k) {
+        DayOrder& order = plan.orders[k];
+        const std::size_t ad = adOfOrder[k];
         order.placed = static_cast<std::int64_t>(m_placed[ad].size());
         if (order.placed >= order.ordered)
             continue;

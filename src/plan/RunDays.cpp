@@ -5,9 +5,13 @@
 namespace quorlin {
 
 RunDays::RunDays(const PlanInput& input)
-    : m_input(input),
-      m_count(std::max<std::int64_t>(0, DaysFromCivil(input.lastDate) - DaysFromCivil(input.firstDate) + 1))
+    : m_input(input), m_count(CountBetween(input.firstDate, input.lastDate))
 {}
+
+std::int64_t RunDays::CountBetween(const CalendarDate& first, const CalendarDate& last)
+{
+    return std::max<std::int64_t>(0, DaysFromCivil(last) - DaysFromCivil(first) + 1);
+}
 
 CalendarDate RunDays::DateOf(std::int64_t index) const
 {

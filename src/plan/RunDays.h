@@ -15,6 +15,7 @@ public:
     explicit RunDays(const PlanInput& input);
 
     // The days from the first date to the last, both included; none when the last comes first.
+    static std::int64_t CountBetween(const CalendarDate& first, const CalendarDate& last);
     std::int64_t Count() const { return m_count; }
     // The date and the frame of the day `index`, counted from 0.
     CalendarDate DateOf(std::int64_t index) const;

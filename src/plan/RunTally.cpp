@@ -86,8 +86,7 @@ std::vector<UnplayedAd> RunTally::Unplayed() const
             entry.reason = "longer than the spot budget (" + std::to_string(shortest) + " s, the budget " +
                 std::to_string(m_input.spotBudget) + " s)";
         } else if (const AdRules* rules = ads[ad].rules) {
-            const RunFacts run{m_input.firstDate, m_input.lastDate,
-                               [&](const AdRules&) { return static_cast<bool>(m_inHours[ad]); }};
+            const RunFacts run{m_input.firstDate, m_input.lastDate, m_inHours[ad] != 0};
             entry.reason = NeverPlaysReason(*rules, run);
             if (entry.reason.empty() && m_shortOf[ad])
                 entry.reason = "none of its ordered plays found room (see the shortfalls)";

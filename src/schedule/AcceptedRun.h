@@ -6,17 +6,15 @@
 #include "schedule/ScheduleDocumentWriter.h"
 #include "schedule/ScheduleSettings.h"
 
-#include <cstdint>
 #include <optional>
 
 namespace quorlin {
 
-// What a run's checks accepted: every day's document but its frame, the plan's input, the days.
-// It points into the request it was accepted from, which must outlive it.
+// What a run's checks accepted: every day's document but its frame, and the plan's input, which
+// holds the days (RunDays). It points into the request it was accepted from, which must outlive it.
 struct AcceptedRun {
     ScheduleDocumentParams document;
     PlanInput input;
-    std::int64_t dayCount = 0;
 };
 
 // The checks of a run, in order: the first refusal is told to the host and ends the run. Accepted

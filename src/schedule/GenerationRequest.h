@@ -2,11 +2,11 @@
 
 #include "adlist/AdEntry.h"
 #include "campaign/AdListRules.h"
+#include "plan/RunDays.h"
 #include "schedule/DayOffsetTimes.h"
 #include "schedule/ScheduleFileName.h"
 #include "clock/LocalTime.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,7 +36,7 @@ struct GenerationRequest {
 // comes before the first.
 inline std::int64_t DayCount(const GenerationRequest& request)
 {
-    return std::max<std::int64_t>(0, DaysFromCivil(request.lastDate) - DaysFromCivil(request.firstDate) + 1);
+    return RunDays::CountBetween(request.firstDate, request.lastDate);
 }
 
 }  // namespace quorlin

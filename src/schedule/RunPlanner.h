@@ -24,7 +24,7 @@ public:
     // they refuse it.
     static std::unique_ptr<RunPlanner> Accept(const GenerationRequest& request);
 
-    std::int64_t DayCount() const { return m_run.dayCount; }
+    std::int64_t DayCount() const { return m_days.Count(); }
     const RunDays& Days() const { return m_days; }
     // Plans the day `index` (from 0). The plan, and the parameters of its document with the
     // day's frame, stay as they are until the next call.

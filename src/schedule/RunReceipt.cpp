@@ -1,5 +1,7 @@
 #include "schedule/RunReceipt.h"
 
+#include <algorithm>
+
 namespace quorlin {
 
 std::vector<Notice> RunReceipt::NoticesOf(NoticeKind kind) const
@@ -24,10 +26,8 @@ std::string ReceiptText(const RunReceipt& r)
         line("Schedules replaced: " + std::to_string(r.replaced));
     line("Zone ID: " + r.zoneId + ", period " + std::to_string(r.period) + " s, spot budget " +
          std::to_string(r.spotBudget) + " s, time-zone suffix " + r.suffix);
-    bool anyFound = false;
-    for (const AdListRules::Source& source : r.rulesFiles)
-        anyFound = anyFound || source.found;
-    if (!anyFound) {
+    if (std::none_of(r.rulesFiles.begin(), r.rulesFiles.end(),
+                     [](const AdListRules::Source& source) { return source.found; })) {
         line("Campaign rules: no campaign rules");
     } else {
         line("Campaign rules read:");

@@ -167,11 +167,8 @@ std::optional<AcceptedRun> AcceptRun(const GenerationRequest& request, ScheduleS
 
     AcceptedRun run;
     run.input = PlanInputOf(request, period, spotBudget);
-    run.dayCount = DayCount(request);
-    if (run.dayCount > 0) {
-        const DayFrame last = MakeDayFrame(
-            request.lastDate, run.dayCount == 1 ? run.input.firstFrom : run.input.laterFrom, request.toTime);
-        if (ToLocalDateTime(last.end).date.year > 9999)
+    if (const RunDays days(run.input); days.Count() > 0) {
+        if (ToLocalDateTime(days.FrameOf(days.Count() - 1).end).date.year > 9999)
             return refuse(kDayEndsTooLate, kLastDate);
     }
 
@@ -191,18 +188,19 @@ std::optional<AcceptedRun> AcceptRun(const GenerationRequest& request, ScheduleS
 namespace {
 
 // The receipt of a run of the request, but for what only writing it can tell.
-RunReceipt BeginReceipt(const GenerationRequest& request, const AcceptedRun& run)
+RunReceipt BeginReceipt(const GenerationRequest& request, const RunPlanner& run)
 {
+    const ScheduleDocumentParams& document = run.Params();
     RunReceipt receipt;
     receipt.firstDate = request.firstDate;
     receipt.lastDate = request.lastDate;
-    receipt.days = run.dayCount;
+    receipt.days = run.DayCount();
     receipt.zoneId = request.zoneId;
-    receipt.period = run.document.period;
-    receipt.spotBudget = run.document.spotBudget;
-    receipt.suffix = run.document.suffixFollowsClock
+    receipt.period = document.period;
+    receipt.spotBudget = document.spotBudget;
+    receipt.suffix = document.suffixFollowsClock
         ? std::string(kClockOffsetLabel) + " (the clock's own offset at each date-time)"
-        : std::string(run.document.zoneSuffix);
+        : std::string(document.zoneSuffix);
     receipt.rulesFiles = request.rules.Sources();
     return receipt;
 }
@@ -217,16 +215,43 @@ std::optional<ClockOffsetDays> WatchClockOffset(const GenerationRequest& request
     return ClockOffsetDays(std::string(row.label), row.offset);
 }
 
-// The notices of the run once every day is planned: the tally's, then the days of another offset.
-void EndReceipt(RunReceipt& receipt, const RunTally& tally, const std::optional<ClockOffsetDays>& offsets)
-{
-    receipt.notices = tally.Notices();
-    receipt.unplayed = tally.Unplayed();
-    if (offsets) {
-        if (std::optional<Notice> days = offsets->Found())
-            receipt.notices.push_back(std::move(*days));
+// The receipt of a run as its days are planned, the same whether they are written or not.
+class RunBookkeeping {
+public:
+    RunBookkeeping(const GenerationRequest& request, const RunPlanner& run)
+        : m_run(run), m_receipt(BeginReceipt(request, run)), m_offsets(WatchClockOffset(request)),
+          m_tally(run.Input(), run.Planner())
+    {}
+
+    RunReceipt& Receipt() { return m_receipt; }
+
+    // The day `index` (from 0) as it was planned.
+    void Add(std::int64_t index, const DayPlan& plan)
+    {
+        m_tally.Add(plan);
+        if (m_offsets)
+            m_offsets->Add(m_run.Days().DateOf(index), plan.frame);
     }
-}
+
+    // The receipt once every day is planned, with the notices: the tally's, then the days of
+    // another offset.
+    const RunReceipt& Finished()
+    {
+        m_receipt.notices = m_tally.Notices();
+        m_receipt.unplayed = m_tally.Unplayed();
+        if (m_offsets) {
+            if (std::optional<Notice> days = m_offsets->Found())
+                m_receipt.notices.push_back(std::move(*days));
+        }
+        return m_receipt;
+    }
+
+private:
+    const RunPlanner& m_run;
+    RunReceipt m_receipt;
+    std::optional<ClockOffsetDays> m_offsets;
+    RunTally m_tally;
+};
 
 }  // namespace
 
@@ -250,19 +275,17 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
     std::optional<AcceptedRun> accepted = AcceptRun(request, settings, host);
     if (!accepted)
         return;
-    RunReceipt receipt = BeginReceipt(request, *accepted);
-    receipt.folder = FolderOf(request.firstPath);
-    std::optional<ClockOffsetDays> offsets = WatchClockOffset(request);
     RunPlanner run(*accepted);
     const std::int64_t dayCount = run.DayCount();
     const Instant firstStart = run.Days().FrameOf(0).start;
-    RunTally tally(run.Input(), run.Planner());
+    const std::string folder = FolderOf(request.firstPath);
+    RunBookkeeping book(request, run);
+    book.Receipt().folder = folder;
 
     // Two runs writing into one folder at once would publish schedules and companions of
     // different runs side by side. The second run is refused rather than kept waiting: the first
     // may take long or hang on a stalled share, and whoever started the second should know that
     // the files it expects are being replaced by someone else.
-    const std::string folder = FolderOf(request.firstPath);
     // The system would take a path only up to a NUL character, and write somewhere else.
     if (dayCount > 0 && request.firstPath.find('\0') != std::string::npos)
         return Refuse(host, kCannotCreate, kScheduleEdit);
@@ -290,7 +313,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
             return StopOnRequest(writer, request.firstDate, shownDay, dayCount, host, folderLock.lock);
         // A schedule already under the day's name is replaced: the receipt says how many were.
         if (fileSystem.KindOfPath(path) == PathKind::Other)
-            ++receipt.replaced;
+            ++book.Receipt().replaced;
         std::unique_ptr<OutputFile> file = fileSystem.CreateOutput(path);
         if (!file)
             return StopAt(kCannotCreate, FileFailureDetails(path, fileSystem.FailureReason()), writer,
@@ -299,9 +322,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         host.BeginWait();
         const DayPlan& plan = run.Plan(dayNumber - 1);
         const DayFrame& day = plan.frame;
-        tally.Add(plan);
-        if (offsets)
-            offsets->Add(run.Days().DateOf(dayNumber - 1), day);
+        book.Add(dayNumber - 1, plan);
         bool written = false;
         bool handed = false;
         std::string failure;  // the details of a day that could not be written
@@ -335,8 +356,7 @@ void GenerateSchedules(const GenerationRequest& request, ScheduleSettings& setti
         return ReportFailedDay(writer.Failed(), static_cast<int>(dayCount) + 1, host, folderLock.lock);
     folderLock.lock.reset();
     host.ShowDay(firstStart, DayPath(request, firstStart));
-    EndReceipt(receipt, tally, offsets);
-    host.ShowCompleted(std::string(kAllDone), receipt);
+    host.ShowCompleted(std::string(kAllDone), book.Finished());
 }
 
 bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings, GenerationHost& host,
@@ -345,30 +365,18 @@ bool PlanSchedules(const GenerationRequest& request, ScheduleSettings& settings,
     std::optional<AcceptedRun> accepted = AcceptRun(request, settings, host);
     if (!accepted)
         return false;
-    const RunReceipt began = BeginReceipt(request, *accepted);
     RunPlanner run(*accepted);
-    RunTally tally(run.Input(), run.Planner());
-    std::optional<ClockOffsetDays> offsets = WatchClockOffset(request);
-    ScheduleDocumentWriter formatter(&observer);
+    RunBookkeeping book(request, run);
     for (std::int64_t dayNumber = 1; dayNumber <= run.DayCount(); ++dayNumber) {
         if (host.StopRequested())
             return false;
         const DayPlan& plan = run.Plan(dayNumber - 1);
-        tally.Add(plan);
-        if (offsets)
-            offsets->Add(run.Days().DateOf(dayNumber - 1), plan.frame);
-        if (ByteSink* sink = observer.DocumentOfDay(dayNumber)) {
-            if (!formatter.Write(*sink, run.Params(), plan))
-                return false;  // the observer's own sink: it knows why
-        } else {
-            observer.Day(run.Params(), plan);
-        }
+        book.Add(dayNumber - 1, plan);
+        observer.Day(run.Params(), plan);
         host.ShowSteps(dayNumber, run.DayCount());
     }
-    if (receipt) {
-        *receipt = began;
-        EndReceipt(*receipt, tally, offsets);
-    }
+    if (receipt)
+        *receipt = book.Finished();
     return true;
 }
 

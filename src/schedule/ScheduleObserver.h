@@ -2,11 +2,8 @@
 
 #include "plan/DayPlan.h"
 
-#include <cstdint>
-
 namespace quorlin {
 
-class ByteSink;
 struct ScheduleDocumentParams;
 
 // Told the decisions of a generation run as they are made: each day with everything its plan
@@ -20,14 +17,6 @@ public:
     // A day, as its document is begun: the parameters, the rows they name and the plan stay
     // valid during the call.
     virtual void Day(const ScheduleDocumentParams& params, const DayPlan& plan) = 0;
-
-    // Where a run that writes no files puts the document of its day `number` (from 1) as Generate
-    // would write it; null, the default, when only the decisions are wanted, which is much faster.
-    virtual ByteSink* DocumentOfDay(std::int64_t number)
-    {
-        (void)number;
-        return nullptr;
-    }
 };
 
 }  // namespace quorlin

@@ -49,8 +49,9 @@ void CheckCampaignRules(const std::string& path, const ScheduleDocument& documen
         const std::string_view startText = avail.node.Value("availStart");
         SpotFacts facts;
         facts.date = date;
+        std::optional<TimeOfDay> clock;
         if (const std::optional<IsoDateTimeText> start = ParseIsoDateTime(startText))
-            facts.clock = start->local.time;
+            clock = start->local.time;
         std::optional<Instant> startInstant;
         if (reader) {
             const AvailInstantReader::Reading reading = reader->Next(window, avail);
@@ -81,8 +82,8 @@ void CheckCampaignRules(const std::string& path, const ScheduleDocument& documen
                 }
             }
             facts.inHours.reset();
-            if (facts.clock)
-                facts.inHours = ad.entry->AllowsClock(*facts.clock);
+            if (clock)
+                facts.inHours = ad.entry->AllowsClock(*clock);
             const std::string breach = SpotBreach(ad.entry->rules, facts);
             if (!breach.empty())
                 add(spot.node.line,

@@ -1,6 +1,7 @@
 #include "schedulecheck/ScheduleChecker.h"
 
 #include "common/BoundedWorkQueue.h"
+#include "common/ReadAtMost.h"
 #include "common/SameText.h"
 #include "digest/Md5Companion.h"
 #include "digest/TCMD5.h"
@@ -34,54 +35,19 @@ bool IsLowerHexDigest(std::string_view text)
            });
 }
 
-enum class ReadOutcome { Read, CannotRead, TooLarge, Stopped };
-
-// A stop is looked at after each read of at most this many bytes.
-constexpr std::size_t kReadPiece = std::size_t{1} << 20;
-
-// Reads the file into the buffer, but never more than limit bytes: a file that holds more is
-// TooLarge, found by its size where it has one, or by reading one byte past the limit. The buffer
-// keeps its size from one file to the next, so its bytes are not cleared each time. Where asked,
-// a file that cannot be opened gets the file system's reason, taken on this thread.
-ReadOutcome ReadAtMost(const std::string& path, FileSystem& fileSystem, std::uint64_t limit,
-                       std::string& buffer, std::string* reason = nullptr, const std::stop_token& stop = {})
-{
-    const std::unique_ptr<InputFile> input = fileSystem.OpenInput(path, OpenMode::Read);
-    if (!input) {
-        if (reason)
-            *reason = fileSystem.FailureReason();
-        return ReadOutcome::CannotRead;
-    }
-    const std::optional<std::uint64_t> size = input->Size();
-    if (size && *size > limit)
-        return ReadOutcome::TooLarge;
-    const std::uint64_t room = size ? *size + 1 : std::min<std::uint64_t>(limit + 1, 1 << 16);
-    if (buffer.size() < room)
-        buffer.resize(static_cast<std::size_t>(room));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == buffer.size()) {
-            if (filled > limit)
-                return ReadOutcome::TooLarge;
-            buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(limit + 1, 2 * buffer.size())));
-        }
-        if (stop.stop_requested())
-            return ReadOutcome::Stopped;
-        const std::ptrdiff_t count =
-            input->Read(buffer.data() + filled, std::min(buffer.size() - filled, kReadPiece));
-        if (count < 0)
-            return ReadOutcome::CannotRead;
-        if (count == 0)
-            break;
-        filled += static_cast<std::size_t>(count);
-    }
-    buffer.resize(filled);
-    return filled > limit ? ReadOutcome::TooLarge : ReadOutcome::Read;
-}
-
 }  // namespace
 
 ScheduleChecker::ScheduleChecker(FileSystem& fileSystem) : m_fileSystem(fileSystem) {}
+
+void ScheduleChecker::AddLength(std::vector<LengthSeen>& lengths, LengthSeen&& length)
+{
+    const auto same = std::find_if(lengths.begin(), lengths.end(),
+                                   [&](const LengthSeen& l) { return l.seconds == length.seconds; });
+    if (same != lengths.end())
+        same->spots += length.spots;
+    else if (lengths.size() < kMostLengthsPerAd)
+        lengths.push_back(std::move(length));
+}
 
 std::vector<ScheduleChecker::AdLengths> ScheduleChecker::TallyAdLengths(const ScheduleDocument& document)
 {
@@ -120,12 +86,7 @@ std::vector<ScheduleChecker::AdLengths> ScheduleChecker::TallyAdLengths(const Sc
             AdLengths* ad = find(spot.node.Value("spotId"));
             if (!ad)
                 continue;
-            const auto same = std::find_if(ad->lengths.begin(), ad->lengths.end(),
-                                           [&](const LengthSeen& l) { return l.seconds == *seconds; });
-            if (same != ad->lengths.end())
-                ++same->spots;
-            else if (ad->lengths.size() < kMostLengthsPerAd)
-                ad->lengths.push_back({*seconds, 1, {}, spot.node.line});
+            AddLength(ad->lengths, {*seconds, 1, {}, spot.node.line});
         }
     });
     return ads;
@@ -185,6 +146,7 @@ ScheduleChecker::FileFindings ScheduleChecker::ExamineFile(const std::string& pa
     switch (ReadAtMost(path, m_fileSystem, kLargestScheduleBytes, buffer, &reason, stop)) {
     case ReadOutcome::Read: break;
     case ReadOutcome::Stopped: return stopped;
+    case ReadOutcome::CannotOpen:
     case ReadOutcome::CannotRead: {
         FileFindings findings;
         findings.report.Add(path, 0, ScheduleRule::Reading,
@@ -230,14 +192,8 @@ std::optional<ScheduleDocument> ScheduleChecker::Take(const std::string& path, F
         }
         std::vector<LengthSeen>& lengths = m_adLengths[at->second].lengths;
         for (LengthSeen& length : file.lengths) {
-            const auto same = std::find_if(lengths.begin(), lengths.end(),
-                                           [&](const LengthSeen& l) { return l.seconds == length.seconds; });
-            if (same != lengths.end()) {
-                same->spots += length.spots;
-            } else if (lengths.size() < kMostLengthsPerAd) {
-                length.path = path;
-                lengths.push_back(std::move(length));
-            }
+            length.path = path;
+            AddLength(lengths, std::move(length));
         }
     }
     return std::move(findings.document);
@@ -316,7 +272,8 @@ void ScheduleChecker::CheckCompanion(const std::string& path, std::string_view b
     const std::string companionPath = Md5CompanionPath(path);
     // One byte more than a digest tells a companion that holds more from one that holds just it.
     std::string companion;
-    if (ReadAtMost(companionPath, m_fileSystem, kDigestLength, companion) == ReadOutcome::CannotRead) {
+    if (const ReadOutcome read = ReadAtMost(companionPath, m_fileSystem, kDigestLength, companion);
+        read == ReadOutcome::CannotOpen || read == ReadOutcome::CannotRead) {
         report.Add(path, 0, ScheduleRule::Companion, "has no MD5 companion " + companionPath);
         return;
     }

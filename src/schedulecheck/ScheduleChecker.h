@@ -105,6 +105,8 @@ private:
     };
 
     static std::vector<AdLengths> TallyAdLengths(const ScheduleDocument& document);
+    // Counts the spots of a length an ad has already, or adds the length while the ad has room.
+    static void AddLength(std::vector<LengthSeen>& lengths, LengthSeen&& length);
     FileFindings ExamineDocument(const std::string& path, std::string bytes) const;
     // Cut short, with stopped set and nothing else, once a stop is requested.
     FileFindings ExamineFile(const std::string& path, const std::stop_token& stop) const;

@@ -298,6 +298,59 @@ TEST(CampaignRulesFileTest, AFileThatIsThereButCannotBeReadIsRefused)
     EXPECT_EQ(messages.Texts().size(), 2u);
 }
 
+// A file system that can list no folder and tells no file's size, as some shares do: files are
+// then found only by opening them, and their length only by reading them.
+class UnlistedFileSystem final : public test::FaultyFileSystem {
+public:
+    std::unique_ptr<InputFile> OpenInput(const std::string& path, OpenMode mode) override
+    {
+        std::unique_ptr<InputFile> inner = FaultyFileSystem::OpenInput(path, mode);
+        return inner ? std::make_unique<SizeUnknown>(std::move(inner)) : nullptr;
+    }
+    std::optional<std::vector<std::string>> ListFolder(const std::string&) override { return std::nullopt; }
+
+private:
+    class SizeUnknown final : public InputFile {
+    public:
+        explicit SizeUnknown(std::unique_ptr<InputFile> inner) : m_inner(std::move(inner)) {}
+        std::ptrdiff_t Read(char* buffer, std::size_t size) override { return m_inner->Read(buffer, size); }
+        std::optional<std::uint64_t> Size() override { return std::nullopt; }
+
+    private:
+        std::unique_ptr<InputFile> m_inner;
+    };
+};
+
+// A file that opened and then failed to read is unreadable even where its folder cannot be listed
+// (only a file that would not open is looked for there); a file of unknown size is read up to one
+// byte past the bound, and refused when it reaches it.
+TEST(CampaignRulesFileTest, WithoutListingsOrSizesAFileIsStillJudgedByWhatItHolds)
+{
+    TempDir dir;
+    const std::string bad = dir.Write("bad/media.rules", "a.ts\tmax=1\n");
+    const std::string good = dir.Write("good/media.rules", "a.ts\tmax=1\n");
+    const std::string past = dir.Write("past/media.rules", std::string(kLargestRulesFileBytes + 1, '#'));
+    UnlistedFileSystem unlisted;
+    unlisted.readFault = test::FaultyFileSystem::Fault{"bad", 4};
+    RecordingMessages messages;
+    CampaignRules rules;
+    EXPECT_FALSE(LoadCampaignRules(bad, RulesFile::Optional, rules, messages, unlisted));
+    EXPECT_TRUE(LoadCampaignRules(good, RulesFile::Optional, rules, messages, unlisted));
+    ASSERT_NE(rules.Find("a.ts"), nullptr);
+    EXPECT_EQ(rules.Find("a.ts")->rules.max, 1);
+    bool found = false;
+    EXPECT_TRUE(
+        LoadCampaignRules(dir / "none/media.rules", RulesFile::Optional, rules, messages, unlisted, &found));
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(LoadCampaignRules(past, RulesFile::Optional, rules, messages, unlisted));
+    EXPECT_EQ(
+        messages.Texts(),
+        (std::vector<std::string>{
+            "Can't read the campaign rules file '" + bad + "'!",
+            "The campaign rules file '" + past +
+                "' is larger than 1048576 bytes, far more than any campaign rules need: it is not read!"}));
+}
+
 TEST(CampaignRulesFileTest, ABadLineIsOneMessageWithFileAndLine)
 {
     TempDir dir;

@@ -274,6 +274,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"x", 30}, {"y", 30}, {"r", 10}},
                  "x\tdaily=1\ny\tdaily=1\n",
                  {"20260301 00:00 r,r,r | 06:00 y | 12:00 x | 18:00 r,r,r"}},
+        // Both aim at 12:00 again, but y's hours leave it two avails for its play and x four: y,
+        // with fewer avails per play, comes first though x is the first row.
+        RulesRun{"two orders aiming at one full avail, the narrower first",
+                 "UTC",
+                 {2026, 3, 1},
+                 {2026, 3, 1},
+                 0,
+                 std::nullopt,
+                 "21600",
+                 "30",
+                 {{"x", 30}, {"y", 30}, {"r", 10}},
+                 "x\tdaily=1\ny\tdaily=1\thours=06:00-18:00\n",
+                 {"20260301 00:00 r,r,r | 06:00 x | 12:00 y | 18:00 r,r,r"}},
         // 06:00 and 09:00 are its only avails: the third play finds none.
         RulesRun{
             "an order larger than its daypart allows",

@@ -177,6 +177,21 @@ TEST_F(ScheduleGeneratorTest, ALastDayEndingAfterTheYear9999IsRefused)
               std::string::npos);
 }
 
+// The last day of a longer run begins at the later From time: 06:00 to 03:00 ends it in the year
+// 10000, though the first From time, 02:00 to 03:00, would have kept it within 9999-12-31.
+TEST_F(ScheduleGeneratorTest, ALastDayIsJudgedByTheLaterFromTime)
+{
+    request.firstDate = {9999, 12, 30};
+    request.lastDate = {9999, 12, 31};
+    request.fromTime = {2, 0, 0};
+    request.toTime = {3, 0, 0};
+    request.firstPath = PathOf(request.firstDate);
+    const FakeGenerationHost host = Run();
+    EXPECT_EQ(host.messages.Texts(), std::vector<std::string>{std::string(kDayEndsTooLate)});
+    EXPECT_EQ(host.focus, std::vector<int>{kLastDate});
+    EXPECT_TRUE(Files().empty());
+}
+
 // The system takes a path only up to a NUL: the run refuses one before it touches any file.
 TEST_F(ScheduleGeneratorTest, APathWithANulIsRefusedBeforeAnyFileIsTouched)
 {
