@@ -3,6 +3,7 @@
 #include "airtime/DayPicture.h"
 
 #include "ui/AdColours.h"
+#include "ui/PreviewTables.h"
 #include "ui/ToolTipText.h"
 
 #include <QEvent>
@@ -361,9 +362,7 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
                                     QString::fromStdString(TimeText(m_day->avails[end - 1].time)));
             if (m_day->spotBudget > 0)
                 line += QStringLiteral(", %1 % of their budget filled, the emptiest %2 s")
-                            .arg(100.0 * static_cast<double>(filled) /
-                                     static_cast<double>(count * m_day->spotBudget),
-                                 0, 'f', 1)
+                            .arg(PercentText(filled, count * m_day->spotBudget))
                             .arg(emptiest);
             lines << QString() << line;
         }

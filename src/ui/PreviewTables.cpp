@@ -34,13 +34,18 @@ Cell Blank()
     return {QString(), std::nullopt, {}, {}};
 }
 
-// A share as the tables of the command line give it, one decimal; blank without a whole.
+// In per cent; the whole must be above 0.
+double Share(std::int64_t part, std::int64_t whole)
+{
+    return 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+}
+
+// A share as PercentText writes it, sorting by its value; blank without a whole.
 Cell Percent(std::int64_t part, std::int64_t whole)
 {
     if (whole <= 0)
         return Blank();
-    const double share = 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-    return {QString::number(share, 'f', 1), share, {}, {}};
+    return {PercentText(part, whole), Share(part, whole), {}, {}};
 }
 
 // The plays of an ad with an order against it: "3/4".
@@ -72,6 +77,11 @@ QString DayLabel(const CalendarDate& date)
 {
     return QLocale().dayName(ToQDate(date).dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
         ToQString(DateText(date));
+}
+
+QString PercentText(std::int64_t part, std::int64_t whole)
+{
+    return whole > 0 ? QString::number(Share(part, whole), 'f', 1) : QString();
 }
 
 PreviewTableModel* RunTotalsTable(const Airtime& airtime, const AdColours& colours, QWidget* parent)
