@@ -8,12 +8,12 @@
 #include "ui/CAdRulesDlg.h"
 #include "ui/ToolTipText.h"
 
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolTip>
 
 #include <map>
