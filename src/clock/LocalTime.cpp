@@ -23,6 +23,11 @@ std::int64_t LocalSeconds(const LocalDateTime& local)
         std::int64_t{local.time.minute} * 60 + local.time.second;
 }
 
+std::int64_t ClockOffsetAt(Instant instant)
+{
+    return LocalSeconds(ToLocalDateTime(instant)) - instant;
+}
+
 std::int64_t DaysFromCivil(const CalendarDate& date)
 {
     using namespace std::chrono;
@@ -62,16 +67,15 @@ CalendarDate AddDays(const CalendarDate& date, std::int64_t days)
 Instant FirstInstantAtOrAfter(const CalendarDate& date, const TimeOfDay& time)
 {
     const std::int64_t wanted = LocalSeconds({date, time});
-    const auto offsetAt = [](Instant t) { return LocalSeconds(ToLocalDateTime(t)) - t; };
     // No zone is more than a day off UTC, so the offsets a day either side are the ones in force
     // before and after any change near the wanted time (a zone changes its offset at most once in
     // two days).
-    const std::int64_t before = offsetAt(wanted - kSecondsPerDay);
-    const std::int64_t after = offsetAt(wanted + kSecondsPerDay);
+    const std::int64_t before = ClockOffsetAt(wanted - kSecondsPerDay);
+    const std::int64_t after = ClockOffsetAt(wanted + kSecondsPerDay);
     // The earlier offset first: its instant is the earlier occurrence of a repeated time.
-    if (const Instant t = wanted - before; offsetAt(t) == before)
+    if (const Instant t = wanted - before; ClockOffsetAt(t) == before)
         return t;
-    if (const Instant t = wanted - after; offsetAt(t) == after)
+    if (const Instant t = wanted - after; ClockOffsetAt(t) == after)
         return t;
     if (after <= before)
         return ToInstant(date, time);  // more than one change near the time: as the library says
@@ -81,7 +85,7 @@ Instant FirstInstantAtOrAfter(const CalendarDate& date, const TimeOfDay& time)
     Instant high = wanted - before;
     while (high - low > 1) {
         const Instant middle = low + (high - low) / 2;
-        (middle + offsetAt(middle) >= wanted ? high : low) = middle;
+        (middle + ClockOffsetAt(middle) >= wanted ? high : low) = middle;
     }
     return high;
 }
@@ -103,7 +107,7 @@ LocalDateTime LocalTimeCache::Convert(Instant instant)
     // The offset is taken to hold for the coming hour when it is the same at both ends: no
     // time-zone rule changes the offset and changes it back within an hour.
     const Instant probe = instant + 3600;
-    if (LocalSeconds(ToLocalDateTime(probe)) - probe == offset) {
+    if (ClockOffsetAt(probe) == offset) {
         m_from = instant;
         m_until = probe;
         m_offset = offset;

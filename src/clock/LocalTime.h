@@ -47,6 +47,8 @@ Instant FirstInstantAtOrAfter(const CalendarDate& date, const TimeOfDay& time);
 // two readings are clock differences, and reading minus instant is the offset in force.
 std::int64_t LocalSeconds(const LocalDateTime& local);
 LocalDateTime FromSecondsOfDayCount(std::int64_t localSeconds);
+// The local clock's offset from UTC in force at the instant, in seconds east, summer time included.
+std::int64_t ClockOffsetAt(Instant instant);
 
 // Day counts of the proleptic Gregorian calendar, day 0 being 1970-01-01.
 std::int64_t DaysFromCivil(const CalendarDate& date);

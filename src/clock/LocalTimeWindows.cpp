@@ -89,11 +89,10 @@ Instant ToInstant(const CalendarDate& date, const TimeOfDay& time)
     // the Berlin spring day is 03:30 summer time): the earliest instant at which the clock shows
     // this time or later, so a day that starts there loses no hour to the day before.
     const std::int64_t localSeconds = LocalSeconds({date, time});
-    const auto offsetAt = [](Instant instant) { return LocalSeconds(ToLocalDateTime(instant)) - instant; };
-    const Instant early = localSeconds - offsetAt(localSeconds - kSecondsPerDay);
-    const Instant late = localSeconds - offsetAt(localSeconds + kSecondsPerDay);
-    const bool earlyHolds = offsetAt(early) == localSeconds - early;
-    const bool lateHolds = offsetAt(late) == localSeconds - late;
+    const Instant early = localSeconds - ClockOffsetAt(localSeconds - kSecondsPerDay);
+    const Instant late = localSeconds - ClockOffsetAt(localSeconds + kSecondsPerDay);
+    const bool earlyHolds = ClockOffsetAt(early) == localSeconds - early;
+    const bool lateHolds = ClockOffsetAt(late) == localSeconds - late;
     if (earlyHolds || lateHolds) {
         if (earlyHolds && lateHolds)
             return early < late ? early : late;

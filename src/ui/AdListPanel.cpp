@@ -8,12 +8,12 @@
 #include "ui/CAdRulesDlg.h"
 #include "ui/ToolTipText.h"
 
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolTip>
 
 #include <map>
@@ -33,6 +33,20 @@ public:
     }
     std::string text;
 };
+
+// The campaign rules of the file at path, read without a box: none when the file cannot be read,
+// with what is wrong in fault when one is given.
+std::optional<CampaignRules> QuietlyLoadedRules(const std::string& path, FileSystem& fileSystem,
+                                                std::string* fault = nullptr)
+{
+    KeptMessage kept;
+    CampaignRules rules;
+    if (LoadCampaignRules(path, RulesFile::Optional, rules, kept, fileSystem))
+        return rules;
+    if (fault)
+        *fault = std::move(kept.text);
+    return std::nullopt;
+}
 
 // What a reader of the screen hears of a row: the name, then what the row shows beside it.
 QString SpokenRow(const QListWidgetItem& item)
@@ -189,12 +203,8 @@ void AdListPanel::RefreshMarks()
         int marks = 0;
         if (!file.empty()) {
             const auto [found, fresh] = files.try_emplace(CampaignRulesPath(file));
-            if (fresh) {
-                KeptMessage fault;
-                CampaignRules rules;
-                if (LoadCampaignRules(found->first, RulesFile::Optional, rules, fault, m_fileSystem))
-                    found->second = std::move(rules);
-            }
+            if (fresh)
+                found->second = QuietlyLoadedRules(found->first, m_fileSystem);
             const CampaignRules::Entry* entry =
                 found->second ? found->second->RulesOf(item->text().toStdString()) : nullptr;
             if (!found->second)
@@ -222,17 +232,16 @@ void AdListPanel::MarkStartRow()
 
 void AdListPanel::EditAdRules(int row, bool everyOtherAd)
 {
-    const AdList list = Current();
-    const std::vector<std::string> paths = Paths();
-    if (row < 0 || static_cast<std::size_t>(row) >= paths.size())
+    const QListWidgetItem* item = m_list->item(row);
+    if (!item)
         return;
     // The rules of an ad live beside its own file, where media.duration gave its duration.
-    const std::string path = CampaignRulesPath(paths[static_cast<std::size_t>(row)]);
+    const std::string path = CampaignRulesPath(item->data(Row::kPathRole).toString().toStdString());
+    // Taken before a box may open: the row is not to be read once the list may have changed.
+    const std::string ad = everyOtherAd ? std::string(kEveryOtherAd) : item->text().toStdString();
     const std::optional<CampaignRulesFile> file = OpenCampaignRules(path, m_messages, m_fileSystem);
     if (!file)
         return;
-    const std::string ad =
-        everyOtherAd ? std::string(kEveryOtherAd) : list.Entries()[static_cast<std::size_t>(row)].FileName;
     const CampaignRules::Entry* entry = file->Rules().Find(ad);
     CAdRulesDlg dialog(everyOtherAd ? QStringLiteral("Every ad without rules of its own") : ToQString(ad),
                        entry ? entry->rules : AdRules(), file->Rules().Groups(), m_list->window());
@@ -244,21 +253,20 @@ void AdListPanel::EditAdRules(int row, bool everyOtherAd)
 
 QString AdListPanel::AdRulesToolTip(int row) const
 {
-    const AdList list = Current();
-    const std::vector<std::string> paths = Paths();
-    if (row < 0 || static_cast<std::size_t>(row) >= paths.size())
+    const QListWidgetItem* item = m_list->item(row);
+    if (!item)
         return {};
-    const std::string path = CampaignRulesPath(paths[static_cast<std::size_t>(row)]);
-    KeptMessage fault;
-    CampaignRules rules;
-    if (!LoadCampaignRules(path, RulesFile::Optional, rules, fault, m_fileSystem))
-        return ToQString(fault.text);
-    const std::string& ad = list.Entries()[static_cast<std::size_t>(row)].FileName;
-    const CampaignRules::Entry* entry = rules.RulesOf(ad);
+    std::string fault;
+    const std::optional<CampaignRules> rules = QuietlyLoadedRules(
+        CampaignRulesPath(item->data(Row::kPathRole).toString().toStdString()), m_fileSystem, &fault);
+    if (!rules)
+        return ToQString(fault);
+    const std::string ad = item->text().toStdString();
+    const CampaignRules::Entry* entry = rules->RulesOf(ad);
     if (!entry)
         return {};
     const QString described = ToQString(DescribeAdRules(entry->rules));
-    return rules.Find(ad) || described.isEmpty()
+    return rules->Find(ad) || described.isEmpty()
         ? described
         : QStringLiteral("The rules of every ad without rules of its own:\n") + described;
 }

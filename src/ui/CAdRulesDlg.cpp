@@ -210,11 +210,8 @@ CAdRulesDlg::CAdRulesDlg(const QString& ad, const AdRules& rules, const std::vec
         QStyleOptionFrame option;
         option.initFrom(m_apart);
         option.lineWidth = m_apart->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_apart);
-        const QSize text(metrics.horizontalAdvance(QStringLiteral("88:88")) +
-                             2 * metrics.horizontalAdvance(QLatin1Char(' ')) + 4,
-                         metrics.height());
-        m_apart->setFixedWidth(
-            m_apart->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, m_apart).width());
+        m_apart->setFixedWidth(LineEditWidth(
+            *m_apart, option, metrics.horizontalAdvance(QStringLiteral("88:88")) + 4, metrics.height()));
     }
     auto* apart = new QHBoxLayout;
     apart->addWidget(m_apartCheck);

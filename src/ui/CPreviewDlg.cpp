@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -32,6 +31,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace quorlin {
 namespace {
@@ -112,9 +113,7 @@ CPreviewDlg::CPreviewDlg(RunPreviewResult preview, UserPrompts& prompts, FileSys
                 .arg(m_airtime->Avails())
                 .arg(budget.value_or(0));
         if (budget && *budget > 0)
-            heading += QStringLiteral(", %1 % filled")
-                           .arg(100.0 * static_cast<double>(total.seconds) / static_cast<double>(*budget), 0,
-                                'f', 1);
+            heading += QStringLiteral(", %1 % filled").arg(PercentText(total.seconds, *budget));
         heading += QLatin1Char('.');
     } else {
         heading = QStringLiteral("The run has no day: the last date comes before the first.");
@@ -253,9 +252,8 @@ void CPreviewDlg::ShowDay(std::int64_t index)
     QString line =
         QStringLiteral("%1 avails from %2 to %3").arg(avails).arg(LocalText(day.start), LocalText(day.end));
     if (avails > 0 && day.spotBudget > 0)
-        line += QStringLiteral(", %1 % of the budget filled")
-                    .arg(100.0 * static_cast<double>(filled) / static_cast<double>(avails * day.spotBudget),
-                         0, 'f', 1);
+        line +=
+            QStringLiteral(", %1 % of the budget filled").arg(PercentText(filled, avails * day.spotBudget));
     m_dayLine->setText(line);
     m_caption = QStringLiteral("Zone ID %1, broadcast day %2, spot budget %3 s")
                     .arg(m_zone, ToQString(DateText(day.date)))

@@ -68,7 +68,7 @@ QString ClockOffsetRowNote(Instant now)
     const int year = ToLocalDateTime(now).date.year;
     const auto offsetOn = [](const CalendarDate& date) {
         const Instant noon = ToInstant(date, {12, 0, 0});
-        return ToQString(OffsetSuffix(static_cast<std::int32_t>(LocalSeconds(ToLocalDateTime(noon)) - noon)));
+        return ToQString(OffsetSuffix(static_cast<std::int32_t>(ClockOffsetAt(noon))));
     };
     const QString january = offsetOn({year, 1, 15});
     const QString july = offsetOn({year, 7, 15});

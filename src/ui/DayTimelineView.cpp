@@ -3,6 +3,7 @@
 #include "airtime/DayPicture.h"
 
 #include "ui/AdColours.h"
+#include "ui/PreviewTables.h"
 #include "ui/ToolTipText.h"
 
 #include <QEvent>
@@ -139,12 +140,23 @@ int DayTimelineView::AvailX(std::size_t avail) const
     return OffsetX(m_day->avails[avail].offset, PlotArea());
 }
 
-bool DayTimelineView::DrawsSpans(const QRect& plot) const
+double DayTimelineView::XOffset(int x, const QRect& plot) const
+{
+    return static_cast<double>(x - plot.left()) * static_cast<double>(m_span) / std::max(1, plot.width());
+}
+
+std::optional<double> DayTimelineView::FirstGapWidth(const QRect& plot) const
 {
     if (m_day->avails.size() < 2)
-        return false;
+        return std::nullopt;
     const double gap = static_cast<double>(m_day->avails[1].offset - m_day->avails[0].offset);
-    return gap * plot.width() / static_cast<double>(m_span) < kNarrowestAvail;
+    return gap * plot.width() / static_cast<double>(m_span);
+}
+
+bool DayTimelineView::DrawsSpans(const QRect& plot) const
+{
+    const std::optional<double> gap = FirstGapWidth(plot);
+    return gap && *gap < kNarrowestAvail;
 }
 
 bool DayTimelineView::DrawsSpans() const
@@ -152,9 +164,9 @@ bool DayTimelineView::DrawsSpans() const
     return DrawsSpans(PlotArea());
 }
 
-double DayTimelineView::SecondsPerColumn() const
+double DayTimelineView::SecondsPerColumn(const QRect& plot) const
 {
-    return static_cast<double>(m_span) * kSpanWidth / std::max(1, PlotArea().width());
+    return static_cast<double>(m_span) * kSpanWidth / std::max(1, plot.width());
 }
 
 std::pair<std::size_t, std::size_t> DayTimelineView::AvailsBetween(double from, double to) const
@@ -234,7 +246,7 @@ void DayTimelineView::paintEvent(QPaintEvent*)
     if (DrawsSpans(plot))
         PaintSpans(painter, plot);
     else
-        PaintAvails(painter, plot);
+        PaintAvails(painter, plot, faint);
 
     // The budget, over everything, in the text's colour: no ad has it.
     if (m_day->spotBudget > 0) {
@@ -249,14 +261,9 @@ void DayTimelineView::paintEvent(QPaintEvent*)
     }
 }
 
-void DayTimelineView::PaintAvails(QPainter& painter, const QRect& plot) const
+void DayTimelineView::PaintAvails(QPainter& painter, const QRect& plot, const QColor& faint) const
 {
-    QColor faint = palette().color(QPalette::Text);
-    faint.setAlpha(50);
-    const double perAvail = m_day->avails.size() > 1 ? static_cast<double>(plot.width()) *
-            static_cast<double>(m_day->avails[1].offset - m_day->avails[0].offset) /
-            static_cast<double>(m_span)
-                                                     : 12.0;
+    const double perAvail = FirstGapWidth(plot).value_or(12.0);
     const int columnWidth = std::clamp(static_cast<int>(perAvail * 0.7), 1, 14);
     for (const DayPicture::Avail& avail : m_day->avails) {
         const int ax = OffsetX(avail.offset, plot);
@@ -281,10 +288,9 @@ void DayTimelineView::PaintSpans(QPainter& painter, const QRect& plot) const
     QColor mark = palette().color(QPalette::Text);
     mark.setAlpha(170);
     std::vector<std::int64_t> seconds(m_day->ads.size());
-    const double perColumn = static_cast<double>(m_span) * kSpanWidth / std::max(1, plot.width());
+    const double perColumn = SecondsPerColumn(plot);
     for (int x = plot.left(); x < plot.right(); x += kSpanWidth) {
-        const double from =
-            static_cast<double>(x - plot.left()) * static_cast<double>(m_span) / std::max(1, plot.width());
+        const double from = XOffset(x, plot);
         const auto [first, end] = AvailsBetween(from, from + perColumn);
         if (first == end)
             continue;
@@ -322,9 +328,7 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
     const QRect plot = PlotArea();
     if (m_day->avails.empty() || !plot.adjusted(-4, -4, 4, 4).contains(point))
         return {};
-    const double offset = static_cast<double>(point.x() - plot.left()) * static_cast<double>(m_span) /
-        std::max(1, plot.width());
-    const std::optional<std::size_t> nearest = NearestAvail(offset);
+    const std::optional<std::size_t> nearest = NearestAvail(XOffset(point.x(), plot));
     if (!nearest)
         return {};
     const DayPicture::Avail& avail = m_day->avails[*nearest];
@@ -345,7 +349,7 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
     if (spans) {
         // The column under the pointer: the span of time it stands for and how full it is.
         const int column = (point.x() - plot.left()) / kSpanWidth;
-        const double perColumn = static_cast<double>(m_span) * kSpanWidth / std::max(1, plot.width());
+        const double perColumn = SecondsPerColumn(plot);
         const auto [first, end] = AvailsBetween(column * perColumn, (column + 1) * perColumn);
         if (first < end) {
             std::int64_t filled = 0;
@@ -361,9 +365,7 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
                                     QString::fromStdString(TimeText(m_day->avails[end - 1].time)));
             if (m_day->spotBudget > 0)
                 line += QStringLiteral(", %1 % of their budget filled, the emptiest %2 s")
-                            .arg(100.0 * static_cast<double>(filled) /
-                                     static_cast<double>(count * m_day->spotBudget),
-                                 0, 'f', 1)
+                            .arg(PercentText(filled, count * m_day->spotBudget))
                             .arg(emptiest);
             lines << QString() << line;
         }

@@ -45,8 +45,6 @@ public:
     QString ToolTipAt(const QPoint& point) const;
     // The x at which the avail's column begins.
     int AvailX(std::size_t avail) const;
-    // The span of time a column of the picture stands for when it draws spans, in seconds.
-    double SecondsPerColumn() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -65,8 +63,15 @@ private:
     int Y(std::int64_t seconds, const QRect& plot) const;
     int Y(double seconds, const QRect& plot) const;
     int OffsetX(std::int64_t offset, const QRect& plot) const;
+    // The seconds from the day's start that x stands for: OffsetX the other way.
+    double XOffset(int x, const QRect& plot) const;
+    // The pixels between the first two avails; none with fewer than two.
+    std::optional<double> FirstGapWidth(const QRect& plot) const;
     bool DrawsSpans(const QRect& plot) const;
-    void PaintAvails(QPainter& painter, const QRect& plot) const;
+    // The span of time a column of the picture stands for when it draws spans, in seconds.
+    double SecondsPerColumn(const QRect& plot) const;
+    // Faint is the colour of the hour lines, which also marks an avail without spots.
+    void PaintAvails(QPainter& painter, const QRect& plot, const QColor& faint) const;
     void PaintSpans(QPainter& painter, const QRect& plot) const;
     // The avails whose start lies in [from, to) seconds from the day's start.
     std::pair<std::size_t, std::size_t> AvailsBetween(double from, double to) const;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSpinBox>
 
 #include <algorithm>
@@ -89,6 +90,12 @@ void FitFieldsToContents(QWidget* window)
 {
     for (QAbstractSpinBox* field : window->findChildren<QAbstractSpinBox*>())
         FitField(*field);
+}
+
+int LineEditWidth(const QLineEdit& edit, const QStyleOptionFrame& option, int textWidth, int height)
+{
+    const QSize text(textWidth + 2 * edit.fontMetrics().horizontalAdvance(QLatin1Char(' ')), height);
+    return edit.style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, &edit).width();
 }
 
 }  // namespace quorlin

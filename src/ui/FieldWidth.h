@@ -1,5 +1,7 @@
 #pragma once
 
+class QLineEdit;
+class QStyleOptionFrame;
 class QWidget;
 
 namespace quorlin {
@@ -10,5 +12,10 @@ namespace quorlin {
 // pixels short of that (the windows styles with Tahoma, at any DPI), and the field then shows
 // "2027-01-0" or "o limit". Call it once the children are made, before the window is shown.
 void FitFieldsToContents(QWidget* window);
+
+// The width at which a line edit shows a text textWidth wide with a space of its font on either
+// side, as its style frames a line edit's contents of the given height. The option is the one the
+// edit paints itself with, or as near to it as its owner can build.
+int LineEditWidth(const QLineEdit& edit, const QStyleOptionFrame& option, int textWidth, int height);
 
 }  // namespace quorlin

@@ -34,13 +34,18 @@ Cell Blank()
     return {QString(), std::nullopt, {}, {}};
 }
 
-// A share as the tables of the command line give it, one decimal; blank without a whole.
+// In per cent; the whole must be above 0.
+double Share(std::int64_t part, std::int64_t whole)
+{
+    return 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+}
+
+// A share as PercentText writes it, sorting by its value; blank without a whole.
 Cell Percent(std::int64_t part, std::int64_t whole)
 {
     if (whole <= 0)
         return Blank();
-    const double share = 100.0 * static_cast<double>(part) / static_cast<double>(whole);
-    return {QString::number(share, 'f', 1), share, {}, {}};
+    return {PercentText(part, whole), Share(part, whole), {}, {}};
 }
 
 // The plays of an ad with an order against it: "3/4".
@@ -51,6 +56,12 @@ Cell AgainstOrder(std::int64_t plays, std::int64_t ordered)
 
 // A cell short of its order: marked in a red that text stays readable on.
 const QColor kShort(0xf4, 0xb6, 0xb6);
+
+// A clock hour as the inventory's hover texts name it: "08:00 to 08:59".
+QString ClockHour(int hour)
+{
+    return QStringLiteral("%1:00 to %1:59").arg(hour, 2, 10, QLatin1Char('0'));
+}
 
 // From an empty hour (orange: still to be sold) to a full one (teal).
 QColor FillColour(double share)
@@ -72,6 +83,11 @@ QString DayLabel(const CalendarDate& date)
 {
     return QLocale().dayName(ToQDate(date).dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
         ToQString(DateText(date));
+}
+
+QString PercentText(std::int64_t part, std::int64_t whole)
+{
+    return whole > 0 ? QString::number(Share(part, whole), 'f', 1) : QString();
 }
 
 PreviewTableModel* RunTotalsTable(const Airtime& airtime, const AdColours& colours, QWidget* parent)
@@ -197,8 +213,7 @@ PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent)
     for (int i = 0; i < 24; ++i) {
         hourAt[static_cast<std::size_t>(i)] = (firstHour + i) % 24;
         header << QStringLiteral("%1").arg(hourAt[static_cast<std::size_t>(i)], 2, 10, QLatin1Char('0'));
-        headerTips << QStringLiteral("%1:00 to %1:59")
-                          .arg(hourAt[static_cast<std::size_t>(i)], 2, 10, QLatin1Char('0'));
+        headerTips << ClockHour(hourAt[static_cast<std::size_t>(i)]);
     }
     header << QStringLiteral("fill %") << QStringLiteral("offered") << QStringLiteral("filled")
            << QStringLiteral("unfilled");
@@ -212,6 +227,13 @@ PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent)
         std::int64_t avails = 0;
         std::int64_t offered = 0;
         std::int64_t filled = 0;
+        Sum& operator+=(const Sum& other)
+        {
+            avails += other.avails;
+            offered += other.offered;
+            filled += other.filled;
+            return *this;
+        }
     };
     // Fill %, offered, filled, unfilled of a sum.
     const auto totals = [](const Sum& sum, std::vector<Cell>& row) {
@@ -241,28 +263,20 @@ PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent)
         }
         std::vector<Cell> row{
             {DayLabel(day.date), static_cast<double>(DaysFromCivil(day.date)), {}, {}, true}};
-        for (const Sum& hour : hours) {
-            sum.avails += hour.avails;
-            sum.offered += hour.offered;
-            sum.filled += hour.filled;
-        }
+        for (const Sum& hour : hours)
+            sum += hour;
         for (const int hour : hourAt) {
             const Sum& at = hours[static_cast<std::size_t>(hour)];
             row.push_back(hourCell(at));
-            run[static_cast<std::size_t>(hour)].avails += at.avails;
-            run[static_cast<std::size_t>(hour)].offered += at.offered;
-            run[static_cast<std::size_t>(hour)].filled += at.filled;
+            run[static_cast<std::size_t>(hour)] += at;
         }
         totals(sum, row);
         table->AddRow(std::move(row));
         perDay.push_back(hours);
     }
     Sum all;
-    for (const Sum& hour : run) {
-        all.avails += hour.avails;
-        all.offered += hour.offered;
-        all.filled += hour.filled;
-    }
+    for (const Sum& hour : run)
+        all += hour;
     std::vector<Cell> last{{QStringLiteral("run"), std::nullopt, {}, {}}};
     for (const int hour : hourAt)
         last.push_back(hourCell(run[static_cast<std::size_t>(hour)]));
@@ -276,7 +290,7 @@ PreviewTableModel* InventoryTable(const Inventory& inventory, QWidget* parent)
         const bool whole = row >= static_cast<int>(perDay.size());
         const Sum& sum = whole ? run[static_cast<std::size_t>(hour)]
                                : perDay[static_cast<std::size_t>(row)][static_cast<std::size_t>(hour)];
-        const QString when = QStringLiteral("%1:00 to %1:59").arg(hour, 2, 10, QLatin1Char('0'));
+        const QString when = ClockHour(hour);
         const QString what = whole
             ? QStringLiteral("The whole run, %1").arg(when)
             : QStringLiteral("%1, %2").arg(DayLabel(days[static_cast<std::size_t>(row)].date), when);

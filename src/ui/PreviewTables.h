@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+
 namespace quorlin {
 
 class AdColours;
@@ -14,6 +16,10 @@ class PreviewTableModel;
 // A day as every part of the preview names it: the locale's short weekday and the date,
 // "Tue 2017-12-05".
 QString DayLabel(const CalendarDate& date);
+
+// A share in per cent as every part of the preview writes it, and the tables of the command line:
+// one decimal, "37.5"; empty without a whole (whole <= 0).
+QString PercentText(std::int64_t part, std::int64_t whole);
 
 // The preview's tables, made from the run's airtime and inventory, as children of the window they
 // show in, whose tool tips break long names to its screen; every figure a number the table sorts

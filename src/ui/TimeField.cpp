@@ -1,8 +1,9 @@
 #include "ui/TimeField.h"
 
+#include "ui/FieldWidth.h"
+
 #include <QKeyEvent>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QStyleOptionFrame>
 
 #include <algorithm>
@@ -93,8 +94,8 @@ QSize TimeField::sizeHint() const
         width = std::max(width, metrics.horizontalAdvance(QString::fromLatin1(time)));
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QSize text(width + 2 * metrics.horizontalAdvance(QLatin1Char(' ')), QLineEdit::sizeHint().height());
-    return {style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this).width(), text.height()};
+    const int height = QLineEdit::sizeHint().height();
+    return {LineEditWidth(*this, option, width, height), height};
 }
 
 }  // namespace quorlin
