@@ -6,6 +6,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
+#include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
@@ -272,6 +273,17 @@ xmlSAXHandler MakeHandler()
     return handler;
 }
 
+// Entities declared in a document type that the parser reads past an earlier error are kept in
+// a document of the parser's own, which it frees only when it reaches the end of the input; a
+// parse that stops inside the document type leaves it to the caller, and the context does not
+// own it.
+void FreeParser(xmlParserCtxtPtr parser)
+{
+    if (parser->myDoc)
+        xmlFreeDoc(parser->myDoc);
+    xmlFreeParserCtxt(parser);
+}
+
 // The parser's text goes nowhere: every error reaches the handler above.
 void IgnoreGenericError(void*, const char*, ...) {}
 
@@ -293,7 +305,7 @@ ScheduleReadResult ReadWithLibxml(std::string bytes)
     // nothing that a document names is fetched.
     const std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> parser(
         xmlCreateMemoryParserCtxt(builder.Bytes().data(), static_cast<int>(builder.Bytes().size())),
-        xmlFreeParserCtxt);
+        FreeParser);
     if (!parser) {
         result.error = "cannot be read: no memory for the XML parser";
         result.bytes = builder.TakeBytes();

@@ -556,6 +556,11 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         HostileCase{"a NUL and markup after the root", kExample + std::string(1, '\0') + "<junk>",
                     ScheduleRule::Encoding, 141, false},
+        // The parser reads on past the missing name and keeps the entity, then stops at the
+        // control character: what it kept must not outlive the reading.
+        HostileCase{"a document type without a name, cut short after an entity",
+                    WithDocumentType(kExample, "<!DOCTYPE [<!ENTITY e \"x\"><!ENTITY f \"\x02\">]>"),
+                    ScheduleRule::Encoding, 2, true},
         HostileCase{"a document type that declares nothing",
                     WithDocumentType(kExample, "<!DOCTYPE Schedule>"), ScheduleRule::Reading, 2, false},
         HostileCase{"an attribute twice", Replace(kExample, kFirstSpot, kFirstSpot + " spotId=\"b.ts\""),
