@@ -13,7 +13,10 @@ else()
     set(QUORLIN_USER_GUIDE ${CMAKE_BINARY_DIR}/docs/user-guide.html)
 endif()
 file(GLOB _quorlin_screenshots CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/screenshots/*.png)
+get_filename_component(_quorlin_user_guide_dir ${QUORLIN_USER_GUIDE} DIRECTORY)
 add_custom_command(OUTPUT ${QUORLIN_USER_GUIDE}
+    # Without the desktop program no other target makes the folder that pandoc writes into.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_quorlin_user_guide_dir}
     COMMAND ${QUORLIN_PANDOC} --from gfm --to html5 --standalone --self-contained
             --metadata pagetitle=Quorlin\ user\ guide
             --lua-filter ${PROJECT_SOURCE_DIR}/docs/user-guide.lua
