@@ -4,8 +4,6 @@
 #include "schedule/ScheduleValueText.h"
 
 #include <algorithm>
-#include <charconv>
-#include <iterator>
 #include <set>
 
 namespace quorlin {
@@ -13,19 +11,6 @@ namespace {
 
 constexpr const char* kAllAds = "all ads";
 constexpr const char* kTotal = "total";
-
-// With a decimal point whatever the locale: the desktop program and quorlin-cli run under the
-// user's locale (Qt sets it), and a table must not change with it.
-std::string Percent(std::int64_t part, std::int64_t whole)
-{
-    if (whole <= 0)
-        return {};
-    char text[32];
-    const std::to_chars_result end = std::to_chars(
-        std::begin(text), std::end(text), 100.0 * static_cast<double>(part) / static_cast<double>(whole),
-        std::chars_format::fixed, 1);
-    return std::string(text, end.ptr);
-}
 
 constexpr std::int64_t kUnknown = -1;
 
@@ -69,13 +54,13 @@ AirtimeReport::AirtimeReport(const Airtime& airtime) : m_hasOrders(airtime.HasOr
         const std::string date = DateText(day.date);
         for (const auto& [name, count] : day.ads) {
             AddRow({date, day.zone, name, std::to_string(count.plays), orderedOf(day.ordered, name),
-                    std::to_string(count.seconds), Percent(count.plays, day.spots.plays), "", "", ""},
+                    std::to_string(count.seconds), PercentText(count.plays, day.spots.plays), "", "", ""},
                    false);
         }
         const std::int64_t budget = day.spotBudget ? day.avails * *day.spotBudget : kUnknown;
         AddRow({date, day.zone, kAllAds, std::to_string(day.spots.plays), allOrdered(day.ordered),
-                std::to_string(day.spots.seconds), Percent(day.spots.plays, day.spots.plays),
-                std::to_string(day.avails), BudgetText(budget), Percent(day.spots.seconds, budget)},
+                std::to_string(day.spots.seconds), PercentText(day.spots.plays, day.spots.plays),
+                std::to_string(day.avails), BudgetText(budget), PercentText(day.spots.seconds, budget)},
                true);
     }
     const std::string zone = zones.size() == 1 ? *zones.begin() : "";
@@ -83,13 +68,13 @@ AirtimeReport::AirtimeReport(const Airtime& airtime) : m_hasOrders(airtime.HasOr
     m_firstTotalRow = m_rows.size();
     for (const auto& [name, count] : airtime.AdTotals()) {
         AddRow({kTotal, zone, name, std::to_string(count.plays), orderedOf(airtime.OrderedTotals(), name),
-                std::to_string(count.seconds), Percent(count.plays, total.plays), "", "", ""},
+                std::to_string(count.seconds), PercentText(count.plays, total.plays), "", "", ""},
                false);
     }
     const std::int64_t budget = airtime.BudgetSeconds().value_or(kUnknown);
     AddRow({kTotal, zone, kAllAds, std::to_string(total.plays), allOrdered(airtime.OrderedTotals()),
-            std::to_string(total.seconds), Percent(total.plays, total.plays),
-            std::to_string(airtime.Avails()), BudgetText(budget), Percent(total.seconds, budget)},
+            std::to_string(total.seconds), PercentText(total.plays, total.plays),
+            std::to_string(airtime.Avails()), BudgetText(budget), PercentText(total.seconds, budget)},
            true);
 }
 

@@ -3,6 +3,8 @@
 #include "common/DisplayText.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <string_view>
 
 namespace quorlin {
@@ -40,6 +42,17 @@ std::size_t Width(const std::string& text)
 }
 
 }  // namespace
+
+std::string PercentText(std::int64_t part, std::int64_t whole)
+{
+    if (whole <= 0)
+        return {};
+    char text[32];
+    const std::to_chars_result end = std::to_chars(
+        std::begin(text), std::end(text), 100.0 * static_cast<double>(part) / static_cast<double>(whole),
+        std::chars_format::fixed, 1);
+    return std::string(text, end.ptr);
+}
 
 std::string AlignedTable(const std::vector<std::string>& header,
                          const std::vector<std::vector<std::string>>& rows,

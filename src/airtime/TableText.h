@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ struct TableColumn {
     std::size_t cell = 0;
     bool number = false;
 };
+
+// A share in per cent as every table of the program writes it, on the command line and in the
+// preview: one decimal and a decimal point whatever the locale (the programs run under the user's,
+// and a table must not change with it), "37.5"; empty without a whole (whole <= 0).
+std::string PercentText(std::int64_t part, std::int64_t whole);
 
 // The table for a terminal: each column padded to its widest cell in characters, numbers to the
 // right, two spaces between columns and none at a line's end; one line per row, the header first.

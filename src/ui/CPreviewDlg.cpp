@@ -3,6 +3,7 @@
 #include "airtime/AirtimeReport.h"
 #include "airtime/InventoryReport.h"
 #include "airtime/RunPreview.h"
+#include "airtime/TableText.h"
 #include "app/QtConversion.h"
 #include "common/PathKey.h"
 #include "ui/AdColours.h"
@@ -113,7 +114,7 @@ CPreviewDlg::CPreviewDlg(RunPreviewResult preview, UserPrompts& prompts, FileSys
                 .arg(m_airtime->Avails())
                 .arg(budget.value_or(0));
         if (budget && *budget > 0)
-            heading += QStringLiteral(", %1 % filled").arg(PercentText(total.seconds, *budget));
+            heading += QStringLiteral(", %1 % filled").arg(ToQString(PercentText(total.seconds, *budget)));
         heading += QLatin1Char('.');
     } else {
         heading = QStringLiteral("The run has no day: the last date comes before the first.");
@@ -252,8 +253,8 @@ void CPreviewDlg::ShowDay(std::int64_t index)
     QString line =
         QStringLiteral("%1 avails from %2 to %3").arg(avails).arg(LocalText(day.start), LocalText(day.end));
     if (avails > 0 && day.spotBudget > 0)
-        line +=
-            QStringLiteral(", %1 % of the budget filled").arg(PercentText(filled, avails * day.spotBudget));
+        line += QStringLiteral(", %1 % of the budget filled")
+                    .arg(ToQString(PercentText(filled, avails * day.spotBudget)));
     m_dayLine->setText(line);
     m_caption = QStringLiteral("Zone ID %1, broadcast day %2, spot budget %3 s")
                     .arg(m_zone, ToQString(DateText(day.date)))

@@ -1,6 +1,8 @@
 #include "ui/DayTimelineView.h"
 
 #include "airtime/DayPicture.h"
+#include "airtime/TableText.h"
+#include "app/QtConversion.h"
 
 #include "ui/AdColours.h"
 #include "ui/PreviewTables.h"
@@ -365,7 +367,7 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
                                     QString::fromStdString(TimeText(m_day->avails[end - 1].time)));
             if (m_day->spotBudget > 0)
                 line += QStringLiteral(", %1 % of their budget filled, the emptiest %2 s")
-                            .arg(PercentText(filled, count * m_day->spotBudget))
+                            .arg(ToQString(PercentText(filled, count * m_day->spotBudget)))
                             .arg(emptiest);
             lines << QString() << line;
         }

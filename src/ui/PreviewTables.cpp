@@ -1,5 +1,6 @@
 #include "ui/PreviewTables.h"
 
+#include "airtime/TableText.h"
 #include "app/QtConversion.h"
 #include "ui/AdColours.h"
 #include "ui/PreviewTableModel.h"
@@ -45,7 +46,7 @@ Cell Percent(std::int64_t part, std::int64_t whole)
 {
     if (whole <= 0)
         return Blank();
-    return {PercentText(part, whole), Share(part, whole), {}, {}};
+    return {ToQString(PercentText(part, whole)), Share(part, whole), {}, {}};
 }
 
 // The plays of an ad with an order against it: "3/4".
@@ -83,11 +84,6 @@ QString DayLabel(const CalendarDate& date)
 {
     return QLocale().dayName(ToQDate(date).dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
         ToQString(DateText(date));
-}
-
-QString PercentText(std::int64_t part, std::int64_t whole)
-{
-    return whole > 0 ? QString::number(Share(part, whole), 'f', 1) : QString();
 }
 
 PreviewTableModel* RunTotalsTable(const Airtime& airtime, const AdColours& colours, QWidget* parent)

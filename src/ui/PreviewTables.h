@@ -17,10 +17,6 @@ class PreviewTableModel;
 // "Tue 2017-12-05".
 QString DayLabel(const CalendarDate& date);
 
-// A share in per cent as every part of the preview writes it, and the tables of the command line:
-// one decimal, "37.5"; empty without a whole (whole <= 0).
-QString PercentText(std::int64_t part, std::int64_t whole);
-
 // The preview's tables, made from the run's airtime and inventory, as children of the window they
 // show in, whose tool tips break long names to its screen; every figure a number the table sorts
 // by. The airtime and the inventory must outlive the tables.

@@ -1,5 +1,6 @@
 #include "airtime/Airtime.h"
 #include "airtime/AirtimeReport.h"
+#include "airtime/TableText.h"
 
 #include "schedule/ScheduleDocumentReader.h"
 #include "support/GoldenSchedule.h"
@@ -109,6 +110,29 @@ TEST(AirtimeTest, PercentagesHaveADecimalPointInALocaleOfDecimalCommas)
     std::setlocale(LC_NUMERIC, before.c_str());
     EXPECT_NE(csv.find("2017-12-05,0295,all ads,40,1160,100.0,24,1440,80.6\r\n"), std::string::npos) << csv;
     EXPECT_NE(text.find("100.0      24    1440    80.6\n"), std::string::npos) << text;
+}
+
+// A share is written the same in the window and on the command line: one decimal, with a point
+// (the locale's part is the test above); without a whole there is none.
+TEST(PercentTextTest, OneDecimalAndNothingWithoutAWhole)
+{
+    const struct {
+        std::int64_t part;
+        std::int64_t whole;
+        const char* text;
+    } cases[] = {
+        {3, 8, "37.5"},  // exact
+        {1, 3, "33.3"},  // rounded down
+        {2, 3, "66.7"},  // rounded up
+        {45, 45, "100.0"},  // full, still with its decimal
+        {0, 60, "0.0"},  // nothing filled is a share all the same
+        {90, 60, "150.0"},  // more than the whole
+        {123456, 100, "123456.0"},  // no separator between the thousands
+        {5, 0, ""},  // no whole
+        {5, -60, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PercentText(c.part, c.whole), c.text) << c.part << " of " << c.whole;
 }
 
 TEST(AirtimeTest, CsvQuotesWhatItMustAndDisarmsFormulas)

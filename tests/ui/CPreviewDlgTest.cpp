@@ -158,32 +158,6 @@ TEST_F(CPreviewDlgTest, ShowsTheFirstDayAndTheRunsFigures)
 
 // Any day of the run is drawn from the run's own decisions, by the chooser or Alt+Left and
 // Alt+Right: here b.ts plays on Wednesdays only, so the days differ.
-// A share is written as the tables of the command line write it, whatever the reader's locale
-// (a German one must not make "37,5" of it, nor group the digits); without a whole there is none.
-TEST(PercentTextTest, OneDecimalWithAPointInAnyLocaleAndNothingWithoutAWhole)
-{
-    const QLocale before;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const struct {
-        std::int64_t part;
-        std::int64_t whole;
-        const char* text;
-    } cases[] = {
-        {3, 8, "37.5"},  // exact
-        {1, 3, "33.3"},  // rounded down
-        {2, 3, "66.7"},  // rounded up
-        {45, 45, "100.0"},  // full, still with its decimal
-        {0, 60, "0.0"},  // nothing filled is a share all the same
-        {90, 60, "150.0"},  // more than the whole
-        {123456, 100, "123456.0"},  // no separator between the thousands
-        {5, 0, ""},  // no whole
-        {5, -60, ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(PercentText(c.part, c.whole), QString::fromLatin1(c.text)) << c.part << " of " << c.whole;
-    QLocale::setDefault(before);
-}
-
 TEST_F(CPreviewDlgTest, TheDayChooserAndItsKeysDrawAnyDayOfTheRun)
 {
     GenerationRequest request = TwoDays();
