@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace quorlin {
@@ -330,11 +331,22 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
     const QRect plot = PlotArea();
     if (m_day->avails.empty() || !plot.adjusted(-4, -4, 4, 4).contains(point))
         return {};
-    const std::optional<std::size_t> nearest = NearestAvail(XOffset(point.x(), plot));
+    std::optional<std::size_t> nearest = NearestAvail(XOffset(point.x(), plot));
     if (!nearest)
         return {};
-    const DayPicture::Avail& avail = m_day->avails[*nearest];
     const bool spans = DrawsSpans(plot);
+    std::size_t first = 0;
+    std::size_t end = 0;
+    if (spans) {
+        // The column under the pointer, the span of time it stands for. The avail named is one of
+        // its own: at the column's left edge the nearest one may stand in the column before.
+        const int column = (point.x() - plot.left()) / kSpanWidth;
+        const double perColumn = SecondsPerColumn(plot);
+        std::tie(first, end) = AvailsBetween(column * perColumn, (column + 1) * perColumn);
+        if (first < end)
+            nearest = std::clamp(*nearest, first, end - 1);
+    }
+    const DayPicture::Avail& avail = m_day->avails[*nearest];
     if (!spans && std::abs(OffsetX(avail.offset, plot) - point.x()) > 16)
         return {};
     QStringList lines;
@@ -348,29 +360,24 @@ QString DayTimelineView::ToolTipAt(const QPoint& point) const
     lines << (m_day->spotBudget > 0
                   ? QStringLiteral("%1 of %2 s of spots").arg(avail.seconds).arg(m_day->spotBudget)
                   : QStringLiteral("%1 s of spots").arg(avail.seconds));
-    if (spans) {
-        // The column under the pointer: the span of time it stands for and how full it is.
-        const int column = (point.x() - plot.left()) / kSpanWidth;
-        const double perColumn = SecondsPerColumn(plot);
-        const auto [first, end] = AvailsBetween(column * perColumn, (column + 1) * perColumn);
-        if (first < end) {
-            std::int64_t filled = 0;
-            std::int64_t emptiest = m_scale;
-            for (std::size_t i = first; i < end; ++i) {
-                filled += m_day->avails[i].seconds;
-                emptiest = std::min(emptiest, m_day->avails[i].seconds);
-            }
-            const auto count = static_cast<std::int64_t>(end - first);
-            QString line = QStringLiteral("This column: %1 avails from %2 to %3")
-                               .arg(count)
-                               .arg(QString::fromStdString(TimeText(m_day->avails[first].time)),
-                                    QString::fromStdString(TimeText(m_day->avails[end - 1].time)));
-            if (m_day->spotBudget > 0)
-                line += QStringLiteral(", %1 % of their budget filled, the emptiest %2 s")
-                            .arg(ToQString(PercentText(filled, count * m_day->spotBudget)))
-                            .arg(emptiest);
-            lines << QString() << line;
+    if (first < end) {
+        // How full the column is.
+        std::int64_t filled = 0;
+        std::int64_t emptiest = m_scale;
+        for (std::size_t i = first; i < end; ++i) {
+            filled += m_day->avails[i].seconds;
+            emptiest = std::min(emptiest, m_day->avails[i].seconds);
         }
+        const auto count = static_cast<std::int64_t>(end - first);
+        QString line = QStringLiteral("This column: %1 avails from %2 to %3")
+                           .arg(count)
+                           .arg(QString::fromStdString(TimeText(m_day->avails[first].time)),
+                                QString::fromStdString(TimeText(m_day->avails[end - 1].time)));
+        if (m_day->spotBudget > 0)
+            line += QStringLiteral(", %1 % of their budget filled, the emptiest %2 s")
+                        .arg(ToQString(PercentText(filled, count * m_day->spotBudget)))
+                        .arg(emptiest);
+        lines << QString() << line;
     }
     return ToolTipText(lines.join(QLatin1Char('\n')), this);
 }

@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolTip>
 
@@ -360,6 +361,29 @@ TEST_F(CPreviewDlgTest, AShortPeriodIsDrawnInSpansThatShowHowFullTheyAre)
     const QString tip = picture.ToolTipAt(QPoint(picture.AvailX(1), picture.height() / 2));
     EXPECT_TRUE(tip.startsWith(QStringLiteral("Avail "))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("This column: "))) << tip.toStdString();
+    // Wherever the pointer stands, the avail named is one of the column described, also at a
+    // column's left edge, where the nearest avail can stand in the column before.
+    const QRegularExpression named(QStringLiteral("^Avail \\d+ at (\\d\\d):(\\d\\d):(\\d\\d)\n"));
+    const QRegularExpression column(QStringLiteral(
+        "This column: \\d+ avails from (\\d\\d):(\\d\\d):(\\d\\d) to (\\d\\d):(\\d\\d):(\\d\\d)"));
+    const auto seconds = [](const QRegularExpressionMatch& match, int group) {
+        const int clock = match.captured(group).toInt() * 3600 + match.captured(group + 1).toInt() * 60 +
+            match.captured(group + 2).toInt();
+        return (clock - 6 * 3600 + 86400) % 86400;  // into the broadcast day, which starts at 06:00
+    };
+    int outside = 0;
+    for (int x = picture.AvailX(0); x <= picture.AvailX(8639); ++x) {
+        const QString at = picture.ToolTipAt(QPoint(x, picture.height() / 2));
+        const QRegularExpressionMatch avail = named.match(at);
+        const QRegularExpressionMatch span = column.match(at);
+        ASSERT_TRUE(avail.hasMatch() && span.hasMatch()) << at.toStdString();
+        const int time = seconds(avail, 1);
+        if (time < seconds(span, 1) || time > seconds(span, 4)) {
+            ++outside;
+            ADD_FAILURE() << "x " << x << ": " << at.toStdString();
+        }
+    }
+    EXPECT_EQ(outside, 0);
 
     // At a quarter of an hour each avail is drawn on its own again.
     request.periodText = "900";
