@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <thread>
@@ -26,6 +28,7 @@ struct Job {
     std::vector<std::size_t> after;  // earlier jobs sharing a name with this one
     // The earlier file whose companion this one's is: this one is not hashed.
     std::optional<std::size_t> sharesCompanionWith;
+    // Set under the batch's mutex, read without it by the calling thread's progress.
     std::atomic<bool> finished{false};
     std::atomic<std::uint64_t> done{0};
     std::atomic<std::uint64_t> total{0};
@@ -141,8 +144,15 @@ private:
             Finished(job);
             return outcome;
         }
-        for (const std::size_t earlier : job.after)
-            m_jobs[earlier].finished.wait(false);
+        // A mutex and a condition variable, not atomic<bool>::wait: where there is no futex
+        // (MinGW's libstdc++), that wait can miss the notification and sleep for ever.
+        if (!job.after.empty()) {
+            std::unique_lock lock(m_finishedMutex);
+            m_finishedChanged.wait(lock, [&] {
+                return std::all_of(job.after.begin(), job.after.end(),
+                                   [this](std::size_t earlier) { return m_jobs[earlier].finished.load(); });
+            });
+        }
         const std::stop_token stop = m_stop.get_token();
         try {
             const bool written = FillMd5(
@@ -162,10 +172,13 @@ private:
         return outcome;
     }
 
-    static void Finished(Job& job)
+    void Finished(Job& job)
     {
-        job.finished = true;
-        job.finished.notify_all();
+        {
+            const std::lock_guard lock(m_finishedMutex);
+            job.finished = true;
+        }
+        m_finishedChanged.notify_all();
     }
 
     // Files before `from` are delivered.
@@ -190,6 +203,8 @@ private:
     const std::size_t m_count;
     const std::unique_ptr<Job[]> m_jobs;
     std::stop_source m_stop;
+    std::mutex m_finishedMutex;
+    std::condition_variable m_finishedChanged;
     std::unique_ptr<Queue> m_queue;  // last: its threads are joined before the jobs go
 };
 
