@@ -38,17 +38,24 @@ failed=()
 # The programs a test starts (quorlin-cli) take their zone from the TZ that Wine starts the test
 # with, not from the Windows environment the test gives them: the suites run in Moscow's, the zone
 # tests/cli/CliProcess.h gives every run of quorlin-cli. Tests of other zones pin their own.
+# A shard runs in about two minutes; one that hangs (a test waiting for ever) is stopped long
+# before CI's own limit, and its log's last test started is the one that hung.
+suite_seconds=${QUORLIN_WINE_SUITE_SECONDS:-900}
 run_suite() {  # test shard shards: runs one shard of one suite, its output in a log of its own
     local exe=$build/tests/$1.exe log=$build/tests/$1.$2.wine.log
     [[ -f $exe ]] || return 0
-    TZ=Europe/Moscow GTEST_TOTAL_SHARDS=$3 GTEST_SHARD_INDEX=$2 wine "$exe" --gtest_brief=1 >"$log" 2>&1
+    TZ=Europe/Moscow GTEST_TOTAL_SHARDS=$3 GTEST_SHARD_INDEX=$2 timeout -k 10 "$suite_seconds" wine "$exe" \
+        >"$log" 2>&1
 }
 report_suite() {  # test shard status
     local log=$build/tests/$1.$2.wine.log
     [[ -f $log ]] || return 0
     echo "== $1 under Wine (shard $2)"
     if [[ $3 -eq 0 ]]; then
-        grep -E '^\[  (PASSED|SKIPPED) ' "$log" || true
+        grep -E '^\[  (PASSED|SKIPPED) +\] [0-9]+ tests?' "$log" || true
+    elif [[ $3 -eq 124 || $3 -eq 137 ]]; then
+        failed+=("$1")
+        echo "stopped after $suite_seconds s, in: $(grep -E '^\[ RUN      \]' "$log" | tail -n 1)"
     else
         failed+=("$1")
         grep -E '^\[  (FAILED|PASSED|SKIPPED) |Failure|Expected|Which is|Value of|  Actual' "$log" | head -n 200 || tail -n 50 "$log"
